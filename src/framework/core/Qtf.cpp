@@ -3,10 +3,11 @@
 namespace mv {
 
 namespace {
+// Every ASCII punctuation character may carry meaning in the rich-text form.
 bool isQtfSpecial(QChar c)
 {
-    static const QString specials = QStringLiteral("`[]{}&@^#$%*_|~\\-+=/!:;<>\"");
-    return specials.contains(c);
+    const char16_t u = c.unicode();
+    return (u >= 33 && u <= 47) || (u >= 58 && u <= 64) || (u >= 91 && u <= 96) || (u >= 123 && u <= 126);
 }
 } // namespace
 
@@ -19,8 +20,8 @@ QString qtfEscape(const QString& text)
             out += u'&';
             continue;
         }
-        if (c == u'\r')
-            continue;
+        if (c.unicode() < 32)
+            continue; // other control characters have no place in a message
         if (isQtfSpecial(c))
             out += u'`';
         out += c;

@@ -34,3 +34,10 @@ TEST(QtfTest, AmpersandStartsParagraph)
     EXPECT_EQ(mv::qtfToPlainText(u"Unable to save data.&&reason"_qs), u"Unable to save data.\n\nreason"_qs);
     EXPECT_EQ(mv::qtfEscape(u"line1\nline2"_qs), u"line1&line2"_qs);
 }
+
+TEST(QtfTest, EscapeMarksEveryAsciiPunctuationAndDropsControlCharacters)
+{
+    EXPECT_EQ(mv::qtfEscape(u"a.b"_qs), u"a`.b"_qs);
+    EXPECT_EQ(mv::qtfEscape(u"x\ty\r"_qs), u"xy"_qs);
+    EXPECT_EQ(mv::qtfEscape(u"Ünïcödé 9"_qs), u"Ünïcödé 9"_qs);
+}
