@@ -2,7 +2,7 @@
 
 // Column lines: a tab, the name padded with blanks to 20 characters (longer
 // names unpadded), one blank, the type and its constraint.
-extern const char TablesScript[] =
+const char TablesScript[] =
     "create table LOGIN (\n"
     "\tLOGIN_ID             serial primary key,\n"
     "\tLOGIN_USERNAME       varchar(200) unique,\n"
@@ -110,7 +110,7 @@ extern const char TablesScript[] =
     "\n";
 
 // Two leading empty lines and an empty line after each group.
-extern const char IndexesScript[] =
+const char IndexesScript[] =
     "\n"
     "\n"
     "create index IDX_MILESTONE$MILESTONE_PRODUCT_ID on MILESTONE(MILESTONE_PRODUCT_ID);\n"
@@ -134,12 +134,12 @@ extern const char IndexesScript[] =
     "create index IDX_IMPEDIMENT$IMPEDIMENT_PRODUCT_ID on IMPEDIMENT(IMPEDIMENT_PRODUCT_ID);\n"
     "\n";
 
-extern const char UpgradeScriptV2[] =
+const char UpgradeScriptV2[] =
     "alter table TASK add TASK_IMPORTANCE double precision;\r\n"
     "alter table IMPEDIMENT add IMPEDIMENT_IMPORTANCE double precision;\r\n";
 
 // The version-1 names were cut to the last 24 characters after "IDX_".
-extern const char UpgradeScriptV3[] =
+const char UpgradeScriptV3[] =
     "drop index IDX_ONE$MILESTONE_PRODUCT_ID;\r\n"
     "drop index IDX_ORYTAG$STORYTAG_STORY_ID;\r\n"
     "drop index IDX_NT$IMPEDIMENT_PRODUCT_ID;\r\n"
