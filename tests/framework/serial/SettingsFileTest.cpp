@@ -1,0 +1,190 @@
+#include "SampleSettings.h"
+
+#include "framework/serial/FramedBlock.h"
+#include "framework/serial/SettingsFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <optional>
+#include <pwd.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using mv::SettingsFile;
+using serialtest::SampleMainWindow;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Sets HOME for one test and puts the caller's value back afterwards.
+class HomeVariable {
+public:
+    HomeVariable()
+    {
+        if (const char* home = std::getenv("HOME"))
+            m_saved = home;
+    }
+    ~HomeVariable()
+    {
+        if (m_saved)
+            setenv("HOME", m_saved->c_str(), 1);
+        else
+            unsetenv("HOME");
+    }
+    HomeVariable(const HomeVariable&) = delete;
+    HomeVariable& operator=(const HomeVariable&) = delete;
+
+private:
+    std::optional<std::string> m_saved;
+};
+
+// Lets writes to regular files fail once a file would grow past `bytes`, as a full
+// disk does, for as long as it lives.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = m_saved;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_previousHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_saved{};
+    void (*m_previousHandler)(int) = nullptr;
+};
+
+QString accountHome() { return QFile::decodeName(getpwuid(getuid())->pw_dir); }
+
+SampleMainWindow filledWindow()
+{
+    SampleMainWindow window;
+    window.placement = {QRect(11, 22, 333, 444), QRect(0, 0, 800, 600), false, true};
+    window.host = mv::Value::wide("db.example");
+    window.port = mv::Value(mv::NullInt);
+    window.user = mv::Value::wide("ann");
+    window.sprints.columns = {{1, 0.5, false}, {0, 2.0, true}, {2, 1.0, true}};
+    window.sprints.sortColumn = 2;
+    window.blocks.setBlock(u"StoryEdit"_s, "story block");
+    return window;
+}
+
+} // namespace
+
+TEST(SettingsFileTest, PathIsUnderTheHomeFolderNamedAfterTheExecutable)
+{
+    HomeVariable guard;
+    setenv("HOME", "/home/someone", 1);
+    EXPECT_EQ(SettingsFile::executableTitle(), u"serial_tests"_s);
+    EXPECT_EQ(SettingsFile::defaultPath(), u"/home/someone/.upp/serial_tests/serial_tests.cfg"_s);
+}
+
+TEST(SettingsFileTest, WithoutHomeTheAccountsHomeFolderIsUsed)
+{
+    HomeVariable guard;
+    setenv("HOME", "", 1);
+    EXPECT_EQ(SettingsFile::homeFolder(), accountHome());
+    unsetenv("HOME");
+    EXPECT_EQ(SettingsFile::homeFolder(), accountHome());
+    EXPECT_EQ(SettingsFile::defaultPath(), accountHome() + u"/.upp/serial_tests/serial_tests.cfg"_s);
+}
+
+TEST(SettingsFileTest, StoreCreatesFoldersAndFileWithTheirModesAndLoadsBack)
+{
+    QTemporaryDir home;
+    const SettingsFile file(home.path() + u"/.upp/Marvolane/Marvolane.cfg"_s);
+    SampleMainWindow written = filledWindow();
+    const mode_t savedMask = umask(077);
+    const bool stored = file.store(written.serializer());
+    umask(savedMask);
+    ASSERT_TRUE(stored);
+
+    struct stat info {};
+    ASSERT_EQ(stat(QFile::encodeName(home.path() + u"/.upp"_s).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0755u);
+    ASSERT_EQ(stat(QFile::encodeName(home.path() + u"/.upp/Marvolane"_s).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0755u);
+    ASSERT_EQ(stat(QFile::encodeName(file.path()).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0644u);
+    EXPECT_EQ(QDir(home.path() + u"/.upp/Marvolane"_s).entryList(QDir::Files), QStringList{u"Marvolane.cfg"_s});
+
+    SampleMainWindow read;
+    ASSERT_TRUE(file.load(read.serializer()));
+    EXPECT_TRUE(read.sameAs(written));
+    EXPECT_TRUE(read.port.isNull());
+}
+
+TEST(SettingsFileTest, AMissingFileChangesNothing)
+{
+    QTemporaryDir home;
+    SampleMainWindow window;
+    EXPECT_FALSE(SettingsFile(home.path() + u"/none.cfg"_s).load(window.serializer()));
+    EXPECT_TRUE(window.sameAs(SampleMainWindow()));
+}
+
+TEST(SettingsFileTest, ADamagedFileLeavesEveryPartAtItsDefault)
+{
+    QTemporaryDir home;
+    const QString path = home.path() + u"/damaged.cfg"_s;
+    QByteArray bytes = mv::FramedBlock::store(filledWindow().serializer());
+    // The named blocks' magic sits after placement, connection and three lists, so
+    // those have all been read when the fault is met.
+    const qsizetype magic = bytes.indexOf(serialtest::hex("7B 4D 67 7D"));
+    ASSERT_GT(magic, 0);
+    bytes[magic] = '\0';
+    ASSERT_TRUE(SettingsFile::writeAtomically(path, bytes));
+
+    SampleMainWindow window;
+    EXPECT_FALSE(SettingsFile(path).load(window.serializer()));
+    EXPECT_TRUE(window.sameAs(SampleMainWindow()));
+}
+
+TEST(SettingsFileTest, AWriteThatFailsAfterNBytesKeepsTheOldFile)
+{
+    QTemporaryDir home;
+    const SettingsFile file(home.path() + u"/settings.cfg"_s);
+    SampleMainWindow old;
+    ASSERT_TRUE(file.store(old.serializer()));
+    const QByteArray oldBytes = *SettingsFile::readWhole(file.path());
+
+    SampleMainWindow larger = filledWindow();
+    larger.blocks.setBlock(u"SprintEdit"_s, QByteArray(4000, 's'));
+    const qsizetype size = mv::FramedBlock::store(larger.serializer()).size();
+    for (const rlim_t limit : {rlim_t{0}, rlim_t{1}, rlim_t{100}, rlim_t(size - 1)}) {
+        bool stored = true;
+        {
+            FileSizeLimit full(limit);
+            stored = file.store(larger.serializer());
+        }
+        EXPECT_FALSE(stored) << limit;
+        EXPECT_EQ(SettingsFile::readWhole(file.path()), oldBytes) << limit;
+        EXPECT_EQ(QDir(home.path()).entryList(QDir::Files), QStringList{u"settings.cfg"_s}) << limit;
+    }
+    EXPECT_TRUE(file.store(larger.serializer()));
+}
+
+TEST(SettingsFileTest, AFolderThatCannotBeMadeFailsQuietly)
+{
+    QTemporaryDir home;
+    QFile blocker(home.path() + u"/.upp"_s);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    SampleMainWindow window;
+    EXPECT_FALSE(SettingsFile(home.path() + u"/.upp/Marvolane/Marvolane.cfg"_s).store(window.serializer()));
+}
