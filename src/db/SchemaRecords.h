@@ -26,9 +26,9 @@ template <> constexpr Date nullOf<Date>() { return {}; }
 // Construction and Clear() leave every field Null.
 #define MV_RECORD_FIELD(name, kind) schema_detail::kind name = schema_detail::nullOf<schema_detail::kind>();
 #define MV_RECORD_VISIT(name, kind) visitor.field((prefix + #name).c_str(), mv::FieldRef(name));
-#define MV_DECLARE_RECORD(table, columns)                                                        \
-    struct S_##table {                                                                           \
-        static constexpr const char* TableName = #table;                                         \
+#define MV_DECLARE_RECORD(tableId, columns)                                                      \
+    struct S_##tableId {                                                                         \
+        static constexpr const char* TableName = #tableId;                                       \
         columns(MV_RECORD_FIELD)                                                                 \
         void VisitColumns(mv::FieldVisitor& visitor, const std::string& prefix)                  \
         {                                                                                        \
@@ -39,7 +39,7 @@ template <> constexpr Date nullOf<Date>() { return {}; }
             visitor.table(TableName);                                                            \
             VisitColumns(visitor, std::string());                                                \
         }                                                                                        \
-        void Clear() { *this = S_##table(); }                                                    \
+        void Clear() { *this = S_##tableId(); }                                                  \
     };
 MV_SCHEMA(MV_DECLARE_RECORD)
 #undef MV_DECLARE_RECORD

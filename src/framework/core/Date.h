@@ -1,6 +1,5 @@
 #pragma once
 
-#include <compare>
 #include <cstdint>
 #include <string>
 
@@ -22,7 +21,14 @@ struct Date {
 
     bool isNull() const { return year == -32768 && month == 0 && day == 0; }
     bool isValid() const;
-    auto operator<=>(const Date&) const = default;
+    // Plain comparisons (moc cannot read <compare>, and this header reaches moc'ed headers).
+    int key() const { return (int(year) << 16) | (int(month) << 8) | int(day); }
+    bool operator==(const Date& o) const { return key() == o.key(); }
+    bool operator!=(const Date& o) const { return key() != o.key(); }
+    bool operator<(const Date& o) const { return key() < o.key(); }
+    bool operator>(const Date& o) const { return key() > o.key(); }
+    bool operator<=(const Date& o) const { return key() <= o.key(); }
+    bool operator>=(const Date& o) const { return key() >= o.key(); }
 
     // Days since 0001-01-01 (proleptic Gregorian); differences are day counts.
     int dayNumber() const;

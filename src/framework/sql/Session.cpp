@@ -1,0 +1,224 @@
+#include "framework/sql/Session.h"
+
+#include <libpq-fe.h>
+
+#include <cerrno>
+#include <poll.h>
+
+namespace mv {
+
+namespace {
+
+Session* g_defaultSession = nullptr;
+
+// Between these waits the caller's events are served, so the interface stays alive.
+constexpr int ConnectPollMilliseconds = 50;
+
+std::string trimmed(std::string text)
+{
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
+        text.pop_back();
+    return text;
+}
+
+// libpq prints server notices (such as "there is no transaction in progress") to
+// stderr by default; nothing in a desktop program reads that.
+void ignoreNotice(void*, const char*) { }
+
+} // namespace
+
+namespace sqlerrors {
+
+SqlError notConnected(const std::string& statement)
+{
+    return { "The database session is not connected.", statement, "08003" };
+}
+
+SqlError nulCharacter(const std::string& statement)
+{
+    // The text is not sent: libpq would end it at the NUL and run a different statement.
+    return { "The statement contains a NUL character, which the database cannot store.", statement, "22021" };
+}
+
+SqlError fromResult(const PGresult* result, pg_conn* connection, const std::string& statement)
+{
+    SqlError error;
+    error.statement = statement;
+    const char* primary = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+    if (primary) {
+        error.message = primary;
+        if (const char* detail = PQresultErrorField(result, PG_DIAG_MESSAGE_DETAIL))
+            error.message += std::string("\n") + detail;
+    } else if (result && *PQresultErrorMessage(result)) {
+        error.message = trimmed(PQresultErrorMessage(result));
+    } else {
+        error.message = trimmed(connection ? PQerrorMessage(connection) : "");
+    }
+    if (error.message.empty())
+        error.message = "The database did not answer.";
+    if (const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr)
+        error.sqlState = state;
+    return error;
+}
+
+bool succeeded(const PGresult* result)
+{
+    if (!result)
+        return false;
+    switch (PQresultStatus(result)) {
+    case PGRES_COMMAND_OK:
+    case PGRES_TUPLES_OK:
+    case PGRES_EMPTY_QUERY:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace sqlerrors
+
+Session::~Session()
+{
+    close();
+    if (g_defaultSession == this)
+        g_defaultSession = nullptr;
+}
+
+bool Session::waitForSocket(bool forReading, const std::function<void()>& serviceEvents) const
+{
+    pollfd descriptor { PQsocket(m_connection), static_cast<short>(forReading ? POLLIN : POLLOUT), 0 };
+    if (descriptor.fd < 0)
+        return false;
+    for (;;) {
+        const int ready = ::poll(&descriptor, 1, ConnectPollMilliseconds);
+        if (serviceEvents)
+            serviceEvents();
+        if (ready > 0 || m_openCancelled)
+            return true;
+        if (ready < 0 && errno != EINTR)
+            return false;
+    }
+}
+
+bool Session::open(const std::string& connectString, const std::function<void()>& serviceEvents)
+{
+    close();
+    clearError();
+    m_openCancelled = false;
+    // The connect string comes first so that the encoding we send in cannot be overridden by it.
+    const char* const keywords[] = { "dbname", "client_encoding", nullptr };
+    const char* const values[] = { connectString.c_str(), "UTF8", nullptr };
+    m_connection = PQconnectStartParams(keywords, values, 1);
+    if (!m_connection) {
+        recordError({ "Out of memory while connecting to the database.", {}, {} });
+        return false;
+    }
+    PostgresPollingStatusType state = PGRES_POLLING_WRITING;
+    while (PQstatus(m_connection) != CONNECTION_BAD && state != PGRES_POLLING_OK
+        && state != PGRES_POLLING_FAILED) {
+        if (!waitForSocket(state == PGRES_POLLING_READING, serviceEvents) || m_openCancelled)
+            break;
+        state = PQconnectPoll(m_connection);
+    }
+    if (m_openCancelled) {
+        close();
+        recordError({ "The connection attempt was cancelled.", {}, {} });
+        return false;
+    }
+    if (PQstatus(m_connection) != CONNECTION_OK) {
+        SqlError error = sqlerrors::fromResult(nullptr, m_connection, {});
+        close();
+        recordError(std::move(error));
+        return false;
+    }
+    PQsetNoticeProcessor(m_connection, ignoreNotice, nullptr);
+    return true;
+}
+
+void Session::close()
+{
+    if (m_connection)
+        PQfinish(m_connection);
+    m_connection = nullptr;
+}
+
+bool Session::isOpen() const
+{
+    return m_connection && PQstatus(m_connection) == CONNECTION_OK;
+}
+
+std::string Session::user() const
+{
+    const char* name = m_connection ? PQuser(m_connection) : nullptr;
+    return name ? name : "";
+}
+
+void Session::setDefault(Session* session)
+{
+    g_defaultSession = session;
+}
+
+Session& Session::defaultSession()
+{
+    static Session unconnected;
+    return g_defaultSession ? *g_defaultSession : unconnected;
+}
+
+void Session::clearError()
+{
+    m_hasError = false;
+    m_error = {};
+}
+
+void Session::recordError(SqlError error)
+{
+    if (m_hasError)
+        return;
+    m_hasError = true;
+    m_error = std::move(error);
+}
+
+SqlResult Session::run(const std::string& statement)
+{
+    m_affectedRows = 0;
+    if (!m_connection) {
+        recordError(sqlerrors::notConnected(statement));
+        return {};
+    }
+    if (statement.find('\0') != std::string::npos) {
+        recordError(sqlerrors::nulCharacter(statement));
+        return {};
+    }
+    SqlResult result(PQexec(m_connection, statement.c_str()));
+    if (!sqlerrors::succeeded(result.get())) {
+        recordError(sqlerrors::fromResult(result.get(), m_connection, statement));
+        return {};
+    }
+    m_affectedRows = result.rowsAffected();
+    return result;
+}
+
+bool Session::begin()
+{
+    return static_cast<bool>(run("begin"));
+}
+
+bool Session::commit()
+{
+    const SqlResult result = run("commit");
+    if (!result)
+        return false;
+    if (result.commandTag() == "ROLLBACK") {
+        recordError(
+            { "The transaction was rolled back, because a statement in it had failed.", "commit", "25P02" });
+        return false;
+    }
+    return true;
+}
+
+bool Session::rollback()
+{
+    return static_cast<bool>(run("rollback"));
+}
+
+} // namespace mv

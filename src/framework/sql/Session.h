@@ -1,0 +1,95 @@
+#pragma once
+
+#include "framework/sql/SqlResult.h"
+
+#include <functional>
+#include <string>
+
+struct pg_conn;
+struct pg_result;
+
+namespace mv {
+
+// What the server (or this layer) said about a failed statement.
+struct SqlError {
+    std::string message; // the server's message text, with its detail line when it gave one
+    std::string statement; // the statement that failed
+    std::string sqlState; // the five-character SQLSTATE, empty when the failure was not the server's
+};
+
+// One connection to PostgreSQL. It runs statements, keeps the error of a failed
+// statement until the error is cleared, and can be the default session that
+// every cursor without a session of its own uses.
+//
+// The error state keeps the first failure since the last clear: inside a
+// transaction every later statement fails only because that one did, and it is
+// the first that tells the user what went wrong.
+class Session {
+public:
+    Session() = default;
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // Connects without blocking the caller's event loop: libpq's polled connect,
+    // with serviceEvents called between short waits on the socket. On failure the
+    // error state holds libpq's message (which carries the server's).
+    bool open(const std::string& connectString, const std::function<void()>& serviceEvents = {});
+    // Called from serviceEvents: gives up the connect in progress; open then fails.
+    void cancelOpen() { m_openCancelled = true; }
+    void close();
+    bool isOpen() const;
+    // The role the session is connected as.
+    std::string user() const;
+
+    static void setDefault(Session* session);
+    // The default session; a closed one when none is set, so statements fail cleanly.
+    static Session& defaultSession();
+
+    bool wasError() const { return m_hasError; }
+    void clearError();
+    const std::string& lastError() const { return m_error.message; }
+    const std::string& lastErrorStatement() const { return m_error.statement; }
+    const std::string& lastSqlState() const { return m_error.sqlState; }
+    const SqlError& error() const { return m_error; }
+
+    bool begin();
+    // A COMMIT that the server answers with the tag ROLLBACK (the transaction had
+    // already failed) is a failed commit and is recorded as an error.
+    bool commit();
+    bool rollback();
+
+    // The number of rows the last statement inserted, updated or deleted.
+    int affectedRows() const { return m_affectedRows; }
+
+    // Runs one statement. A failure is recorded in the error state and gives an
+    // empty result. Text with a NUL character is refused, never cut short.
+    SqlResult run(const std::string& statement);
+    // Records a failure the way a failed statement does.
+    void recordError(SqlError error);
+
+    pg_conn* connection() const { return m_connection; }
+
+private:
+    friend class SqlPipeline;
+
+    bool waitForSocket(bool forReading, const std::function<void()>& serviceEvents) const;
+
+    pg_conn* m_connection = nullptr;
+    bool m_openCancelled = false;
+    bool m_hasError = false;
+    SqlError m_error;
+    int m_affectedRows = 0;
+};
+
+// Helpers shared by the session and the pipeline.
+namespace sqlerrors {
+SqlError notConnected(const std::string& statement);
+SqlError nulCharacter(const std::string& statement);
+// The error of a failed result; the connection's message when there is no result.
+SqlError fromResult(const pg_result* result, pg_conn* connection, const std::string& statement);
+// Whether a result status counts as success.
+bool succeeded(const pg_result* result);
+} // namespace sqlerrors
+
+} // namespace mv

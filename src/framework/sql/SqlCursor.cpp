@@ -1,0 +1,186 @@
+#include "framework/sql/SqlCursor.h"
+
+#include <libpq-fe.h>
+
+#include <charconv>
+#include <limits>
+
+namespace mv {
+
+namespace {
+
+// Type OIDs of the built-in types (pg_type.oid; fixed since the catalog began).
+enum : Oid {
+    BoolOid = 16,
+    Int8Oid = 20,
+    Int2Oid = 21,
+    Int4Oid = 23,
+    Float4Oid = 700,
+    Float8Oid = 701,
+    DateOid = 1082,
+    NumericOid = 1700,
+};
+
+ValueKind kindOfType(Oid type)
+{
+    switch (type) {
+    case Int2Oid:
+    case Int4Oid:
+        return ValueKind::Int;
+    case Int8Oid:
+        return ValueKind::Int64;
+    case Float4Oid:
+    case Float8Oid:
+    case NumericOid:
+        return ValueKind::Double;
+    case DateOid:
+        return ValueKind::Date;
+    case BoolOid:
+        return ValueKind::Bool;
+    default:
+        return ValueKind::String;
+    }
+}
+
+Value nullOf(ValueKind kind)
+{
+    switch (kind) {
+    case ValueKind::Int:
+        return Value(NullInt);
+    case ValueKind::Int64:
+        return Value(NullInt64);
+    case ValueKind::Double:
+        return Value(NullDouble);
+    case ValueKind::Date:
+        return Value(Date());
+    case ValueKind::String:
+        return Value(std::string());
+    default:
+        return Value();
+    }
+}
+
+template <typename T> T parsed(std::string_view text, T fallback)
+{
+    T v {};
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), v);
+    return result.ec == std::errc() ? v : fallback;
+}
+
+double parsedDouble(std::string_view text)
+{
+    // from_chars does not read the names PostgreSQL writes for these.
+    if (text == "NaN")
+        return std::numeric_limits<double>::quiet_NaN();
+    if (text == "Infinity")
+        return std::numeric_limits<double>::infinity();
+    if (text == "-Infinity")
+        return -std::numeric_limits<double>::infinity();
+    return parsed<double>(text, NullDouble);
+}
+
+class RowCopier : public FieldVisitor {
+public:
+    explicit RowCopier(const SqlCursor& cursor)
+        : m_cursor(cursor)
+    {
+    }
+    void field(const char*, const FieldRef& ref) override
+    {
+        if (m_column < m_cursor.columnCount())
+            ref.set(m_cursor.value(m_column));
+        ++m_column;
+    }
+
+private:
+    const SqlCursor& m_cursor;
+    int m_column = 0;
+};
+
+} // namespace
+
+SqlCursor::SqlCursor()
+    : SqlCursor(Session::defaultSession())
+{
+}
+
+SqlCursor::SqlCursor(Session& session)
+    : m_session(&session)
+{
+}
+
+bool SqlCursor::execute(const std::string& statement)
+{
+    m_row = -1;
+    m_kinds.clear();
+    m_result = m_session->run(statement);
+    m_rowsAffected = m_session->affectedRows();
+    if (!m_result)
+        return false;
+    const int columns = m_result.columnCount();
+    m_kinds.reserve(static_cast<std::size_t>(columns));
+    for (int c = 0; c < columns; ++c)
+        m_kinds.push_back(kindOfType(PQftype(m_result.get(), c)));
+    return true;
+}
+
+bool SqlCursor::fetch()
+{
+    if (m_row + 1 >= m_result.rowCount())
+        return false;
+    ++m_row;
+    return true;
+}
+
+bool SqlCursor::fetch(const Fields& record)
+{
+    if (!fetch())
+        return false;
+    RowCopier copier(*this);
+    record(copier);
+    return true;
+}
+
+bool SqlCursor::onRow(int column) const
+{
+    return m_row >= 0 && m_row < m_result.rowCount() && column >= 0 && column < columnCount();
+}
+
+bool SqlCursor::isNull(int column) const
+{
+    return !onRow(column) || PQgetisnull(m_result.get(), m_row, column);
+}
+
+std::string_view SqlCursor::text(int column) const
+{
+    if (!onRow(column))
+        return {};
+    return std::string_view(PQgetvalue(m_result.get(), m_row, column),
+        static_cast<std::size_t>(PQgetlength(m_result.get(), m_row, column)));
+}
+
+Value SqlCursor::value(int column) const
+{
+    if (!onRow(column))
+        return {};
+    const ValueKind kind = m_kinds[static_cast<std::size_t>(column)];
+    if (PQgetisnull(m_result.get(), m_row, column))
+        return nullOf(kind);
+    const std::string_view cell = text(column);
+    switch (kind) {
+    case ValueKind::Int:
+        return Value(parsed<std::int32_t>(cell, NullInt));
+    case ValueKind::Int64:
+        return Value(parsed<std::int64_t>(cell, NullInt64));
+    case ValueKind::Double:
+        return Value(parsedDouble(cell));
+    case ValueKind::Date:
+        return Value(Date::fromIso(cell.data(), cell.size()));
+    case ValueKind::Bool:
+        return Value(cell == "t");
+    default:
+        return Value(std::string(cell));
+    }
+}
+
+} // namespace mv

@@ -1,0 +1,202 @@
+#include "framework/sql/SqlPipeline.h"
+
+#include <libpq-fe.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <poll.h>
+
+namespace mv {
+
+// One run of the pipeline over the wire. Sending and reading are interleaved on a
+// non-blocking connection: with thousands of statements the server's answers
+// would otherwise fill the socket while we still write, and both sides would wait
+// for each other forever.
+//
+// Outside a transaction block every statement gets a sync point of its own, so
+// each one commits on its own as it would when run alone. Inside a block one sync
+// point at the end is enough and much faster: after a failure the server skips
+// the rest, which leaves the block failed exactly as running them one by one would.
+class SqlPipeline::Exchange {
+public:
+    Exchange(PGconn* connection, const std::vector<std::string>& statements,
+        std::vector<SqlStatementOutcome>& outcomes)
+        : m_connection(connection)
+        , m_statements(statements)
+        , m_outcomes(outcomes)
+        , m_answered(statements.size(), false)
+        , m_syncEach(PQtransactionStatus(connection) != PQTRANS_INTRANS)
+    {
+    }
+
+    void run()
+    {
+        if (PQenterPipelineMode(m_connection) != 1) {
+            failUnanswered();
+            return;
+        }
+        PQsetnonblocking(m_connection, 1);
+        const bool intact = sendAll() && receiveRest();
+        if (!intact)
+            failUnanswered();
+        PQexitPipelineMode(m_connection);
+        PQsetnonblocking(m_connection, 0);
+    }
+
+private:
+    bool sendAll()
+    {
+        for (std::size_t i = 0; i < m_statements.size(); ++i) {
+            if (m_statements[i].find('\0') != std::string::npos) {
+                answer(i, { false, 0, sqlerrors::nulCharacter(m_statements[i]) });
+                continue;
+            }
+            if (!PQsendQueryParams(
+                    m_connection, m_statements[i].c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0))
+                return false;
+            m_sent.push_back(i);
+            if (m_syncEach && !sync())
+                return false;
+            if (!exchange(false))
+                return false;
+        }
+        return m_syncEach || m_sent.empty() || sync();
+    }
+
+    bool sync()
+    {
+        ++m_syncsSent;
+        return PQpipelineSync(m_connection) == 1;
+    }
+
+    bool receiveRest()
+    {
+        while (outstanding())
+            if (!exchange(true))
+                return false;
+        return true;
+    }
+
+    bool outstanding() const { return m_taken < m_sent.size() || m_syncsReceived < m_syncsSent; }
+
+    // Pushes out what is queued, reads what has arrived, and takes the results.
+    // When asked to wait (or when the socket will take no more), it waits for
+    // the socket first.
+    bool exchange(bool wait)
+    {
+        const int flushed = PQflush(m_connection);
+        if (flushed < 0)
+            return false;
+        if (wait || flushed == 1) {
+            pollfd descriptor { PQsocket(m_connection),
+                static_cast<short>(POLLIN | (flushed == 1 ? POLLOUT : 0)), 0 };
+            while (::poll(&descriptor, 1, -1) < 0)
+                if (errno != EINTR)
+                    return false;
+        }
+        if (!PQconsumeInput(m_connection))
+            return false;
+        takeResults();
+        return true;
+    }
+
+    // Per statement libpq hands out its result, then a null; a sync point gives a
+    // result of its own, with no null after it.
+    void takeResults()
+    {
+        while (outstanding() && !PQisBusy(m_connection)) {
+            PGresult* result = PQgetResult(m_connection);
+            if (!result) {
+                if (!m_resultTaken)
+                    return; // nothing more has arrived yet
+                m_resultTaken = false;
+                ++m_taken;
+                continue;
+            }
+            if (PQresultStatus(result) == PGRES_PIPELINE_SYNC) {
+                ++m_syncsReceived;
+            } else if (!m_resultTaken) {
+                take(m_sent[m_taken], result);
+                m_resultTaken = true;
+            }
+            PQclear(result);
+        }
+    }
+
+    void take(std::size_t index, PGresult* result)
+    {
+        const std::string& statement = m_statements[index];
+        if (sqlerrors::succeeded(result))
+            answer(index, { true, std::atoi(PQcmdTuples(result)), {} });
+        else if (PQresultStatus(result) == PGRES_PIPELINE_ABORTED)
+            answer(index,
+                { false, 0,
+                    { "current transaction is aborted, commands ignored until end of transaction block",
+                        statement, "25P02" } });
+        else
+            answer(index, { false, 0, sqlerrors::fromResult(result, m_connection, statement) });
+    }
+
+    void answer(std::size_t index, SqlStatementOutcome outcome)
+    {
+        m_outcomes[index] = std::move(outcome);
+        m_answered[index] = true;
+    }
+
+    // A broken connection leaves the statements it did not answer failed with its message.
+    void failUnanswered()
+    {
+        for (std::size_t i = 0; i < m_statements.size(); ++i)
+            if (!m_answered[i])
+                answer(i, { false, 0, sqlerrors::fromResult(nullptr, m_connection, m_statements[i]) });
+    }
+
+    PGconn* m_connection;
+    const std::vector<std::string>& m_statements;
+    std::vector<SqlStatementOutcome>& m_outcomes;
+    std::vector<bool> m_answered;
+    const bool m_syncEach;
+    std::vector<std::size_t> m_sent; // statement index of each query sent, in order
+    std::size_t m_taken = 0; // queries whose results are complete
+    bool m_resultTaken = false; // the current query's result has been taken
+    int m_syncsSent = 0;
+    int m_syncsReceived = 0;
+};
+
+SqlPipeline::SqlPipeline()
+    : SqlPipeline(Session::defaultSession())
+{
+}
+
+SqlPipeline::SqlPipeline(Session& session)
+    : m_session(&session)
+{
+}
+
+SqlPipeline& SqlPipeline::add(std::string statement)
+{
+    m_statements.push_back(std::move(statement));
+    return *this;
+}
+
+bool SqlPipeline::run()
+{
+    m_outcomes.assign(m_statements.size(), {});
+    if (!m_session->isOpen()) {
+        for (std::size_t i = 0; i < m_statements.size(); ++i)
+            m_outcomes[i].error = sqlerrors::notConnected(m_statements[i]);
+    } else if (!m_statements.empty()) {
+        Exchange(m_session->connection(), m_statements, m_outcomes).run();
+    }
+    bool allSucceeded = true;
+    for (const SqlStatementOutcome& outcome : m_outcomes) {
+        if (!outcome.succeeded) {
+            m_session->recordError(outcome.error);
+            allSucceeded = false;
+        }
+    }
+    m_session->m_affectedRows = m_outcomes.empty() ? 0 : m_outcomes.back().rowsAffected;
+    return allSucceeded;
+}
+
+} // namespace mv

@@ -1,0 +1,147 @@
+#include "framework/ui/AnchorLayout.h"
+
+#include <QWidget>
+
+namespace mv {
+
+AnchorLayout::AnchorLayout(QWidget* parent)
+    : QLayout(parent)
+{
+    // The anchors are measured from the window's edges, so the style's margins must not shift them.
+    setContentsMargins(0, 0, 0, 0);
+    setSpacing(0);
+}
+
+AnchorLayout::~AnchorLayout()
+{
+    for (Entry& entry : m_entries)
+        delete entry.item;
+}
+
+void AnchorLayout::addControl(QWidget* control, const ControlRect& rect)
+{
+    addChildWidget(control);
+    m_entries.push_back({ new QWidgetItem(control), rect });
+    invalidate();
+}
+
+void AnchorLayout::addItem(QLayoutItem* item)
+{
+    m_entries.push_back({ item, ControlRect {} });
+    invalidate();
+}
+
+AnchorLayout::Entry* AnchorLayout::entryOf(const QWidget* control)
+{
+    for (Entry& entry : m_entries)
+        if (entry.item->widget() == control)
+            return &entry;
+    return nullptr;
+}
+
+bool AnchorLayout::setControlRect(QWidget* control, const ControlRect& rect)
+{
+    Entry* entry = entryOf(control);
+    if (!entry)
+        return false;
+    entry->rect = rect;
+    invalidate();
+    return true;
+}
+
+ControlRect AnchorLayout::controlRect(const QWidget* control) const
+{
+    for (const Entry& entry : m_entries)
+        if (entry.item->widget() == control)
+            return entry.rect;
+    return {};
+}
+
+void AnchorLayout::swapPlacement(QWidget* a, QWidget* b)
+{
+    Entry* first = entryOf(a);
+    Entry* second = entryOf(b);
+    if (first && second) {
+        std::swap(first->rect, second->rect);
+        invalidate();
+    }
+}
+
+void AnchorLayout::setDeclaredSize(const QSize& size)
+{
+    m_declaredSize = size;
+    invalidate();
+}
+
+void AnchorLayout::setBottomBar(QWidget* bar)
+{
+    if (m_bottomBar == bar)
+        return;
+    if (m_bottomBar)
+        m_bottomBar->hide();
+    m_bottomBar = bar;
+    if (bar) {
+        addChildWidget(bar);
+        bar->show();
+    }
+    invalidate();
+}
+
+QLayoutItem* AnchorLayout::itemAt(int index) const
+{
+    if (index < 0 || index >= count())
+        return nullptr;
+    return m_entries[static_cast<std::size_t>(index)].item;
+}
+
+QLayoutItem* AnchorLayout::takeAt(int index)
+{
+    if (index < 0 || index >= count())
+        return nullptr;
+    const auto position = m_entries.begin() + index;
+    QLayoutItem* item = position->item;
+    m_entries.erase(position);
+    invalidate();
+    return item;
+}
+
+int AnchorLayout::count() const
+{
+    return static_cast<int>(m_entries.size());
+}
+
+int AnchorLayout::bottomBarHeight() const
+{
+    return m_bottomBar && !m_bottomBar->isHidden() ? m_bottomBar->sizeHint().height() : 0;
+}
+
+QSize AnchorLayout::sizeHint() const
+{
+    return m_declaredSize + QSize(0, bottomBarHeight());
+}
+
+QSize AnchorLayout::minimumSize() const
+{
+    return QSize(0, bottomBarHeight());
+}
+
+void AnchorLayout::setGeometry(const QRect& rect)
+{
+    QLayout::setGeometry(rect);
+    QRect area = rect;
+    if (const int barHeight = bottomBarHeight()) {
+        area.setHeight(std::max(0, rect.height() - barHeight));
+        m_bottomBar->setGeometry(rect.x(), rect.y() + area.height(), rect.width(), barHeight);
+    }
+    for (const Entry& entry : m_entries) {
+        const QRect placed = entry.rect.place(area.size()).translated(area.topLeft());
+        // A widget item would squeeze the rectangle into the widget's size hints; the
+        // layout table is the authority on sizes, so widgets get their rectangle as drawn.
+        if (QWidget* control = entry.item->widget())
+            control->setGeometry(placed);
+        else
+            entry.item->setGeometry(placed);
+    }
+}
+
+} // namespace mv

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "framework/ui/ControlRect.h"
+
+#include <QLayout>
+#include <QPointer>
+
+#include <vector>
+
+namespace mv {
+
+// Places every control of a window by its anchors and places them again on each
+// resize. The declared size is the size the layout was drawn for; it is what the
+// window asks for, plus a menu bar at the top (QLayout::setMenuBar) and a status
+// bar at the bottom when the window has them.
+class AnchorLayout : public QLayout {
+    Q_OBJECT
+public:
+    explicit AnchorLayout(QWidget* parent = nullptr);
+    ~AnchorLayout() override;
+
+    // Adds a control (it becomes a child of the layout's window) at the given anchors.
+    void addControl(QWidget* control, const ControlRect& rect);
+    // Changes a placed control's anchors; false when the control is not in this layout.
+    bool setControlRect(QWidget* control, const ControlRect& rect);
+    ControlRect controlRect(const QWidget* control) const;
+    // Exchanges the anchors of two controls (OK and Cancel in the desktop's order).
+    void swapPlacement(QWidget* a, QWidget* b);
+
+    void setDeclaredSize(const QSize& size);
+    QSize declaredSize() const { return m_declaredSize; }
+
+    // A bar kept along the bottom edge, full width at its own height (the status bar).
+    void setBottomBar(QWidget* bar);
+    QWidget* bottomBar() const { return m_bottomBar; }
+
+    // An item added the generic way fills the whole client area.
+    void addItem(QLayoutItem* item) override;
+    QLayoutItem* itemAt(int index) const override;
+    QLayoutItem* takeAt(int index) override;
+    int count() const override;
+    QSize sizeHint() const override;
+    QSize minimumSize() const override;
+    void setGeometry(const QRect& rect) override;
+
+private:
+    struct Entry {
+        QLayoutItem* item;
+        ControlRect rect;
+    };
+    Entry* entryOf(const QWidget* control);
+    int bottomBarHeight() const;
+
+    std::vector<Entry> m_entries;
+    QSize m_declaredSize;
+    QPointer<QWidget> m_bottomBar;
+};
+
+} // namespace mv

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QPushButton>
+
+#include <functional>
+
+namespace mv {
+
+// A push button. Enter on a focused button presses that button (not the window's
+// default one); the window decides what an Enter pressed elsewhere does.
+class Button : public QPushButton {
+    Q_OBJECT
+public:
+    explicit Button(QWidget* parent = nullptr);
+    explicit Button(const QString& text, QWidget* parent = nullptr);
+
+    // What a click does; replaces the previous action.
+    void setAction(std::function<void()> action);
+
+private:
+    QMetaObject::Connection m_action;
+};
+
+} // namespace mv

@@ -1,0 +1,48 @@
+#include "framework/ui/EditDouble.h"
+
+#include "framework/core/Translation.h"
+#include "framework/ui/NumberText.h"
+
+namespace mv {
+
+EditDouble::EditDouble(QWidget* parent)
+    : EditField(parent)
+{
+}
+
+void EditDouble::setRange(double minimum, double maximum)
+{
+    m_minimum = minimum;
+    m_maximum = maximum;
+}
+
+Value EditDouble::getData() const
+{
+    const auto number = readDouble(text());
+    if (!number || *number < m_minimum || *number > m_maximum)
+        return Value(NullDouble);
+    return Value(*number);
+}
+
+void EditDouble::setData(const Value& value)
+{
+    const double number = value.toDouble();
+    setTextByProgram(isNullDouble(number) ? QString() : doubleText(number));
+}
+
+bool EditDouble::acceptCheck()
+{
+    return refusalReason().isEmpty();
+}
+
+QString EditDouble::refusalReason() const
+{
+    if (text().trimmed().isEmpty())
+        return m_notNull ? tr_("Empty field not allowed.") : QString();
+    const auto number = readDouble(text());
+    if (!number || *number < m_minimum || *number > m_maximum)
+        return tr_("Number must be between %1 and %2.").arg(doubleText(m_minimum), doubleText(m_maximum));
+    return {};
+}
+
+} // namespace mv

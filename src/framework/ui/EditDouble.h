@@ -1,0 +1,31 @@
+#pragma once
+
+#include "framework/ui/EditField.h"
+
+namespace mv {
+
+// A one-line decimal number field within a range; empty means Null. A text that is
+// not a number, or a number outside the range, makes the acceptance check fail.
+class EditDouble : public EditField {
+    Q_OBJECT
+public:
+    explicit EditDouble(QWidget* parent = nullptr);
+
+    void setRange(double minimum, double maximum);
+    double minimum() const { return m_minimum; }
+    double maximum() const { return m_maximum; }
+    void setNotNull(bool notNull = true) { m_notNull = notNull; }
+
+    // The number, or the double Null when the field is empty or its text is not a number.
+    Value getData() const override;
+    void setData(const Value& value) override;
+    bool acceptCheck() override;
+    QString refusalReason() const override;
+
+private:
+    double m_minimum = -1e307; // anything lower is the Null
+    double m_maximum = 1e307;
+    bool m_notNull = false;
+};
+
+} // namespace mv

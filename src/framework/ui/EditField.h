@@ -1,0 +1,21 @@
+#pragma once
+
+#include "framework/ui/ValueControl.h"
+
+#include <QLineEdit>
+
+namespace mv {
+
+// A one-line field: the common part of the text and number fields. Each value the
+// program puts in marks it, whether or not the text changed; each edit of the user
+// marks it and runs the change action.
+class EditField : public QLineEdit, public ValueControl {
+    Q_OBJECT
+public:
+    explicit EditField(QWidget* parent = nullptr);
+
+protected:
+    void setTextByProgram(const QString& text);
+};
+
+} // namespace mv

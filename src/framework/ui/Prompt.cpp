@@ -1,0 +1,111 @@
+#include "framework/ui/Prompt.h"
+
+#include "framework/core/Qtf.h"
+#include "framework/core/Translation.h"
+#include "framework/ui/PromptSeam.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace mv {
+
+namespace {
+QMessageBox::Icon iconFor(PromptKind kind)
+{
+    switch (kind) {
+    case PromptKind::Warning:
+        return QMessageBox::Warning;
+    case PromptKind::Information:
+        return QMessageBox::Information;
+    case PromptKind::OkCancel:
+    case PromptKind::YesNoCancel:
+        return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButtons buttonsFor(PromptKind kind)
+{
+    switch (kind) {
+    case PromptKind::Warning:
+    case PromptKind::Information:
+        return QMessageBox::Ok;
+    case PromptKind::OkCancel:
+        return QMessageBox::Ok | QMessageBox::Cancel;
+    case PromptKind::YesNoCancel:
+        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    }
+    return QMessageBox::Ok;
+}
+
+QMessageBox::StandardButton defaultButtonFor(PromptKind kind)
+{
+    return kind == PromptKind::YesNoCancel ? QMessageBox::Yes : QMessageBox::Ok;
+}
+
+PromptAnswer answerFor(int clicked, PromptKind kind)
+{
+    switch (clicked) {
+    case QMessageBox::Ok:
+        return PromptAnswer::Ok;
+    case QMessageBox::Yes:
+        return PromptAnswer::Yes;
+    case QMessageBox::No:
+        return PromptAnswer::No;
+    default:
+        // Esc or the close button on a box without a Cancel of its own closes it as OK.
+        return kind == PromptKind::Warning || kind == PromptKind::Information ? PromptAnswer::Ok
+                                                                               : PromptAnswer::Cancel;
+    }
+}
+
+// Boxes belong to the window the user is working in, so they stay above it.
+QWidget* ownerWindow()
+{
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    return QApplication::activeWindow();
+}
+} // namespace
+
+void Prompt::warning(const QString& text) { ask(PromptKind::Warning, text); }
+
+void Prompt::information(const QString& text) { ask(PromptKind::Information, text); }
+
+bool Prompt::okCancel(const QString& text) { return ask(PromptKind::OkCancel, text) == PromptAnswer::Ok; }
+
+int Prompt::yesNoCancel(const QString& text)
+{
+    switch (ask(PromptKind::YesNoCancel, text)) {
+    case PromptAnswer::Yes:
+        return 1;
+    case PromptAnswer::No:
+        return 0;
+    default:
+        return -1;
+    }
+}
+
+QString Prompt::displayText(const QString& text) { return qtfToPlainText(text); }
+
+PromptAnswer Prompt::ask(PromptKind kind, const QString& text)
+{
+    const QString caption = applicationTitle();
+    if (PromptSeam* seam = PromptSeam::active())
+        return seam->answer(kind, caption, text);
+    return runBox(kind, caption, text);
+}
+
+PromptAnswer Prompt::runBox(PromptKind kind, const QString& caption, const QString& text)
+{
+    // QMessageBox presents itself to accessibility tools as an alert whose text is a label.
+    QMessageBox box(iconFor(kind), caption, displayText(text), buttonsFor(kind), ownerWindow());
+    box.setObjectName(QStringLiteral("mvPrompt"));
+    box.setTextFormat(Qt::PlainText);
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
+    box.setDefaultButton(defaultButtonFor(kind));
+    box.setWindowModality(Qt::ApplicationModal);
+    return answerFor(box.exec(), kind);
+}
+
+} // namespace mv

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+namespace mv {
+
+enum class PromptKind { Warning, Information, OkCancel, YesNoCancel };
+
+// The button a box was closed with. Esc and the window's close button count as
+// Cancel where the box has one, and as OK where OK is its only button.
+enum class PromptAnswer { Ok, Cancel, Yes, No };
+
+// Modal message boxes, captioned with the application title. Texts are given in
+// the message rich-text form of Qtf.h ("&" paragraph, "&&" empty line, back-quote
+// escape); a server's error text must be passed through qtfEscape first.
+// While a PromptSeam is alive no box opens: the seam answers.
+class Prompt {
+public:
+    // Exclamation icon, OK.
+    static void warning(const QString& text);
+    // Information icon, OK.
+    static void information(const QString& text);
+    // Question with OK and Cancel: true for OK.
+    static bool okCancel(const QString& text);
+    // Question with Yes, No and Cancel: 1, 0 and -1.
+    static int yesNoCancel(const QString& text);
+
+    // The text as a box displays it.
+    static QString displayText(const QString& text);
+
+private:
+    static PromptAnswer ask(PromptKind kind, const QString& text);
+    static PromptAnswer runBox(PromptKind kind, const QString& caption, const QString& text);
+};
+
+} // namespace mv

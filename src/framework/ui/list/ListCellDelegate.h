@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+namespace mv {
+
+class ListModel;
+
+// Draws the cells of a list. Cells are clipped to their rectangle (Qt leaves a
+// delegate free to paint into its neighbours), and a painted column's cells are
+// drawn by the column's hook on top of the usual background.
+class ListCellDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    ListCellDelegate(const ListModel& model, QObject* parent);
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    void paintByHook(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
+
+    const ListModel& m_model;
+};
+
+} // namespace mv

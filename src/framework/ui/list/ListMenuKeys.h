@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QKeySequence>
+
+class QAction;
+class QMenu;
+
+namespace mv {
+
+// The enabled, visible item of a menu (or of its submenus) whose shortcut is the
+// given key; null when there is none. A list builds its context menu anew for a
+// key press, so a key works only while its item would be enabled.
+QAction* enabledActionForKey(const QMenu& menu, const QKeySequence& key);
+
+} // namespace mv

@@ -1,0 +1,333 @@
+#include "framework/ui/list/ListModel.h"
+
+#include "framework/ui/list/ListNumberText.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace mv {
+
+namespace {
+
+const Value& voidValue()
+{
+    static const Value none;
+    return none;
+}
+
+} // namespace
+
+ListModel::ListModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+int ListModel::addIndex(SqlId id)
+{
+    m_indexIds.push_back(id);
+    for (Row& row : m_rows)
+        row.emplace_back();
+    return indexCount() - 1;
+}
+
+int ListModel::addColumn(SqlId id, const QString& header, double ratio)
+{
+    int index = indexOf(id);
+    if (index < 0)
+        index = addIndex(id);
+    const int column = columnTotal();
+    beginInsertColumns({}, column, column);
+    ListColumn added;
+    added.id = id;
+    added.index = index;
+    added.header = header;
+    added.ratio = ratio;
+    m_columns.push_back(std::move(added));
+    endInsertColumns();
+    return column;
+}
+
+void ListModel::clearDefinition()
+{
+    beginResetModel();
+    m_rows.clear();
+    m_columns.clear();
+    m_indexIds.clear();
+    m_sortColumn = -1;
+    m_descending = false;
+    endResetModel();
+}
+
+int ListModel::indexOf(SqlId id) const
+{
+    const auto found = std::find(m_indexIds.begin(), m_indexIds.end(), id);
+    return found == m_indexIds.end() ? -1 : static_cast<int>(found - m_indexIds.begin());
+}
+
+int ListModel::columnOf(SqlId id) const
+{
+    for (int column = 0; column < columnTotal(); ++column)
+        if (m_columns[static_cast<std::size_t>(column)].id == id)
+            return column;
+    return -1;
+}
+
+void ListModel::setColumnRatio(int column, double ratio)
+{
+    m_columns.at(static_cast<std::size_t>(column)).ratio = ratio;
+}
+
+void ListModel::setColumnDisplay(int column, ListDisplayKind kind)
+{
+    m_columns.at(static_cast<std::size_t>(column)).display = kind;
+    columnChanged(column);
+}
+
+void ListModel::setColumnConverter(int column, ListConverter converter)
+{
+    m_columns.at(static_cast<std::size_t>(column)).converter = std::move(converter);
+    columnChanged(column);
+}
+
+void ListModel::setColumnPainter(int column, ListCellPainter painter)
+{
+    ListColumn& target = m_columns.at(static_cast<std::size_t>(column));
+    target.painter = std::move(painter);
+    target.display = target.painter ? ListDisplayKind::Painted : ListDisplayKind::Text;
+    columnChanged(column);
+}
+
+void ListModel::setColumnSortable(int column, bool sortable)
+{
+    m_columns.at(static_cast<std::size_t>(column)).sortable = sortable;
+}
+
+void ListModel::setAllSortable()
+{
+    for (ListColumn& column : m_columns)
+        column.sortable = true;
+}
+
+void ListModel::columnChanged(int column)
+{
+    if (!m_rows.empty())
+        Q_EMIT dataChanged(index(0, column), index(rows() - 1, column));
+}
+
+const Value& ListModel::value(int row, int index) const
+{
+    if (row < 0 || row >= rows() || index < 0 || index >= indexCount())
+        return voidValue();
+    return m_rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(index)];
+}
+
+Value ListModel::get(int row, SqlId id) const
+{
+    return value(row, indexOf(id));
+}
+
+void ListModel::set(int row, int index, Value value)
+{
+    if (row < 0 || row >= rows() || index < 0 || index >= indexCount())
+        return;
+    m_rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(index)] = std::move(value);
+    for (int column = 0; column < columnTotal(); ++column)
+        if (m_columns[static_cast<std::size_t>(column)].index == index)
+            Q_EMIT dataChanged(this->index(row, column), this->index(row, column));
+}
+
+void ListModel::set(int row, SqlId id, Value value)
+{
+    set(row, indexOf(id), std::move(value));
+}
+
+void ListModel::fillIndex(int index, const std::function<Value(int row)>& valueOf)
+{
+    if (index < 0 || index >= indexCount() || m_rows.empty())
+        return;
+    for (int row = 0; row < rows(); ++row)
+        m_rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(index)] = valueOf(row);
+    Q_EMIT dataChanged(this->index(0, 0), this->index(rows() - 1, std::max(0, columnTotal() - 1)));
+}
+
+int ListModel::findRow(const Value& value, int index, int from) const
+{
+    for (int row = std::max(0, from); row < rows(); ++row)
+        if (this->value(row, index) == value)
+            return row;
+    return -1;
+}
+
+ListModel::Row ListModel::normalized(Row row) const
+{
+    row.resize(m_indexIds.size());
+    return row;
+}
+
+void ListModel::appendRow(Row row)
+{
+    const int at = rows();
+    beginInsertRows({}, at, at);
+    m_rows.push_back(normalized(std::move(row)));
+    endInsertRows();
+}
+
+void ListModel::appendRows(std::vector<Row>&& rows)
+{
+    if (rows.empty())
+        return;
+    const int first = this->rows();
+    beginInsertRows({}, first, first + static_cast<int>(rows.size()) - 1);
+    m_rows.reserve(m_rows.size() + rows.size());
+    for (Row& row : rows)
+        m_rows.push_back(normalized(std::move(row)));
+    endInsertRows();
+    rows.clear();
+}
+
+void ListModel::reserveRows(int count)
+{
+    m_rows.reserve(static_cast<std::size_t>(std::max(0, count)));
+}
+
+void ListModel::clearRows()
+{
+    beginResetModel();
+    m_rows.clear();
+    endResetModel();
+}
+
+QString ListModel::displayText(int row, int column) const
+{
+    const ListColumn& shown = this->column(column);
+    const Value& stored = value(row, shown.index);
+    if (shown.converter)
+        return shown.converter(stored);
+    if (stored.kind() == ValueKind::Double)
+        return listNumberText(stored.toDouble());
+    return stored.toQString();
+}
+
+void ListModel::sortBy(int column, bool descending)
+{
+    if (column < 0 || column >= columnTotal())
+        return;
+    m_sortColumn = column;
+    m_descending = descending;
+    resort();
+}
+
+void ListModel::resort()
+{
+    if (m_sortColumn < 0 || m_rows.size() < 2)
+        return;
+    const std::size_t index = static_cast<std::size_t>(column(m_sortColumn).index);
+    std::vector<int> order(m_rows.size());
+    std::iota(order.begin(), order.end(), 0);
+    const bool descending = m_descending;
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const Value& left = m_rows[static_cast<std::size_t>(a)][index];
+        const Value& right = m_rows[static_cast<std::size_t>(b)][index];
+        return descending ? right.compare(left) < 0 : left.compare(right) < 0;
+    });
+    applyOrder(order);
+}
+
+ListRowSpan ListModel::moveRowsBefore(std::vector<int> rows, int dropRow)
+{
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    std::erase_if(rows, [this](int row) { return row < 0 || row >= this->rows(); });
+    dropRow = std::clamp(dropRow, 0, this->rows());
+    const int above = static_cast<int>(std::count_if(rows.begin(), rows.end(), [dropRow](int row) { return row < dropRow; }));
+    const int target = dropRow - above;
+    if (rows.empty())
+        return {target, 0};
+
+    std::vector<bool> moving(m_rows.size(), false);
+    for (int row : rows)
+        moving[static_cast<std::size_t>(row)] = true;
+    std::vector<int> order;
+    order.reserve(m_rows.size());
+    for (int row = 0; row < this->rows(); ++row)
+        if (!moving[static_cast<std::size_t>(row)])
+            order.push_back(row);
+    order.insert(order.begin() + target, rows.begin(), rows.end());
+    applyOrder(order);
+    return {target, static_cast<int>(rows.size())};
+}
+
+void ListModel::applyOrder(const std::vector<int>& order)
+{
+    Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    std::vector<int> newRowOf(order.size());
+    std::vector<Row> reordered;
+    reordered.reserve(m_rows.size());
+    for (std::size_t position = 0; position < order.size(); ++position) {
+        newRowOf[static_cast<std::size_t>(order[position])] = static_cast<int>(position);
+        reordered.push_back(std::move(m_rows[static_cast<std::size_t>(order[position])]));
+    }
+    m_rows = std::move(reordered);
+
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex& old : before)
+        after.push_back(index(newRowOf[static_cast<std::size_t>(old.row())], old.column()));
+    changePersistentIndexList(before, after);
+    Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+int ListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : rows();
+}
+
+int ListModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : columnTotal();
+}
+
+QVariant ListModel::data(const QModelIndex& index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid))
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole: return displayText(index.row(), index.column());
+    case Qt::TextAlignmentRole: {
+        const bool number = column(index.column()).display == ListDisplayKind::Number;
+        const Qt::Alignment alignment = Qt::AlignVCenter | (number ? Qt::AlignRight : Qt::AlignLeft);
+        return alignment.toInt();
+    }
+    default: return {};
+    }
+}
+
+QVariant ListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < columnTotal())
+        return column(section).header;
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+Qt::ItemFlags ListModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemNeverHasChildren;
+}
+
+bool ListModel::removeRows(int row, int count, const QModelIndex& parent)
+{
+    if (parent.isValid() || row < 0 || count <= 0 || row + count > rows())
+        return false;
+    beginRemoveRows({}, row, row + count - 1);
+    m_rows.erase(m_rows.begin() + row, m_rows.begin() + row + count);
+    endRemoveRows();
+    return true;
+}
+
+void ListModel::sort(int column, Qt::SortOrder order)
+{
+    sortBy(column, order == Qt::DescendingOrder);
+}
+
+} // namespace mv

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "framework/ui/list/ListColumn.h"
+
+#include <QAbstractTableModel>
+
+#include <functional>
+#include <vector>
+
+namespace mv {
+
+// Rows first .. first + count - 1.
+struct ListRowSpan {
+    int first = 0;
+    int count = 0;
+};
+
+// The rows of a list: each row holds one Value per index, in index order, exactly
+// as loaded; index 0 is the row's key. The header columns (model columns) each show
+// one index. Sorting compares the stored values and happens only when asked for:
+// changing or adding rows never re-sorts, so rows do not jump under the user.
+class ListModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    using Row = std::vector<Value>;
+
+    explicit ListModel(QObject* parent = nullptr);
+
+    // Definition. The first index added is the key. A column bound to an id that
+    // already has an index shows that index; otherwise the column adds one.
+    int addIndex(SqlId id);
+    int addColumn(SqlId id, const QString& header, double ratio);
+    // Forgets rows, columns and indexes, so a list can be set up anew.
+    void clearDefinition();
+
+    int indexCount() const { return static_cast<int>(m_indexIds.size()); }
+    SqlId indexId(int index) const { return m_indexIds.at(static_cast<std::size_t>(index)); }
+    int indexOf(SqlId id) const;
+    int columnOf(SqlId id) const;
+    int columnTotal() const { return static_cast<int>(m_columns.size()); }
+    const ListColumn& column(int column) const { return m_columns.at(static_cast<std::size_t>(column)); }
+
+    void setColumnRatio(int column, double ratio);
+    void setColumnDisplay(int column, ListDisplayKind kind);
+    void setColumnConverter(int column, ListConverter converter);
+    void setColumnPainter(int column, ListCellPainter painter);
+    void setColumnSortable(int column, bool sortable);
+    void setAllSortable();
+
+    // Rows.
+    int rows() const { return static_cast<int>(m_rows.size()); }
+    const Value& value(int row, int index) const;
+    Value get(int row, SqlId id) const;
+    const Value& key(int row) const { return value(row, 0); }
+    void set(int row, int index, Value value);
+    void set(int row, SqlId id, Value value);
+    // Writes one index of every row, with one change notice for the lot.
+    void fillIndex(int index, const std::function<Value(int row)>& valueOf);
+    // Row with the value at the index, searching from a row on; -1 when none.
+    int findRow(const Value& value, int index = 0, int from = 0) const;
+
+    void appendRow(Row row);
+    // Many rows at once with a single insertion notice; the values are moved in.
+    void appendRows(std::vector<Row>&& rows);
+    void reserveRows(int count);
+    void clearRows();
+
+    // The text a cell shows: through the column's converter when it has one.
+    QString displayText(int row, int column) const;
+
+    // Sorting. Equal values keep their order; descending puts Nulls last.
+    void sortBy(int column, bool descending);
+    void resort();
+    int sortColumn() const { return m_sortColumn; }
+    bool isSortDescending() const { return m_descending; }
+
+    // Takes the given rows out and inserts them, in their order, before dropRow
+    // (a position counted before the removal, so it shifts up by each removed row
+    // above it). Returns where the moved rows now are.
+    ListRowSpan moveRowsBefore(std::vector<int> rows, int dropRow);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool removeRows(int row, int count, const QModelIndex& parent = {}) override;
+    void sort(int column, Qt::SortOrder order) override;
+
+private:
+    Row normalized(Row row) const;
+    void applyOrder(const std::vector<int>& order);
+    void columnChanged(int column);
+
+    std::vector<SqlId> m_indexIds;
+    std::vector<ListColumn> m_columns;
+    std::vector<Row> m_rows;
+    int m_sortColumn = -1;
+    bool m_descending = false;
+};
+
+} // namespace mv

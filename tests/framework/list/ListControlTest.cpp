@@ -1,0 +1,288 @@
+#include "ListTestSupport.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QMenu>
+#include <QPainter>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace listtest;
+
+namespace {
+
+class ListControlTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        defineColumns(list);
+        list.resize(400, 300);
+    }
+
+    void showFocused()
+    {
+        list.show();
+        list.activateWindow();
+        list.setFocus();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list.hasFocus(); }));
+    }
+
+    mv::ListControl list;
+};
+
+TEST_F(ListControlTest, HeaderStateRoundTripsOrderRatiosVisibilityAndSort)
+{
+    loadRows(list, 4);
+    list.moveColumn(2, 0);
+    list.setColumnVisible(1, false);
+    list.setColumnRatio(0, 7.5);
+    list.sortBy(2, true);
+    const mv::ListHeaderState saved = list.getHeaderState();
+    ASSERT_EQ(saved.columns.size(), 3u);
+    EXPECT_EQ(saved.columns[0], (mv::ListHeaderState::Column{2, 4, true}));
+    EXPECT_EQ(saved.columns[1], (mv::ListHeaderState::Column{0, 7.5, true}));
+    EXPECT_EQ(saved.columns[2], (mv::ListHeaderState::Column{1, 4, false}));
+    EXPECT_EQ(saved.sortColumn, 2);
+    EXPECT_TRUE(saved.descending);
+
+    mv::ListControl other;
+    defineColumns(other);
+    loadRows(other, 4);
+    other.applyHeaderState(saved);
+    EXPECT_EQ(other.getHeaderState(), saved);
+    EXPECT_EQ(other.displayOrder(), (std::vector<int>{2, 0, 1}));
+    EXPECT_FALSE(other.isColumnVisible(1));
+    EXPECT_EQ(keys(other), (std::vector<int>{4, 3, 2, 1}));
+}
+
+TEST_F(ListControlTest, HeaderStateOfAnotherColumnCountKeepsLayoutButSorts)
+{
+    loadRows(list, 3);
+    const mv::ListHeaderState before = list.getHeaderState();
+    mv::ListHeaderState foreign;
+    foreign.columns = {{1, 9, false}, {0, 9, true}};
+    foreign.sortColumn = 1;
+    foreign.descending = false;
+    list.applyHeaderState(foreign);
+    EXPECT_EQ(list.getHeaderState().columns, before.columns);
+    EXPECT_EQ(list.sortColumn(), 1);
+    EXPECT_EQ(keys(list), (std::vector<int>{3, 2, 1}));
+}
+
+TEST_F(ListControlTest, HeaderStateWithoutSortSortsByFirstSortableColumnAscending)
+{
+    list.listModel().setColumnSortable(0, false);
+    loadRows(list, 3);
+    list.sortBy(0, true);
+    mv::ListHeaderState state = list.getHeaderState();
+    state.sortColumn = -1;
+    state.descending = true;
+    list.applyHeaderState(state);
+    EXPECT_EQ(list.sortColumn(), 1);
+    EXPECT_FALSE(list.isSortDescending());
+}
+
+TEST_F(ListControlTest, ColumnsShareTheWidthByTheirRatios)
+{
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    const int width = list.viewport()->width();
+    const QHeaderView* header = list.horizontalHeader();
+    EXPECT_EQ(header->sectionSize(0) + header->sectionSize(1) + header->sectionSize(2), width);
+    EXPECT_NEAR(header->sectionSize(0), width * 10 / 18.0, 1);
+    list.setColumnVisible(0, false);
+    EXPECT_EQ(header->sectionSize(1) + header->sectionSize(2), width);
+    EXPECT_NEAR(header->sectionSize(1), width / 2.0, 1);
+}
+
+TEST_F(ListControlTest, DraggingADividerTradesWidthWithTheNeighbour)
+{
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    QHeaderView* header = list.horizontalHeader();
+    const int width = list.viewport()->width();
+    const int first = header->sectionSize(0);
+    const int second = header->sectionSize(1);
+    header->resizeSection(0, first + 30);
+    EXPECT_NEAR(header->sectionSize(0), first + 30, 1);
+    EXPECT_NEAR(header->sectionSize(1), second - 30, 1);
+    EXPECT_EQ(header->sectionSize(0) + header->sectionSize(1) + header->sectionSize(2), width);
+    const mv::ListHeaderState state = list.getHeaderState();
+    EXPECT_GT(state.columns[0].ratio, 10);
+    EXPECT_NEAR(state.columns[0].ratio + state.columns[1].ratio + state.columns[2].ratio, 18, 1e-9);
+}
+
+TEST_F(ListControlTest, PaintedColumnIsDrawnByItsHookInsideTheCell)
+{
+    loadRows(list, 2);
+    std::vector<QString> drawn;
+    bool clipped = true;
+    list.listModel().setColumnPainter(0, [&](QPainter& painter, const QRect& cell, const mv::Value& value,
+                                             const QStyleOptionViewItem&) {
+        drawn.push_back(value.toQString());
+        clipped = clipped && painter.hasClipping() && painter.clipBoundingRect().toAlignedRect() == cell;
+    });
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    list.viewport()->grab();
+    EXPECT_NE(std::find(drawn.begin(), drawn.end(), QStringLiteral("row2")), drawn.end());
+    EXPECT_TRUE(clipped);
+}
+
+TEST_F(ListControlTest, HeaderClickSortsSortableColumnsOnly)
+{
+    loadRows(list, 3);
+    list.listModel().setColumnSortable(0, false);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    QHeaderView* header = list.horizontalHeader();
+    const auto clickHeader = [&](int column) {
+        const QPoint centre(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, centre);
+    };
+    clickHeader(1);
+    EXPECT_EQ(list.sortColumn(), 1);
+    EXPECT_FALSE(list.isSortDescending());
+    EXPECT_EQ(keys(list), (std::vector<int>{3, 2, 1}));
+    clickHeader(1);
+    EXPECT_TRUE(list.isSortDescending());
+    EXPECT_EQ(keys(list), (std::vector<int>{1, 2, 3}));
+    clickHeader(0);
+    EXPECT_EQ(list.sortColumn(), 1);
+    EXPECT_EQ(header->sortIndicatorSection(), 1);
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+}
+
+TEST_F(ListControlTest, HidingAColumnKeepsTheSort)
+{
+    loadRows(list, 3);
+    list.sortBy(1, false);
+    list.setColumnVisible(1, false);
+    list.setColumnVisible(1, true);
+    EXPECT_EQ(list.sortColumn(), 1);
+    EXPECT_EQ(keys(list), (std::vector<int>{3, 2, 1}));
+}
+
+TEST_F(ListControlTest, FocusDoesNotPlaceTheCursor)
+{
+    loadRows(list, 3);
+    showFocused();
+    EXPECT_FALSE(list.hasCursor());
+    QTest::keyClick(&list, Qt::Key_Down);
+    EXPECT_EQ(list.cursorRow(), 0);
+}
+
+TEST_F(ListControlTest, CursorIsApartFromTheSelection)
+{
+    loadRows(list, 5);
+    list.setCursorRow(1);
+    EXPECT_EQ(list.selectedRows(), (std::vector<int>{1}));
+    list.setCursorRow(0);
+    list.setRowSelected(3, true);
+    list.setCursorRow(4, false);
+    EXPECT_EQ(list.cursorRow(), 4);
+    EXPECT_EQ(list.selectedRows(), (std::vector<int>{0, 3}));
+    EXPECT_FALSE(list.isRowSelected(4));
+    // Both follow their rows through a sort.
+    list.sortBy(1, false);
+    EXPECT_EQ(keys(list), (std::vector<int>{5, 4, 3, 2, 1}));
+    EXPECT_EQ(list.cursorRow(), 0);
+    EXPECT_EQ(list.selectedRows(), (std::vector<int>{1, 4}));
+    list.clearCursor();
+    EXPECT_FALSE(list.hasCursor());
+    EXPECT_EQ(list.selectedCount(), 2);
+}
+
+TEST_F(ListControlTest, EnterAndDoubleClickGoToTheProgram)
+{
+    loadRows(list, 3);
+    showFocused();
+    list.setCursorRow(1);
+    int enters = 0;
+    int doubleClicks = 0;
+    int activations = 0;
+    list.setOnEnter([&] { ++enters; return true; });
+    list.setOnDoubleClick([&] { ++doubleClicks; });
+    QObject::connect(&list, &QAbstractItemView::activated, &list, [&] { ++activations; });
+
+    QTest::keyClick(&list, Qt::Key_Return);
+    QTest::keyClick(&list, Qt::Key_Enter, Qt::KeypadModifier);
+    QTest::keyClick(&list, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClick(&list, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(enters, 2);
+
+    const QRect cell = list.visualRect(list.listModel().index(2, 0));
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(doubleClicks, 1);
+    EXPECT_EQ(list.cursorRow(), 2);
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, QPoint(5, list.viewport()->height() - 3));
+    EXPECT_EQ(doubleClicks, 1);
+    EXPECT_EQ(activations, 0);
+}
+
+// The menu of the work lists: Add always, Edit and Delete with a cursor, copy with a selection.
+void buildMenu(mv::ListControl& list, QMenu& menu, std::vector<QString>& ran)
+{
+    const auto add = [&](const QString& text, QKeySequence key, bool enabled) {
+        QAction* action = menu.addAction(text, &menu, [&ran, text] { ran.push_back(text); });
+        action->setShortcut(key);
+        action->setEnabled(enabled);
+    };
+    add(QStringLiteral("Add"), QKeySequence(Qt::Key_Insert), true);
+    add(QStringLiteral("Edit"), QKeySequence(Qt::Key_F2), list.hasCursor());
+    add(QStringLiteral("Delete"), QKeySequence(Qt::Key_Delete), list.hasCursor());
+    if (!list.selectedRows().empty()) {
+        menu.addSeparator();
+        add(QStringLiteral("Copy"), QKeySequence(Qt::CTRL | Qt::Key_C), true);
+    }
+    menu.addMenu(QStringLiteral("Visible Columns"))->addAction(QStringLiteral("Name"));
+}
+
+TEST_F(ListControlTest, MenuKeysFireOnlyEnabledItemsWithTheMenuClosed)
+{
+    loadRows(list, 3);
+    std::vector<QString> ran;
+    int builds = 0;
+    list.setContextMenuBuilder([&](QMenu& menu) {
+        ++builds;
+        buildMenu(list, menu, ran);
+    });
+    showFocused();
+    QTest::keyClick(&list, Qt::Key_Insert);
+    QTest::keyClick(&list, Qt::Key_F2);
+    QTest::keyClick(&list, Qt::Key_Delete);
+    QTest::keyClick(&list, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(ran, (std::vector<QString>{QStringLiteral("Add")}));
+
+    list.setCursorRow(0);
+    QTest::keyClick(&list, Qt::Key_F2);
+    QTest::keyClick(&list, Qt::Key_Delete);
+    QTest::keyClick(&list, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(ran, (std::vector<QString>{QStringLiteral("Add"), QStringLiteral("Edit"), QStringLiteral("Delete"),
+                                         QStringLiteral("Copy")}));
+    EXPECT_GT(builds, 0);
+}
+
+TEST_F(ListControlTest, ContextMenuIsBuiltAfreshEachTime)
+{
+    std::vector<QString> ran;
+    list.setContextMenuBuilder([&](QMenu& menu) { buildMenu(list, menu, ran); });
+    const std::unique_ptr<QMenu> first = list.buildContextMenu();
+    const std::unique_ptr<QMenu> second = list.buildContextMenu();
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first->actions().front(), second->actions().front());
+    EXPECT_EQ(second->actions().back()->text(), QStringLiteral("Visible Columns"));
+    EXPECT_FALSE(second->actions().at(1)->isEnabled());
+}
+
+TEST_F(ListControlTest, LineHeightCanBeSetAndRead)
+{
+    list.setLineHeight(16);
+    EXPECT_EQ(list.lineHeight(), 16);
+    loadRows(list, 2);
+    EXPECT_EQ(list.rowHeight(1), 16);
+}
+
+} // namespace

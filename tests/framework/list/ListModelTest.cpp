@@ -1,0 +1,132 @@
+#include "ListTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace listtest;
+
+namespace {
+
+TEST(ListModel, PassesTheModelTesterThroughLoadSortRemoveAndMove)
+{
+    mv::ListControl list;
+    ModelTesterWatch watch(&list.listModel());
+    defineColumns(list);
+    loadRows(list, 8);
+    list.appendRow({mv::Value(9), mv::Value(), mv::Value(mv::NullDouble), mv::Value(mv::Date())});
+    list.setCursorRow(3);
+    list.setRowSelected(5, true);
+    list.sortBy(1, false);
+    list.sortBy(2, true);
+    list.set(0, NAME, mv::Value("renamed"));
+    list.removeRow(2);
+    list.listModel().moveRowsBefore({0, 4, 6}, 3);
+    list.listModel().setColumnConverter(0, [](const mv::Value& v) { return v.toQString().toUpper(); });
+    list.clear();
+    EXPECT_TRUE(watch.failures().isEmpty()) << watch.failures().join(u'\n').toStdString();
+}
+
+struct SortCase {
+    const char* name;
+    std::vector<mv::Value> values;
+    bool descending;
+    std::vector<int> expectedKeys;
+};
+
+class ListSort : public ::testing::TestWithParam<SortCase> {};
+
+// Keys are the position each value was loaded at.
+TEST_P(ListSort, ComparesStoredValuesNullFirstAndStable)
+{
+    const SortCase& test = GetParam();
+    mv::ListControl list;
+    list.addIndex(ID);
+    list.addColumn(NAME, QStringLiteral("Value"), 1);
+    // The converter would sort differently; the stored values decide.
+    list.listModel().setColumnConverter(0, [](const mv::Value& v) { return QStringLiteral("x") + v.toQString(); });
+    for (std::size_t i = 0; i < test.values.size(); ++i)
+        list.appendRow({mv::Value(static_cast<int>(i)), test.values[i]});
+    list.sortBy(0, test.descending);
+    EXPECT_EQ(keys(list), test.expectedKeys);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, ListSort,
+    ::testing::Values(
+        SortCase{"numbers", {mv::Value(10), mv::Value(9), mv::Value(100), mv::Value(-1)}, false, {3, 1, 0, 2}},
+        SortCase{"doubles_with_null", {mv::Value(2.5), mv::Value(mv::NullDouble), mv::Value(-3.0)}, false, {1, 2, 0}},
+        SortCase{"doubles_with_null_descending", {mv::Value(2.5), mv::Value(mv::NullDouble), mv::Value(-3.0)}, true, {0, 2, 1}},
+        SortCase{"ints_with_null", {mv::Value(5), mv::Value(mv::NullInt), mv::Value(1)}, false, {1, 2, 0}},
+        SortCase{"texts_with_empty", {mv::Value("b"), mv::Value(""), mv::Value("a")}, false, {1, 2, 0}},
+        SortCase{"dates", {mv::Value(mv::Date(2024, 5, 1)), mv::Value(mv::Date()), mv::Value(mv::Date(2023, 12, 31))}, false, {1, 2, 0}},
+        SortCase{"stable_ascending", {mv::Value(1), mv::Value(0), mv::Value(1), mv::Value(0)}, false, {1, 3, 0, 2}},
+        SortCase{"stable_descending", {mv::Value(1), mv::Value(0), mv::Value(1), mv::Value(0)}, true, {0, 2, 1, 3}}),
+    [](const ::testing::TestParamInfo<SortCase>& info) { return std::string(info.param.name); });
+
+TEST(ListModel, ChangedCellsAndNewRowsAreNotResorted)
+{
+    mv::ListControl list;
+    defineColumns(list);
+    loadRows(list, 3);
+    list.sortBy(1, true);
+    list.set(2, IMPORTANCE, mv::Value(1000.0));
+    list.appendRow({mv::Value(4), mv::Value("new"), mv::Value(500.0)});
+    EXPECT_EQ(keys(list), (std::vector<int>{1, 2, 3, 4}));
+    list.listModel().resort();
+    EXPECT_EQ(keys(list), (std::vector<int>{3, 4, 1, 2}));
+}
+
+TEST(ListModel, ColumnsBindIndexesById)
+{
+    mv::ListControl list;
+    list.addIndex(ID);
+    list.addIndex(DONE);
+    // A column of an id that is already an index shows that index.
+    EXPECT_EQ(list.addColumn(ID, QStringLiteral("Key"), 1), 0);
+    EXPECT_EQ(list.addColumn(NAME, QStringLiteral("Name"), 1), 1);
+    EXPECT_EQ(list.listModel().column(0).index, 0);
+    EXPECT_EQ(list.listModel().column(1).index, 2);
+    list.appendRow({mv::Value(7), mv::Value(mv::Date(2024, 2, 29)), mv::Value("seven")});
+    EXPECT_EQ(list.get(0, DONE).toDate(), mv::Date(2024, 2, 29));
+    EXPECT_EQ(list.listModel().displayText(0, 0), QStringLiteral("7"));
+    list.set(0, NAME, mv::Value("changed"));
+    EXPECT_EQ(list.listModel().data(list.listModel().index(0, 1), Qt::DisplayRole).toString(), QStringLiteral("changed"));
+    EXPECT_EQ(list.findRow(mv::Value(7)), 0);
+    EXPECT_EQ(list.findRow(mv::Value(8)), -1);
+}
+
+TEST(ListModel, ShowsNumbersRightAlignedAndDatesIso)
+{
+    mv::ListControl list;
+    defineColumns(list);
+    list.listModel().setColumnDisplay(1, mv::ListDisplayKind::Number);
+    list.appendRow({mv::Value(1), mv::Value("a"), mv::Value(12.5), mv::Value(mv::Date(2024, 3, 7))});
+    const mv::ListModel& model = list.listModel();
+    const auto alignment = [&](int column) {
+        return Qt::Alignment(model.data(model.index(0, column), Qt::TextAlignmentRole).toInt());
+    };
+    EXPECT_TRUE(alignment(1) & Qt::AlignRight);
+    EXPECT_TRUE(alignment(0) & Qt::AlignLeft);
+    EXPECT_EQ(model.displayText(0, 1), QStringLiteral("12.5"));
+    EXPECT_EQ(model.displayText(0, 2), QStringLiteral("2024-03-07"));
+}
+
+TEST(ListModel, LoadsHundredThousandRowsInOneInsertion)
+{
+    mv::ListControl list;
+    defineColumns(list);
+    int insertions = 0;
+    QObject::connect(&list.listModel(), &QAbstractItemModel::rowsInserted, &list, [&] { ++insertions; });
+    std::vector<mv::ListModel::Row> rows;
+    rows.reserve(100000);
+    for (int i = 0; i < 100000; ++i)
+        rows.push_back({mv::Value(i), mv::Value(QStringLiteral("story %1").arg(i)), mv::Value(i * 0.5)});
+    list.appendRows(std::move(rows));
+    EXPECT_EQ(insertions, 1);
+    ASSERT_EQ(list.rowCount(), 100000);
+    EXPECT_EQ(list.get(99999, NAME).toQString(), QStringLiteral("story 99999"));
+    // Short rows are padded to the list's indexes.
+    EXPECT_TRUE(list.get(5, DONE).isNull());
+    list.sortBy(1, true);
+    EXPECT_EQ(list.key(0).toInt(), 99999);
+}
+
+} // namespace

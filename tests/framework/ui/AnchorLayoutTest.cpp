@@ -1,0 +1,208 @@
+#include "framework/ui/AnchorLayout.h"
+#include "framework/ui/Button.h"
+#include "framework/ui/EditIntSpin.h"
+#include "framework/ui/EditString.h"
+#include "framework/ui/Label.h"
+#include "framework/ui/LabelBox.h"
+#include "framework/ui/LayoutTable.h"
+
+#include <QAccessible>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+
+using namespace mv;
+
+namespace {
+
+struct AnchorCase {
+    const char* name;
+    ControlRect rect;
+    QRect atDeclaredSize; // 400 x 228
+    QRect afterResize; // 500 x 300
+};
+
+// Right and bottom edges are checked as x + width and y + height: QRect::right() is one less.
+const AnchorCase anchorCases[] = {
+    { "near edges keep position and size", { fromLeft(8, 100), fromTop(4, 19) }, { 8, 4, 100, 19 },
+        { 8, 4, 100, 19 } },
+    { "far edges keep their distance", { fromRight(80, 72), fromBottom(4, 24) }, { 248, 200, 72, 24 },
+        { 348, 272, 72, 24 } },
+    { "both edges stretch", { stretched(8, 104), stretched(28, 40) }, { 8, 28, 288, 160 },
+        { 8, 28, 388, 232 } },
+    { "centred stays in the middle", { centred(100), centred(20, 5) }, { 150, 109, 100, 20 },
+        { 200, 145, 100, 20 } },
+    { "mixed: stretch across, keep to the bottom", { stretched(4, 4), fromBottom(10, 19) },
+        { 4, 199, 392, 19 }, { 4, 271, 492, 19 } },
+};
+
+class AnchorPlacement : public ::testing::TestWithParam<AnchorCase> { };
+
+TEST_P(AnchorPlacement, PlacesAtDeclaredSizeAndAgainAfterResize)
+{
+    const AnchorCase& c = GetParam();
+    QWidget window;
+    auto* layout = new AnchorLayout(&window);
+    auto* control = new QWidget;
+    layout->addControl(control, c.rect);
+    layout->setDeclaredSize({ 400, 228 });
+    resizeToLayout(window);
+    window.show();
+    layout->activate();
+    EXPECT_EQ(window.size(), QSize(400, 228));
+    EXPECT_EQ(control->geometry(), c.atDeclaredSize);
+
+    window.resize(500, 300);
+    layout->activate();
+    const QRect placed = control->geometry();
+    EXPECT_EQ(placed, c.afterResize);
+    EXPECT_EQ(placed.x() + placed.width(), c.afterResize.x() + c.afterResize.width());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachAnchorKind, AnchorPlacement, ::testing::ValuesIn(anchorCases), [](const auto& info) {
+        std::string name = info.param.name;
+        for (char& ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch)))
+                ch = '_';
+        return name;
+    });
+
+TEST(AnchorLayout, StretchedControlNeverGetsNegativeWidth)
+{
+    QWidget window;
+    auto* layout = new AnchorLayout(&window);
+    auto* control = new QWidget;
+    layout->addControl(control, { stretched(100, 100), fromTop(0, 10) });
+    window.resize(150, 50);
+    window.show();
+    layout->activate();
+    EXPECT_EQ(control->width(), 0);
+}
+
+TEST(AnchorLayout, ButtonGetsItsDrawnHeightNotItsSizeHint)
+{
+    QWidget window;
+    auto* layout = new AnchorLayout(&window);
+    auto* button = new Button(QStringLiteral("Ok"));
+    layout->addControl(button, { fromLeft(0, 72), fromTop(0, 60) });
+    window.resize(200, 100);
+    window.show();
+    layout->activate();
+    EXPECT_EQ(button->geometry(), QRect(0, 0, 72, 60));
+}
+
+TEST(AnchorLayout, MenuAndStatusBarsLieOutsideTheAnchoredArea)
+{
+    QWidget window;
+    auto* layout = new AnchorLayout(&window);
+    auto* control = new QWidget;
+    layout->addControl(control, { stretched(4, 4), stretched(4, 4) });
+    layout->setDeclaredSize({ 300, 200 });
+    auto* menuBar = new QMenuBar;
+    menuBar->setNativeMenuBar(false);
+    menuBar->addMenu(QStringLiteral("File"));
+    layout->setMenuBar(menuBar);
+    auto* statusBar = new QStatusBar;
+    layout->setBottomBar(statusBar);
+    resizeToLayout(window);
+    window.show();
+    layout->activate();
+
+    const int menuHeight = menuBar->height();
+    const int statusHeight = statusBar->height();
+    ASSERT_GT(menuHeight, 0);
+    ASSERT_GT(statusHeight, 0);
+    EXPECT_EQ(window.height(), 200 + menuHeight + statusHeight);
+    EXPECT_EQ(control->geometry(), QRect(4, menuHeight + 4, 292, 192));
+    EXPECT_EQ(statusBar->y() + statusBar->height(), window.height());
+    EXPECT_EQ(statusBar->width(), window.width());
+}
+
+TEST(AnchorLayout, SwapPlacementExchangesTwoControlsAnchors)
+{
+    QWidget window;
+    auto* layout = new AnchorLayout(&window);
+    auto* ok = new QWidget;
+    auto* cancel = new QWidget;
+    layout->addControl(ok, { fromRight(80, 72), fromBottom(4, 24) });
+    layout->addControl(cancel, { fromRight(4, 72), fromBottom(4, 24) });
+    layout->swapPlacement(ok, cancel);
+    EXPECT_EQ(layout->controlRect(ok), (ControlRect { fromRight(4, 72), fromBottom(4, 24) }));
+    EXPECT_EQ(layout->controlRect(cancel), (ControlRect { fromRight(80, 72), fromBottom(4, 24) }));
+}
+
+// A small connection form, as a window class pairs its members with its layout table.
+const LayoutTable& formLayout()
+{
+    static const LayoutTable layout { "FormLayout", { 400, 120 },
+        {
+            { "frame", ControlKind::LabelBox, "Data required", { stretched(8, 8), stretched(8, 40) } },
+            { "hostLabel", ControlKind::Label, "Name or &address of the server",
+                { fromLeft(16, 200), fromTop(24, 19) }, "m_host" },
+            { "m_host", ControlKind::EditString, "", { stretched(16, 104), fromTop(44, 19) } },
+            { "portLabel", ControlKind::Label, "Port", { fromRight(16, 84), fromTop(24, 19) }, "m_port" },
+            { "m_port", ControlKind::EditIntSpin, "", { fromRight(16, 84), fromTop(44, 19) } },
+            { "ok", ControlKind::Button, "&Ok", { fromRight(80, 72), fromBottom(4, 24) } },
+        } };
+    return layout;
+}
+
+struct Form : QWidget {
+    LabelBox frame;
+    Label hostLabel;
+    EditString m_host;
+    Label portLabel;
+    EditIntSpin m_port;
+    Button ok;
+};
+
+TEST(PlaceLayout, GivesTextsNamesBuddiesAndDeclaredSize)
+{
+    Form form;
+    placeLayout(form, formLayout(),
+        { &form.frame, &form.hostLabel, &form.m_host, &form.portLabel, &form.m_port, &form.ok });
+
+    EXPECT_EQ(form.size(), QSize(400, 120));
+    EXPECT_EQ(form.frame.title(), QStringLiteral("Data required"));
+    EXPECT_EQ(form.ok.text(), QStringLiteral("&Ok"));
+    EXPECT_EQ(form.m_host.objectName(), QStringLiteral("m_host"));
+    EXPECT_EQ(form.hostLabel.buddy(), &form.m_host);
+    EXPECT_EQ(form.portLabel.buddy(), &form.m_port);
+
+    // The members become children in layout order: that is the acceptance and focus order.
+    const QObjectList children = form.children();
+    auto position = [&](QObject* o) { return children.indexOf(o); };
+    EXPECT_LT(position(&form.frame), position(&form.m_host));
+    EXPECT_LT(position(&form.m_host), position(&form.m_port));
+
+    // Screen readers hear the label's words, without the access-key mark.
+    QAccessibleInterface* host = QAccessible::queryAccessibleInterface(&form.m_host);
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(host->text(QAccessible::Name), QStringLiteral("Name or address of the server"));
+    EXPECT_EQ(form.m_port.accessibleName(), QStringLiteral("Port"));
+
+    form.show();
+    form.resize(500, 120);
+    form.layout()->activate();
+    EXPECT_EQ(form.m_host.geometry(), QRect(16, 44, 380, 19));
+    EXPECT_EQ(form.m_port.geometry(), QRect(400, 44, 84, 19));
+}
+
+TEST(PlaceLayout, RefusesMembersThatDoNotMatchTheTable)
+{
+    Form form;
+    // m_host and m_port swapped: the kind check catches the wrong member order.
+    EXPECT_THROW(placeLayout(form, formLayout(),
+                     { &form.frame, &form.hostLabel, &form.m_port, &form.portLabel, &form.m_host, &form.ok }),
+        std::logic_error);
+    Form other;
+    EXPECT_THROW(placeLayout(other, formLayout(), { &other.frame }), std::logic_error);
+}
+
+} // namespace

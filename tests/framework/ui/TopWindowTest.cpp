@@ -1,0 +1,270 @@
+#include "framework/ui/TopWindow.h"
+#include "framework/ui/Acceptor.h"
+#include "framework/ui/AnchorLayout.h"
+#include "framework/ui/Button.h"
+#include "framework/ui/EditIntSpin.h"
+#include "framework/ui/EditString.h"
+#include "framework/ui/LayoutTable.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace mv;
+
+namespace {
+
+// Ends a run the test forgot to end, so a failing test fails instead of hanging.
+constexpr int NotEnded = -1;
+
+// Runs the window modally; the driver acts inside the run, like a user would.
+int runDriven(TopWindow& window, const std::function<void()>& driver)
+{
+    QObject scope;
+    QTimer::singleShot(0, &scope, driver);
+    QTimer::singleShot(0, &scope, [&window] { window.breakLoop(NotEnded); });
+    return window.run();
+}
+
+const LayoutTable& dialogLayout()
+{
+    static const LayoutTable layout { "TestDialogLayout", { 300, 120 },
+        {
+            { "m_name", ControlKind::EditString, "", { stretched(8, 8), fromTop(8, 19) } },
+            { "m_port", ControlKind::EditIntSpin, "", { fromLeft(8, 84), fromTop(32, 19) } },
+            { "m_other", ControlKind::EditString, "", { stretched(8, 8), fromTop(56, 19) } },
+            { "ok", ControlKind::Button, "&Ok", { fromRight(80, 72), fromBottom(4, 24) } },
+            { "cancel", ControlKind::Button, "Cancel", { fromRight(4, 72), fromBottom(4, 24) } },
+        } };
+    return layout;
+}
+
+struct Dialog : TopWindow {
+    EditString m_name;
+    EditIntSpin m_port;
+    EditString m_other;
+    Button ok;
+    Button cancel;
+    int rejects = 0;
+
+    explicit Dialog(bool withCancel = true)
+    {
+        placeLayout(*this, dialogLayout(), { &m_name, &m_port, &m_other, &ok, &cancel });
+        m_port.setRange(0, 65535);
+        m_port.setData(Value(5432));
+        if (withCancel) {
+            setOkCancel(&ok, &cancel);
+        } else {
+            makeAcceptButton(&ok);
+            setDefaultButton(&ok);
+            cancel.hide();
+        }
+    }
+    void reject() override { ++rejects; }
+};
+
+TEST(TopWindow, OkButtonEndsWithOkAfterTheCheck)
+{
+    Dialog dialog;
+    EXPECT_EQ(runDriven(dialog, [&] { QTest::mouseClick(&dialog.ok, Qt::LeftButton); }), TopWindow::IdOk);
+    EXPECT_TRUE(dialog.isVisible()) << "the caller closes the window";
+    dialog.closeWindow();
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST(TopWindow, CancelAndEscReject)
+{
+    Dialog dialog;
+    EXPECT_EQ(
+        runDriven(dialog, [&] { QTest::mouseClick(&dialog.cancel, Qt::LeftButton); }), TopWindow::IdCancel);
+    EXPECT_EQ(dialog.rejects, 1);
+    EXPECT_EQ(
+        runDriven(dialog, [&] { QTest::keyClick(&dialog.m_name, Qt::Key_Escape); }), TopWindow::IdCancel);
+    EXPECT_EQ(dialog.rejects, 2);
+}
+
+TEST(TopWindow, EscWithoutCancelButtonDoesNothing)
+{
+    Dialog dialog(false);
+    EXPECT_EQ(runDriven(dialog, [&] { QTest::keyClick(&dialog.m_name, Qt::Key_Escape); }), NotEnded);
+}
+
+TEST(TopWindow, FocusGivenBeforeTheRunIsWhereTheRunStarts)
+{
+    Dialog dialog;
+    dialog.m_other.setFocus();
+    QWidget* focused = nullptr;
+    runDriven(dialog, [&] {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.isActiveWindow(); }));
+        focused = QApplication::focusWidget();
+        dialog.breakLoop(TopWindow::IdOk);
+    });
+    EXPECT_EQ(focused, &dialog.m_other);
+}
+
+TEST(TopWindow, RunsAgainWithTheInputKept)
+{
+    Dialog dialog;
+    runDriven(dialog, [&] {
+        QTest::keyClicks(&dialog.m_name, QStringLiteral("db"));
+        QTest::mouseClick(&dialog.ok, Qt::LeftButton);
+    });
+    EXPECT_EQ(runDriven(dialog, [&] { QTest::mouseClick(&dialog.ok, Qt::LeftButton); }), TopWindow::IdOk);
+    EXPECT_EQ(dialog.m_name.text(), QStringLiteral("db"));
+}
+
+TEST(TopWindow, CloseButtonWithCancelButtonRejects)
+{
+    Dialog dialog;
+    dialog.m_port.setData(Value("x")); // would refuse, but a rejection checks nothing
+    EXPECT_EQ(runDriven(dialog, [&] { dialog.close(); }), TopWindow::IdCancel);
+    EXPECT_EQ(dialog.rejects, 1);
+}
+
+TEST(TopWindow, CloseButtonWithoutCancelButtonAcceptsWithOk)
+{
+    Dialog dialog(false);
+    EXPECT_EQ(runDriven(dialog, [&] { dialog.close(); }), TopWindow::IdOk);
+    EXPECT_EQ(dialog.rejects, 0);
+}
+
+TEST(TopWindow, CloseButtonWithoutCancelButtonStaysOpenWhenTheCheckRefuses)
+{
+    Dialog dialog(false);
+    dialog.m_port.setData(Value(NullInt));
+    const int code = runDriven(dialog, [&] {
+        dialog.m_port.setText(QStringLiteral("70000"));
+        dialog.close();
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_TRUE(dialog.isRunning());
+    });
+    EXPECT_EQ(code, NotEnded);
+}
+
+TEST(TopWindow, RefusalKeepsTheWindowOpenAndFocusesTheRefusingControl)
+{
+    Dialog dialog;
+    const int code = runDriven(dialog, [&] {
+        dialog.m_other.setFocus();
+        dialog.m_port.setText(QStringLiteral("-"));
+        QTest::mouseClick(&dialog.ok, Qt::LeftButton);
+        EXPECT_TRUE(dialog.isRunning());
+        QWidget* focused = dialog.focusWidget();
+        EXPECT_TRUE(focused == &dialog.m_port || dialog.m_port.isAncestorOf(focused));
+
+        dialog.m_port.setText(QStringLiteral("5433"));
+        QTest::mouseClick(&dialog.ok, Qt::LeftButton);
+    });
+    EXPECT_EQ(code, TopWindow::IdOk);
+    EXPECT_EQ(dialog.m_port.getData(), Value(5433));
+}
+
+TEST(TopWindow, RefusalReporterHearsWhy)
+{
+    Dialog dialog;
+    QString heard;
+    QWidget* culprit = nullptr;
+    setRefusalReporter([&](QWidget& control, const QString& reason) {
+        culprit = &control;
+        heard = reason;
+    });
+    dialog.m_port.setData(Value("70000"));
+    EXPECT_FALSE(dialog.accept());
+    setRefusalReporter({});
+    EXPECT_EQ(culprit, &dialog.m_port);
+    EXPECT_EQ(heard, QStringLiteral("Number must be between 0 and 65535."));
+}
+
+TEST(TopWindow, EnterInALineEditPressesTheDefaultButtonOnlyThroughTheWindow)
+{
+    Dialog dialog;
+    EXPECT_EQ(runDriven(dialog, [&] { QTest::keyClick(&dialog.m_name, Qt::Key_Return); }), TopWindow::IdOk);
+}
+
+TEST(TopWindow, EnterOnAFocusedButtonPressesThatButton)
+{
+    Dialog dialog;
+    EXPECT_EQ(
+        runDriven(dialog, [&] { QTest::keyClick(&dialog.cancel, Qt::Key_Return); }), TopWindow::IdCancel);
+}
+
+// What an edit dialog makes of the key hook: Enter moves on, Ctrl+Enter accepts.
+struct EnterAsTabDialog : Dialog {
+    bool handleKey(QKeyEvent& key) override
+    {
+        if (isPlainEnter(key))
+            return moveFocus(true);
+        if (isCtrlEnter(key)) {
+            acceptBreak(IdOk);
+            return true;
+        }
+        return false;
+    }
+};
+
+TEST(TopWindow, KeyHookCanTurnEnterIntoTab)
+{
+    EnterAsTabDialog dialog;
+    const int code = runDriven(dialog, [&] {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.isActiveWindow(); }));
+        dialog.m_name.setFocus();
+        QTest::keyClick(&dialog.m_name, Qt::Key_Return);
+        EXPECT_TRUE(dialog.isRunning()) << "Enter must not press OK";
+        QWidget* focused = dialog.focusWidget();
+        EXPECT_TRUE(focused == &dialog.m_port || dialog.m_port.isAncestorOf(focused));
+        QTest::keyClick(dialog.focusWidget(), Qt::Key_Return, Qt::ControlModifier);
+    });
+    EXPECT_EQ(code, TopWindow::IdOk);
+}
+
+TEST(TopWindow, FlagsFollowSizeableAndBoxes)
+{
+    TopWindow window;
+    window.setSizeable(true);
+    window.setMinimizeBox();
+    window.setMaximizeBox();
+    EXPECT_TRUE(window.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(window.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    window.setSizeable(false);
+    EXPECT_FALSE(window.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+}
+
+TEST(TopWindow, NotSizeableKeepsTheDeclaredSize)
+{
+    Dialog dialog;
+    dialog.setSizeable(false);
+    runDriven(dialog, [&] { dialog.resize(600, 600); });
+    dialog.layout()->activate();
+    EXPECT_EQ(dialog.size(), QSize(300, 120));
+}
+
+TEST(TopWindow, StatusBarShowsTheHelpLineOfTheHighlightedMenuItem)
+{
+    TopWindow window;
+    auto* layout = new AnchorLayout(&window);
+    layout->setDeclaredSize({ 300, 200 });
+    auto* menuBar = new QMenuBar;
+    QMenu* file = menuBar->addMenu(QStringLiteral("File"));
+    QAction* exit = file->addAction(QStringLiteral("Exit"));
+    exit->setStatusTip(QStringLiteral("Finish editing and close this window"));
+    window.attachMenuBar(menuBar);
+    window.attachStatusBar(new QStatusBar);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    menuBar->setActiveAction(file->menuAction());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return file->isVisible(); }));
+    file->setActiveAction(exit);
+    EXPECT_EQ(window.statusBar()->currentMessage(), QStringLiteral("Finish editing and close this window"));
+    file->close();
+}
+
+} // namespace
