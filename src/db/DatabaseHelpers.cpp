@@ -1,0 +1,103 @@
+#include "db/DatabaseHelpers.h"
+
+#include "db/SchemaIds.h"
+#include "framework/core/Translation.h"
+#include "framework/sql/Sql.h"
+
+#include <algorithm>
+#include <string_view>
+
+using namespace mv;
+
+namespace {
+
+Value firstValue(const std::string& statement)
+{
+    SqlCursor cursor;
+    if (!cursor.execute(statement) || !cursor.fetch())
+        return Value();
+    return cursor.value(0);
+}
+
+Value selectSingleValueText(const std::string& statement)
+{
+    Session::defaultSession().clearError();
+    return firstValue(statement);
+}
+
+// The sequence name is glued into the statement text, so it must stay an identifier;
+// it comes from our own schema ids, and anything else is refused rather than sent.
+bool isPlainIdentifier(std::string_view name)
+{
+    return !name.empty() && std::all_of(name.begin(), name.end(), [](unsigned char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'
+            || c == '$';
+    });
+}
+
+// Writes a recomputed sum and reports a failure of either statement once.
+bool storeSum(const SqlUpdate& update, const QString& messageFormat, const Value& id)
+{
+    SqlCursor().execute(update);
+    return !errorRollback(fillFormat(messageFormat, { id.toQString() }));
+}
+
+} // namespace
+
+void SetStoryTags(const Value& storyId, const std::string& tagIds)
+{
+    SqlCursor cursor;
+    cursor.execute(SqlDelete(STORYTAG).where(STORYTAG_STORY_ID == storyId));
+    std::size_t start = 0;
+    while (start <= tagIds.size()) {
+        std::size_t end = tagIds.find(',', start);
+        if (end == std::string::npos)
+            end = tagIds.size();
+        const std::string part = tagIds.substr(start, end - start);
+        if (!part.empty())
+            cursor.execute(SqlInsert(STORYTAG)
+                               .set(STORYTAG_TAG_ID, leadingInteger(part))
+                               .set(STORYTAG_STORY_ID, storyId));
+        start = end + 1;
+    }
+}
+
+Value SelectSingleValue(const SqlSelect& select)
+{
+    return selectSingleValueText(select.text());
+}
+
+Value DbCurrentDate()
+{
+    return selectSingleValueText("SELECT CURRENT_DATE");
+}
+
+Value LastInsertId(SqlId table, SqlId column)
+{
+    if (!isPlainIdentifier(table.view()) || !isPlainIdentifier(column.view()))
+        return Value();
+    const std::string sequence = std::string(table.view()) + "_" + std::string(column.view()) + "_seq";
+    return firstValue("SELECT currval('" + sequence + "')");
+}
+
+bool RecalcStoryTaskHours(const Value& storyId)
+{
+    if (storyId.isNull())
+        return true;
+    const Value sum = SelectSingleValue(
+        SqlSelect(sumOf(TASK_HOURS_ESTIMATED)).from(TASK).where(TASK_STORY_ID == storyId));
+    return storeSum(SqlUpdate(STORY).set(STORY_SUM_OF_TASK_HOURS_ESTIMATED, sum).where(STORY_ID == storyId),
+        tr_("Error creating recalculating estimated task hours in database.&Story ID: %d."), storyId);
+}
+
+bool RecalcSprintVelocity(const Value& sprintId)
+{
+    if (sprintId.isNull())
+        return true;
+    const Value sum
+        = SelectSingleValue(SqlSelect(sumOf(STORY_POINTS)).from(STORY).where(STORY_SPRINT_ID == sprintId));
+    return storeSum(SqlUpdate(SPRINT)
+                        .set(SPRINT_ESTIMATED_VELOCITY, sum)
+                        .where(SPRINT_ID == sprintId && SPRINT_STATE == 0),
+        tr_("Error creating recalculating estimated velocity in database.&Sprint ID: %d."), sprintId);
+}

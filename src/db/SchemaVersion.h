@@ -1,0 +1,36 @@
+#pragma once
+
+#include "framework/sql/ScriptRunner.h"
+
+#include <string>
+#include <string_view>
+
+namespace mv {
+class ProgressWindow;
+class StatementExecutor;
+} // namespace mv
+
+// The schema version this program works with.
+inline constexpr int CurrentDbVersion = 3;
+
+// Whether LOGIN can be queried; an empty LOGIN table counts as existing.
+// Leaves the session's error state clear.
+bool TablesExist();
+
+// Runs a built-in script statement by statement; false only when the gate
+// (or the executor) stopped it.
+bool RunScript(std::string_view script, mv::StatementExecutor& executor, const mv::ScriptStopGate& gate);
+
+// The schema version from DBVERSION; -1 for none (no table, no row, NULL).
+int DbVersion();
+
+// Brings a database whose tables exist to the current version: writes the first
+// rows when it has no version yet, upgrades version 1 and 2, and refuses a newer
+// or a nonsensical version with a message. False when the opening must end.
+bool CheckDatabaseVersion(const std::string& userName);
+
+// The schema work of an opening. Without tables, the creation scripts and the
+// first rows run in one transaction on the progress window's gate: a failure or
+// a Cancel rolls all of it back and is reported, so no database is ever left
+// half-created. With tables, CheckDatabaseVersion. False when the opening must end.
+bool PrepareSchema(mv::ProgressWindow& progress, const std::string& userName);

@@ -1,0 +1,119 @@
+#include "app/MainWindow.h"
+
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A main window whose selector holds the given products, as an opening leaves it.
+void addProducts(MainWindow& window, std::initializer_list<std::pair<int, const char*>> products)
+{
+    for (const auto& [id, name] : products)
+        window.m_product_id.add(mv::Value(id), mv::Value(name));
+}
+
+QStringList tabTexts(const MainWindow& window)
+{
+    QStringList texts;
+    for (int i = 0; i < window.m_tab.count(); ++i)
+        texts << window.m_tab.tabText(i);
+    return texts;
+}
+
+} // namespace
+
+TEST(MainWindowTest, StartsWithoutTabsTitledMarvolane)
+{
+    MainWindow window;
+    EXPECT_EQ(window.windowTitle(), u"Marvolane"_qs);
+    EXPECT_EQ(window.m_tab.pageCount(), 0);
+    EXPECT_EQ(window.product_backlog_list.CurrentView(), StoryBrowse::View::ProductBacklog);
+    EXPECT_EQ(window.all_stories_list.CurrentView(), StoryBrowse::View::AllStories);
+}
+
+TEST(MainWindowTest, ChoosingAProductAddsTheFourTabsAndLoadsSprints)
+{
+    MainWindow window;
+    addProducts(window, {{7, "Alpha"}, {9, "Beta"}});
+    window.m_product_id.setData(mv::Value(9));
+    window.ProductChanged();
+    EXPECT_EQ(tabTexts(window), (QStringList{u"Sprints"_qs, u"Product Backlog"_qs, u"All Stories"_qs, u"Impediments"_qs}));
+    EXPECT_EQ(window.m_tab.currentPage(), &window.sprint_list);
+    EXPECT_EQ(window.sprint_list.LoadedProduct().toInt(), 9);
+    EXPECT_TRUE(window.m_tab.acceptsCurrentOnly());
+    EXPECT_EQ(window.m_tab.currentPage()->parentWidget()->parentWidget(), &window.m_tab);
+}
+
+TEST(MainWindowTest, EachTabLoadsItsPanelForTheSelectedProduct)
+{
+    MainWindow window;
+    addProducts(window, {{3, "Alpha"}});
+    window.m_product_id.setData(mv::Value(3));
+    window.ProductChanged();
+    window.m_tab.setCurrentIndex(1);
+    EXPECT_EQ(window.product_backlog_list.LoadedProduct().toInt(), 3);
+    window.m_tab.setCurrentIndex(2);
+    EXPECT_EQ(window.all_stories_list.LoadedProduct().toInt(), 3);
+    window.m_tab.setCurrentIndex(3);
+    EXPECT_EQ(window.impediment_list.LoadedProduct().toInt(), 3);
+}
+
+TEST(MainWindowTest, AnotherProductRebuildsTheTabsOnSprints)
+{
+    MainWindow window;
+    addProducts(window, {{1, "Alpha"}, {2, "Beta"}});
+    window.m_product_id.setData(mv::Value(1));
+    window.ProductChanged();
+    window.m_tab.setCurrentIndex(3);
+    window.m_product_id.setData(mv::Value(2));
+    window.ProductChanged();
+    EXPECT_EQ(window.m_tab.currentPage(), &window.sprint_list);
+    EXPECT_EQ(window.sprint_list.LoadedProduct().toInt(), 2);
+}
+
+TEST(MainWindowTest, ClearingTheProductRemovesTheTabs)
+{
+    MainWindow window;
+    addProducts(window, {{1, "Alpha"}});
+    window.m_product_id.setData(mv::Value(1));
+    window.ProductChanged();
+    window.m_product_id.setData(mv::Value());
+    window.ProductChanged();
+    EXPECT_EQ(window.m_tab.pageCount(), 0);
+    EXPECT_FALSE(window.m_tab.acceptsCurrentOnly());
+}
+
+TEST(MainWindowTest, ExitEndsTheRunWithItsCode)
+{
+    MainWindow window;
+    QTimer::singleShot(0, &window, [&window] {
+        (void)QTest::qWaitFor([&window] { return window.isRunning(); }, 2000);
+        window.Exit();
+    });
+    EXPECT_EQ(window.run(), MainWindow::ExitCode);
+}
+
+TEST(MainWindowTest, TheCloseButtonEndsTheRunWithOk)
+{
+    MainWindow window;
+    QTimer::singleShot(0, &window, [&window] {
+        (void)QTest::qWaitFor([&window] { return window.isRunning(); }, 2000);
+        window.close();
+    });
+    EXPECT_EQ(window.run(), mv::TopWindow::IdOk);
+}
+
+TEST(MainWindowTest, TheFileMenuHoldsExitWithItsHelpLine)
+{
+    MainWindow window;
+    const QList<QAction*> top = window.menu_bar.actions();
+    ASSERT_EQ(top.size(), 1);
+    EXPECT_EQ(top.front()->text(), u"File"_qs);
+    QMenu* file = top.front()->menu();
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(file->actions().size(), 1);
+    EXPECT_EQ(file->actions().front()->text(), u"Exit"_qs);
+    EXPECT_EQ(file->actions().front()->statusTip(), u"Finish editing and close this window"_qs);
+}

@@ -1,0 +1,160 @@
+#include "SchemaTestSupport.h"
+
+#include "db/SchemaScripts.h"
+
+#include <libpq-fe.h>
+
+#include <algorithm>
+
+namespace schematest {
+
+namespace {
+
+std::string replacedOnce(std::string text, const std::string& from, const std::string& to)
+{
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos)
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+Rows query(PGconn* conn, const std::string& sql)
+{
+    Rows result;
+    PGresult* res = PQexec(conn, sql.c_str());
+    const ExecStatusType status = PQresultStatus(res);
+    EXPECT_TRUE(status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK)
+        << sql << ": " << PQresultErrorMessage(res);
+    for (int row = 0; row < PQntuples(res); ++row) {
+        std::vector<std::string> values;
+        for (int column = 0; column < PQnfields(res); ++column)
+            values.emplace_back(PQgetisnull(res, row, column) ? "NULL" : PQgetvalue(res, row, column));
+        result.push_back(std::move(values));
+    }
+    PQclear(res);
+    return result;
+}
+
+Rows query(const std::string& connectString, const std::string& sql)
+{
+    PGconn* conn = PQconnectdb(connectString.c_str());
+    Rows result = query(conn, sql);
+    PQfinish(conn);
+    return result;
+}
+
+const char* const SnapshotQuery
+    = "select 'table ' || c.relname from pg_class c join pg_namespace n on n.oid = c.relnamespace"
+      " where n.nspname = 'public' and c.relkind = 'r'"
+      " union all select 'column ' || c.relname || ' ' || a.attnum || ' ' || a.attname || ' '"
+      " || format_type(a.atttypid, a.atttypmod) || case when a.attnotnull then ' not null' else '' end"
+      " || coalesce(' default ' || pg_get_expr(d.adbin, d.adrelid), '')"
+      " from pg_attribute a join pg_class c on c.oid = a.attrelid join pg_namespace n on n.oid = "
+      "c.relnamespace"
+      " left join pg_attrdef d on d.adrelid = a.attrelid and d.adnum = a.attnum"
+      " where n.nspname = 'public' and c.relkind = 'r' and a.attnum > 0 and not a.attisdropped"
+      " union all select 'index ' || indexdef from pg_indexes where schemaname = 'public'"
+      " union all select 'constraint ' || t.relname || ' ' || c.conname || ' ' || pg_get_constraintdef(c.oid)"
+      " from pg_constraint c join pg_class t on t.oid = c.conrelid join pg_namespace n on n.oid = "
+      "t.relnamespace"
+      " where n.nspname = 'public'"
+      " union all select 'sequence ' || sequencename || ' ' || data_type from pg_sequences where schemaname "
+      "= 'public'";
+
+} // namespace
+
+void FreshDatabaseTest::SetUpTestSuite()
+{
+    if (TestDatabase::serverAvailable())
+        m_database = std::make_unique<TestDatabase>();
+}
+
+void FreshDatabaseTest::TearDownTestSuite()
+{
+    m_database.reset();
+}
+
+void FreshDatabaseTest::SetUp()
+{
+    if (!TestDatabase::serverAvailable())
+        GTEST_SKIP() << "no test PostgreSQL (run the tests through scripts/test)";
+    m_inspector = PQconnectdb(m_database->connectString().c_str());
+    ASSERT_EQ(PQstatus(m_inspector), CONNECTION_OK) << PQerrorMessage(m_inspector);
+    // Quicker than a new database, and just as empty.
+    exec("drop schema public cascade; create schema public");
+    ASSERT_TRUE(m_session.open(m_database->connectString())) << m_session.lastError();
+    mv::Session::setDefault(&m_session);
+    mv::installDatabaseErrorWindow();
+}
+
+void FreshDatabaseTest::TearDown()
+{
+    mv::Session::setDefault(nullptr);
+    m_session.close();
+    PQfinish(m_inspector);
+    m_inspector = nullptr;
+}
+
+void FreshDatabaseTest::exec(const std::string& sql)
+{
+    query(m_inspector, sql);
+}
+
+std::string FreshDatabaseTest::scalar(const std::string& sql)
+{
+    const Rows result = query(m_inspector, sql);
+    return result.empty() || result[0].empty() ? std::string() : result[0][0];
+}
+
+Rows FreshDatabaseTest::rows(const std::string& sql)
+{
+    return query(m_inspector, sql);
+}
+
+std::vector<std::string> FreshDatabaseTest::snapshotOf(const std::string& connectString)
+{
+    std::vector<std::string> lines;
+    for (const auto& row : query(connectString, SnapshotQuery))
+        lines.push_back(row.at(0));
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+void FreshDatabaseTest::createCurrentSchema()
+{
+    exec(TablesScript);
+    exec(IndexesScript);
+}
+
+void FreshDatabaseTest::createVersionOneSchema()
+{
+    exec(versionOneTablesScript());
+    exec(versionOneIndexesScript());
+    exec("insert into DBVERSION (VERSION) values (1)");
+}
+
+void FreshDatabaseTest::createVersionTwoSchema()
+{
+    exec(versionOneTablesScript());
+    exec(versionOneIndexesScript());
+    exec("alter table TASK add TASK_IMPORTANCE double precision;"
+         "alter table IMPEDIMENT add IMPEDIMENT_IMPORTANCE double precision;"
+         "insert into DBVERSION (VERSION) values (2)");
+}
+
+std::string versionOneTablesScript()
+{
+    std::string script = replacedOnce(TablesScript, "\tTASK_IMPORTANCE      double precision,\n", "");
+    return replacedOnce(script, "\tIMPEDIMENT_IMPORTANCE double precision,\n", "");
+}
+
+std::string versionOneIndexesScript()
+{
+    std::string script
+        = replacedOnce(IndexesScript, "IDX_MILESTONE$MILESTONE_PRODUCT_ID", "IDX_ONE$MILESTONE_PRODUCT_ID");
+    script = replacedOnce(script, "IDX_STORYTAG$STORYTAG_STORY_ID", "IDX_ORYTAG$STORYTAG_STORY_ID");
+    return replacedOnce(script, "IDX_IMPEDIMENT$IMPEDIMENT_PRODUCT_ID", "IDX_NT$IMPEDIMENT_PRODUCT_ID");
+}
+
+} // namespace schematest
