@@ -32,6 +32,10 @@ public:
     void TabChanged();
     void Exit();
 
+    // The window's placement, the connection fields, the lists' layouts and the
+    // editors' blocks, in the settings file (both directions).
+    void Serialize(mv::SerialStream& stream);
+
     mv::Session session;
     QMenuBar menu_bar;
     QStatusBar status_bar;

@@ -1,5 +1,7 @@
 #include "backlog/StoryBrowse.h"
 
+#include "framework/serial/ListBlock.h"
+
 StoryBrowse::StoryBrowse(QWidget* parent) : QWidget(parent) {}
 
 void StoryBrowse::InitProductBacklog() { view = View::ProductBacklog; }
@@ -19,3 +21,5 @@ bool StoryBrowse::ShowAllStories(const mv::Value& productId)
 }
 
 bool StoryBrowse::Accept() { return true; }
+
+void StoryBrowse::Serialize(mv::SerialStream& stream) { mv::serializeListBlock(stream, list_settings); }

@@ -1,9 +1,14 @@
 #pragma once
 
 #include "framework/core/Value.h"
+#include "framework/serial/ListHeaderState.h"
 #include "framework/ui/Acceptor.h"
 
 #include <QWidget>
+
+namespace mv {
+class SerialStream;
+}
 
 // A list of stories: the product backlog or all stories of a product, chosen once by
 // the Init calls. The list itself arrives with the story screens; until then the
@@ -27,7 +32,11 @@ public:
     View CurrentView() const { return view; }
     const mv::Value& LoadedProduct() const { return product_id; }
 
+    // The list's layout and sort in the settings (both directions).
+    void Serialize(mv::SerialStream& stream);
+
 private:
+    mv::ListHeaderState list_settings;
     View view = View::None;
     mv::Value product_id;
 };

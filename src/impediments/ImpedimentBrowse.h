@@ -1,9 +1,14 @@
 #pragma once
 
 #include "framework/core/Value.h"
+#include "framework/serial/ListHeaderState.h"
 #include "framework/ui/Acceptor.h"
 
 #include <QWidget>
+
+namespace mv {
+class SerialStream;
+}
 
 // The "Impediments" tab. Its list arrives with the impediment screens; until then
 // the panel keeps the product it was loaded for and has nothing unsaved.
@@ -19,6 +24,10 @@ public:
 
     const mv::Value& LoadedProduct() const { return product_id; }
 
+    // The list's layout and sort in the settings (both directions).
+    void Serialize(mv::SerialStream& stream);
+
 private:
+    mv::ListHeaderState list_settings;
     mv::Value product_id;
 };

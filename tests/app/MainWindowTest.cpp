@@ -1,5 +1,8 @@
 #include "app/MainWindow.h"
 
+#include "framework/serial/FramedBlock.h"
+#include "framework/serial/SerialStream.h"
+
 #include <QTest>
 #include <QTimer>
 
@@ -116,4 +119,54 @@ TEST(MainWindowTest, TheFileMenuHoldsExitWithItsHelpLine)
     ASSERT_EQ(file->actions().size(), 1);
     EXPECT_EQ(file->actions().front()->text(), u"Exit"_qs);
     EXPECT_EQ(file->actions().front()->statusTip(), u"Finish editing and close this window"_qs);
+}
+
+namespace {
+QByteArray storedSettings(MainWindow& window)
+{
+    return mv::FramedBlock::store([&window](mv::SerialStream& s) { window.Serialize(s); });
+}
+} // namespace
+
+TEST(MainWindowSettingsTest, ConnectionFieldsAndPlacementComeBackFromTheFile)
+{
+    QByteArray bytes;
+    {
+        MainWindow window;
+        window.db_connect.m_host.setData(u"db.example"_qs);
+        window.db_connect.m_port.setData(mv::Value(mv::NullInt));
+        window.db_connect.m_dbname.setData(u"scrum"_qs);
+        window.db_connect.m_user.setData(u"ann"_qs);
+        window.db_connect.m_password.setData(u"secret"_qs);
+        window.setGeometry(120, 110, 500, 300);
+        bytes = storedSettings(window);
+    }
+    EXPECT_TRUE(bytes.startsWith("data\x04"));
+    EXPECT_EQ(bytes.indexOf(QByteArray("s\0e\0c\0r\0e\0t", 11)), -1);
+    MainWindow window;
+    ASSERT_TRUE(mv::FramedBlock::load(bytes, [&window](mv::SerialStream& s) { window.Serialize(s); }));
+    EXPECT_EQ(window.db_connect.m_host.getData().toString(), "db.example");
+    EXPECT_TRUE(window.db_connect.m_port.getData().isNull());
+    EXPECT_EQ(window.db_connect.m_dbname.getData().toString(), "scrum");
+    EXPECT_EQ(window.db_connect.m_user.getData().toString(), "ann");
+    EXPECT_TRUE(window.db_connect.m_password.getData().isNull());
+    EXPECT_EQ(window.geometry().size(), QSize(500, 300));
+}
+
+TEST(MainWindowSettingsTest, ADamagedFileLeavesEverythingAsConstructed)
+{
+    QByteArray bytes;
+    {
+        MainWindow window;
+        window.db_connect.m_host.setData(u"db.example"_qs);
+        bytes = storedSettings(window);
+    }
+    // Break the magic at the end of the named blocks: the whole file is rejected.
+    const int magic = bytes.lastIndexOf(QByteArray::fromHex("7b4d677d"));
+    ASSERT_GT(magic, 0);
+    bytes[magic] = 0;
+    MainWindow window;
+    EXPECT_FALSE(mv::FramedBlock::loadWithBackup(bytes, [&window](mv::SerialStream& s) { window.Serialize(s); }));
+    EXPECT_TRUE(window.db_connect.m_host.getData().isNull());
+    EXPECT_EQ(window.db_connect.m_port.getData().toInt(), 5432);
 }

@@ -1,3 +1,4 @@
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -33,4 +34,6 @@ wait $pid
     ASSERT_TRUE(process.waitForFinished(60000));
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), 0) << process.readAll().toStdString();
+    // The settings are stored also when the connection was cancelled.
+    EXPECT_TRUE(QFileInfo::exists(home.path() + u"/.upp/Marvolane/Marvolane.cfg"_qs));
 }

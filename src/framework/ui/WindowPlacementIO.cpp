@@ -1,0 +1,61 @@
+#include "framework/ui/WindowPlacementIO.h"
+
+#include "framework/serial/SerialStream.h"
+#include "framework/serial/WindowPlacement.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+namespace mv {
+
+namespace {
+
+QRect workArea(const QWidget& window)
+{
+    const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+// The frame the window manager drew around the window, once it has been shown.
+QMargins frameMargins(const QWidget& window)
+{
+    if (!window.isVisible())
+        return WindowPlacement::DefaultFrameMargins;
+    const QRect frame = window.frameGeometry();
+    const QRect inner = window.geometry();
+    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+        frame.bottom() - inner.bottom()};
+}
+
+} // namespace
+
+void serializeWindowPlacement(SerialStream& stream, QWidget& window)
+{
+    WindowPlacement placement;
+    if (stream.isStoring()) {
+        const bool shownInNormalState = !window.isMaximized() && !window.isMinimized();
+        placement.current = window.geometry();
+        placement.normal = shownInNormalState || !window.normalGeometry().isValid() ? window.geometry()
+                                                                                      : window.normalGeometry();
+        placement.minimized = window.isMinimized();
+        placement.maximized = window.isMaximized();
+    }
+    placement.serialize(stream);
+    if (!stream.isLoading() || stream.isError())
+        return;
+    const WindowPlacement::Fit fit = placement.fit(workArea(window), frameMargins(window));
+    if (!fit.maximized) {
+        window.setGeometry(fit.rect);
+        window.setWindowState(Qt::WindowNoState);
+        return;
+    }
+    // A maximized window keeps the normal rectangle it returns to when restored.
+    WindowPlacement normal = placement;
+    normal.current = placement.normal;
+    normal.minimized = normal.maximized = false;
+    window.setGeometry(normal.fit(workArea(window), frameMargins(window)).rect);
+    window.setWindowState(Qt::WindowMaximized);
+}
+
+} // namespace mv
