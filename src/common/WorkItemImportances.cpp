@@ -1,0 +1,53 @@
+#include "common/WorkItemImportances.h"
+
+#include "framework/core/Translation.h"
+#include "framework/sql/Sql.h"
+#include "framework/ui/ProgressWindow.h"
+#include "framework/ui/list/ListControl.h"
+
+#include <algorithm>
+
+namespace {
+
+// Statements per round trip: large enough that the network no longer counts,
+// small enough that Cancel and the bar still answer while a long list is saved.
+constexpr int BatchSize = 500;
+
+// Sends the updates of rows first .. end - 1 in one round trip.
+void sendBatch(const mv::ListControl& list, const WorkItemImportanceSave& save, int first, int end)
+{
+    mv::SqlPipeline pipeline;
+    for (int row = first; row < end; ++row)
+        pipeline.add(mv::SqlUpdate(save.table)
+                         .set(save.importance, list.get(row, save.importance))
+                         .where(save.key == list.key(row)));
+    pipeline.run();
+}
+
+} // namespace
+
+ImportanceSaveResult SaveWorkItemImportances(const mv::ListControl& list, const WorkItemImportanceSave& save)
+{
+    const int rows = list.rowCount();
+    mv::ProgressWindow progress(mv::tr_("Saving importances..."), rows);
+    mv::Session& session = mv::Session::defaultSession();
+    session.clearError();
+    session.begin();
+    for (int first = 0; first < rows; first += BatchSize) {
+        const int end = std::min(rows, first + BatchSize);
+        // After a failure the transaction refuses every further statement; the
+        // first error is what the commit reports.
+        if (!session.wasError())
+            sendBatch(list, save, first, end);
+        if (!save.cancelRollsBack) {
+            progress.setPos(end - 1);
+        } else if (progress.setPosCanceled(end - 1, rows)) {
+            session.rollback();
+            session.clearError();
+            return ImportanceSaveResult::Cancelled;
+        }
+    }
+    const bool committed = mv::commitOrReport(session, save.errorText);
+    progress.close();
+    return committed ? ImportanceSaveResult::Saved : ImportanceSaveResult::Failed;
+}

@@ -1,0 +1,319 @@
+#include "common/WorkItemPanel.h"
+
+#include "common/ListHelpers.h"
+#include "common/WorkItemImportances.h"
+#include "db/ListDatabaseHelpers.h"
+#include "framework/core/Translation.h"
+#include "framework/serial/ListBlock.h"
+#include "framework/ui/AnchorLayout.h"
+#include "framework/ui/Prompt.h"
+#include "framework/ui/list/ListDrop.h"
+
+#include <QMenu>
+
+namespace {
+
+constexpr int RowButtonWidth = 80;
+
+mv::ControlRect bottomRowRect(int x, int width)
+{
+    return { mv::fromLeft(x, width), mv::fromBottom(4, 24) };
+}
+
+mv::ControlRect listRect(int top)
+{
+    return { mv::stretched(4, 4), mv::stretched(top, 28) };
+}
+
+} // namespace
+
+WorkItemPanel::WorkItemPanel(WorkItemFeatures features, QWidget* parent)
+    : QWidget(parent)
+    , m_features(std::move(features))
+{
+    buildLayout();
+    bindActions();
+    setUpList();
+}
+
+WorkItemPanel::~WorkItemPanel() = default;
+
+void WorkItemPanel::buildLayout()
+{
+    m_layout = new mv::AnchorLayout(this);
+    m_layout->setDeclaredSize(m_features.designSize);
+    m_layout->addControl(&m_array, listRect(4));
+    m_button_insert.setText(mv::tr_("Add"));
+    m_button_insert.setToolTip(mv::tr_("Add new comonent"));
+    m_button_edit.setText(mv::tr_("Edit"));
+    m_button_delete.setText(mv::tr_("Delete"));
+    placeRowButton(&m_button_insert, 4, RowButtonWidth);
+    placeRowButton(&m_button_edit, 84, RowButtonWidth);
+    placeRowButton(&m_button_delete, 164, RowButtonWidth);
+    if (m_features.saveImportancesX >= 0) {
+        m_save_importances = new mv::Button(mv::tr_("Save Importances"), this);
+        m_save_importances->setToolTip(mv::tr_("Save importance values (ordering) to database"));
+        placeRowButton(m_save_importances, m_features.saveImportancesX, m_features.saveImportancesWidth);
+    }
+    resize(m_features.designSize);
+}
+
+void WorkItemPanel::bindActions()
+{
+    m_button_insert.setAction([this] { Add(); });
+    m_button_edit.setAction([this] { Edit(); });
+    m_button_delete.setAction([this] { Delete(); });
+    m_array.setOnDoubleClick([this] { Edit(); });
+    m_array.setOnEnter([this] {
+        if (!editsOnEnter())
+            return false;
+        Edit();
+        return true;
+    });
+    m_array.setContextMenuBuilder([this](QMenu& menu) { ContextMenu(menu); });
+    if (!m_features.importance.isNull()) {
+        m_array.setOnDragStart([this] { return Drag(); });
+        m_array.setOnDropped([this] { DropInsert(); });
+    }
+    if (m_save_importances) {
+        m_save_importances->setAction([this] { SaveImportances(); });
+        m_save_importances->setEnabled(false);
+    }
+}
+
+void WorkItemPanel::setUpList()
+{
+    EnlargeLineHeight(m_array);
+    m_array.addIndex(m_features.key);
+    m_array.setMultiSelect(true);
+}
+
+void WorkItemPanel::placeRowButton(QWidget* button, int x, int width)
+{
+    m_layout->addControl(button, bottomRowRect(x, width));
+}
+
+void WorkItemPanel::setListTopMargin(int top)
+{
+    m_layout->setControlRect(&m_array, listRect(top));
+}
+
+bool WorkItemPanel::LoadData(const mv::SqlBool& condition)
+{
+    m_condition = condition;
+    m_array.clear();
+    if (const int sortColumn = m_array.listModel().columnOf(m_features.defaultSort); sortColumn >= 0)
+        m_array.sortBy(sortColumn, m_features.defaultSortDescending);
+    reloadConverters();
+    if (!FillArray(m_array, loadSelect())) {
+        mv::Prompt::warning(mv::tr_("Error: Unable to load data from database."));
+        return false;
+    }
+    m_array.listModel().resort();
+    if (m_array.rowCount() > 0) {
+        if (m_array.focusPolicy() != Qt::NoFocus)
+            m_array.setFocus(Qt::OtherFocusReason);
+        m_array.setCursorRow(0);
+    }
+    // A load drops an order that was never saved.
+    if (m_save_importances)
+        m_save_importances->setEnabled(false);
+    return true;
+}
+
+bool WorkItemPanel::Reload()
+{
+    return LoadData(m_condition);
+}
+
+mv::SqlSelect WorkItemPanel::loadSelect() const
+{
+    return mv::SqlSelect(ArrayColumns(m_array)).from(m_features.table).where(m_condition);
+}
+
+bool WorkItemPanel::passesChangeGate() const
+{
+    return !m_features.changeGate || !before_change || before_change();
+}
+
+void WorkItemPanel::runAfterChange() const
+{
+    if (m_features.changeGate && after_change)
+        after_change();
+}
+
+bool WorkItemPanel::hasPendingImportances() const
+{
+    return m_save_importances && m_save_importances->isEnabled();
+}
+
+void WorkItemPanel::saveImportancesWhenPending()
+{
+    if (hasPendingImportances())
+        SaveImportances();
+}
+
+void WorkItemPanel::placeCursorOnKey(const mv::Value& key)
+{
+    m_array.setCursorRow(m_array.findRow(key));
+}
+
+void WorkItemPanel::Edit()
+{
+    if (!passesChangeGate())
+        return;
+    if (!m_array.hasCursor() || m_array.selectedCount() >= 2) {
+        mv::Prompt::warning(mv::tr_("Select a record to edit."));
+        return;
+    }
+    saveImportancesWhenPending();
+    const mv::Value key = m_array.key(m_array.cursorRow());
+    if (!editRecord(key))
+        return;
+    Reload();
+    runAfterChange();
+    placeCursorOnKey(key);
+}
+
+void WorkItemPanel::Add()
+{
+    if (!passesChangeGate())
+        return;
+    saveImportancesWhenPending();
+    const double importance
+        = m_features.importance.isNull() ? mv::NullDouble : NewRowImportance(m_array, m_features.importance);
+    const mv::Value id = addRecord(importance);
+    if (id.isNull())
+        return;
+    Reload();
+    runAfterChange();
+    placeCursorOnKey(id);
+}
+
+void WorkItemPanel::Delete()
+{
+    if (!passesChangeGate())
+        return;
+    if (DeleteListRows(m_array, rowDeletion()))
+        runAfterChange();
+}
+
+mv::SqlBool WorkItemPanel::deleteCondition(const mv::Value& key) const
+{
+    return m_features.key == key;
+}
+
+ListRowDeletion WorkItemPanel::rowDeletion()
+{
+    ListRowDeletion deletion;
+    deletion.table = m_features.table;
+    deletion.condition = [this](const mv::Value& key) { return deleteCondition(key); };
+    deletion.dependents = [this](const mv::Value& key) { deleteDependents(key); };
+    deletion.closingWork = [this] { return finishDelete(); };
+    deletion.commitErrorText = m_features.deleteErrorText;
+    deletion.leftoverText = m_features.deleteLeftoverText;
+    deletion.restoreCursor = m_features.deleteRestoresCursor;
+    return deletion;
+}
+
+bool WorkItemPanel::isSortedByImportance() const
+{
+    const int column = m_array.listModel().columnOf(m_features.importance);
+    return column >= 0 && m_array.sortColumn() == column;
+}
+
+bool WorkItemPanel::Drag()
+{
+    if (m_features.importance.isNull())
+        return false;
+    if (!isSortedByImportance()) {
+        mv::Prompt::warning(m_features.dragRefusalText);
+        return false;
+    }
+    return true;
+}
+
+void WorkItemPanel::DropInsert()
+{
+    renumberImportances(m_array.listModel(), m_features.importance, m_array.isSortDescending());
+    if (m_save_importances)
+        m_save_importances->setEnabled(true);
+    if (savesImportancesAfterDrop())
+        SaveImportances();
+}
+
+bool WorkItemPanel::SaveImportances()
+{
+    const WorkItemImportanceSave save { m_features.table, m_features.key, m_features.importance,
+        m_features.saveImportancesErrorText, m_features.cancelSavingRollsBack };
+    const ImportanceSaveResult result = SaveWorkItemImportances(m_array, save);
+    if (result == ImportanceSaveResult::Cancelled)
+        return false;
+    const bool saved = result == ImportanceSaveResult::Saved;
+    // A failed save leaves the order on screen, still waiting to be written.
+    if (m_save_importances)
+        m_save_importances->setEnabled(!saved);
+    return saved;
+}
+
+bool WorkItemPanel::Accept()
+{
+    if (isVisible() && isEnabled() && !mv::acceptWidgetTree(*this))
+        return false;
+    if (!hasPendingImportances() || m_features.leaveCheckText.isEmpty())
+        return true;
+    switch (mv::Prompt::yesNoCancel(m_features.leaveCheckText)) {
+    case 1:
+        return SaveImportances();
+    case 0:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void WorkItemPanel::Serialize(mv::SerialStream& stream)
+{
+    mv::ListHeaderState state = m_array.getHeaderState();
+    mv::serializeListBlock(stream, state);
+    if (stream.isLoading() && !stream.isError())
+        m_array.applyHeaderState(state);
+}
+
+void WorkItemPanel::CopySelection()
+{
+    CopyToClipboard(m_array, true);
+}
+
+void WorkItemPanel::ContextMenu(QMenu& menu)
+{
+    const bool hasCursor = m_array.hasCursor();
+    const auto addItem = [&](const QString& text, const QKeySequence& key, bool enabled, auto run) {
+        QAction* action = menu.addAction(text);
+        action->setShortcut(key);
+        action->setEnabled(enabled);
+        connect(action, &QAction::triggered, this, run);
+    };
+    addItem(mv::tr_("Add"), QKeySequence(Qt::Key_Insert), true, [this] { Add(); });
+    addItem(mv::tr_("Edit"), QKeySequence(Qt::Key_F2), hasCursor, [this] { Edit(); });
+    addItem(mv::tr_("Delete\tDelete"), QKeySequence(Qt::Key_Delete), hasCursor, [this] { Delete(); });
+    addOwnMenuItems(menu);
+    if (m_array.selectedCount() > 0) {
+        menu.addSeparator();
+        addItem(
+            m_features.copyItemText, QKeySequence(Qt::CTRL | Qt::Key_C), true, [this] { CopySelection(); });
+    }
+    VisibleColumnsMenu(*menu.addMenu(mv::tr_("Visible Columns")));
+}
+
+void WorkItemPanel::VisibleColumnsMenu(QMenu& menu)
+{
+    for (int column = 0; column < m_array.columnTotal(); ++column) {
+        const bool visible = m_array.isColumnVisible(column);
+        QAction* action = menu.addAction(m_array.listModel().column(column).header);
+        action->setCheckable(true);
+        action->setChecked(visible);
+        connect(action, &QAction::triggered, this,
+            [this, column, visible] { ShowColumn(m_array, column, !visible); });
+    }
+}

@@ -1,0 +1,132 @@
+#include "db/ListDatabaseHelpers.h"
+
+#include "framework/core/Translation.h"
+#include "framework/sql/Sql.h"
+#include "framework/ui/ProgressWindow.h"
+#include "framework/ui/Prompt.h"
+#include "framework/ui/list/ListControl.h"
+
+#include <vector>
+
+namespace {
+
+bool confirmDeletion(int selected)
+{
+    if (selected == 0) {
+        mv::Prompt::warning(mv::tr_("Select records to delete."));
+        return false;
+    }
+    if (selected == 1)
+        return mv::Prompt::okCancel(mv::tr_("Do you really want to delete the selected record?"));
+    return mv::Prompt::okCancel(
+        mv::fillFormat(mv::tr_("Deleting %d records.&Do you really want to delete the selected records?"),
+            { QString::number(selected) }));
+}
+
+// The key of the row just below the lowest selected row, where the cursor goes
+// once every selected row is gone; Null when that row is the last.
+mv::Value keyBelowSelection(const mv::ListControl& list, const std::vector<int>& selected)
+{
+    const int below = selected.back() + 1;
+    return below < list.rowCount() ? list.key(below) : mv::Value();
+}
+
+// Deletes the selected rows, from the last to the first, inside the open
+// transaction; returns the rows whose delete removed something, last first.
+std::vector<int> deleteRows(const mv::ListControl& list, const std::vector<int>& selected,
+    const ListRowDeletion& deletion, mv::ProgressWindow& progress)
+{
+    const mv::SqlId keyColumn = list.listModel().indexId(0);
+    std::vector<int> deleted;
+    mv::SqlCursor cursor;
+    for (auto row = selected.rbegin(); row != selected.rend(); ++row) {
+        const mv::Value key = list.key(*row);
+        const mv::SqlBool condition = deletion.condition ? deletion.condition(key) : (keyColumn == key);
+        if (!cursor.execute(mv::SqlDelete(deletion.table).where(condition)) || cursor.rowsAffected() == 0)
+            continue;
+        deleted.push_back(*row);
+        if (deletion.dependents)
+            deletion.dependents(key);
+        progress.step();
+    }
+    return deleted;
+}
+
+} // namespace
+
+bool FillArray(mv::ListControl& list, const mv::SqlSelect& select)
+{
+    list.clear();
+    mv::SqlCursor cursor;
+    cursor.session().clearError();
+    if (!cursor.execute(select) || cursor.session().wasError())
+        return false;
+    const int columns = cursor.columnCount();
+    std::vector<mv::ListModel::Row> rows;
+    rows.reserve(static_cast<std::size_t>(cursor.rowCount()));
+    while (cursor.fetch()) {
+        mv::ListModel::Row row;
+        row.reserve(static_cast<std::size_t>(columns));
+        for (int column = 0; column < columns; ++column)
+            row.push_back(cursor.value(column));
+        rows.push_back(std::move(row));
+    }
+    list.appendRows(std::move(rows));
+    return true;
+}
+
+mv::SqlSet ArrayColumns(const mv::ListControl& list)
+{
+    const mv::ListModel& model = list.listModel();
+    mv::SqlSet columns;
+    for (int index = 0; index < model.indexCount(); ++index)
+        if (!model.indexId(index).isNull())
+            columns.add(model.indexId(index));
+    return columns;
+}
+
+bool DeleteListRows(mv::ListControl& list, const ListRowDeletion& deletion)
+{
+    const std::vector<int> selected = list.selectedRows();
+    if (!confirmDeletion(static_cast<int>(selected.size())))
+        return false;
+
+    mv::ProgressWindow progress(mv::tr_("deleting selected records..."), static_cast<int>(selected.size()));
+    mv::Session& session = mv::Session::defaultSession();
+    session.clearError();
+    session.begin();
+    const mv::Value restoreKey = keyBelowSelection(list, selected);
+    const std::vector<int> deleted = deleteRows(list, selected, deletion, progress);
+    if (deletion.closingWork && !deletion.closingWork())
+        return false;
+    if (!mv::commitOrReport(session, deletion.commitErrorText))
+        return false;
+    progress.close();
+
+    // Last first, so the rows still to go keep their places.
+    for (int row : deleted)
+        list.removeRow(row);
+    const int leftover = list.selectedCount();
+    if (leftover == 0 && deletion.restoreCursor && !restoreKey.isNull())
+        list.setCursorRow(list.findRow(restoreKey));
+    if (leftover > 0 && deletion.leftoverText)
+        mv::Prompt::information(deletion.leftoverText(leftover));
+    return true;
+}
+
+QString SelectedRowsLeftoverText(int count)
+{
+    if (count == 1)
+        return mv::tr_("Selected record, cannot be deleted.");
+    return mv::fillFormat(mv::tr_("%d selected records, cannot be deleted."), { QString::number(count) });
+}
+
+bool DeleteSelectedRows(mv::ListControl& list, mv::SqlId table)
+{
+    ListRowDeletion deletion;
+    deletion.table = table;
+    deletion.commitErrorText = mv::tr_("Error deleting selected records");
+    deletion.leftoverText = SelectedRowsLeftoverText;
+    deletion.restoreCursor = true;
+    return DeleteListRows(list, deletion);
+}
