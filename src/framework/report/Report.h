@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QList>
+#include <QPageLayout>
+#include <QRect>
+#include <QSize>
+
+#include <functional>
+
+class QPagedPaintDevice;
+class QPainter;
+class QTextDocument;
+
+namespace mv {
+
+// A printable document: a sequence of pages of one size, measured in dots of
+// 1/600 inch. Each page is drawn when the report is rendered, onto whatever
+// device takes it (preview, printer, PDF), with one painter unit being one dot.
+//
+// Fonts inside a page: give their size in pixels (Report::pixelsForPoints), which
+// are dots here. A point size is resolved against the device's resolution and
+// would come out larger on a device finer than 600 dpi.
+class Report {
+public:
+    // Draws one page; pageRect is (0, 0) and the page size, in dots.
+    using PageDrawer = std::function<void(QPainter& painter, const QRect& pageRect)>;
+
+    static constexpr int dotsPerInch = 600;
+
+    // The drawing area of an A4 sheet inside its usual margins, portrait.
+    static QSize defaultPageSize() { return QSize(3968, 6074); }
+    static int pixelsForPoints(double points) { return qRound(points * dotsPerInch / 72.0); }
+
+    explicit Report(const QSize& pageSizeInDots = defaultPageSize());
+
+    QSize pageSize() const { return m_pageSize; }
+    QRect pageRect() const { return QRect(QPoint(0, 0), m_pageSize); }
+    bool isLandscape() const { return m_pageSize.width() > m_pageSize.height(); }
+
+    void addPage(PageDrawer draw);
+    // Flows a rich-text document onto as many pages as it needs, after the pages
+    // already there. The report keeps a copy, so the document may go away. Point
+    // sizes in the document keep their size; lengths in pixels (borders, widths,
+    // padding) are dots, as in the report's own pages.
+    void addDocument(const QTextDocument& document);
+
+    int pageCount() const { return int(m_pages.size()); }
+    bool isEmpty() const { return m_pages.isEmpty(); }
+    // Draws page `index` with the painter set up so that one unit is one dot.
+    void drawPage(int index, QPainter& painter) const;
+
+    // The sheet the report is meant for: A4 in the page's orientation with the page
+    // centred on it when the page fits, otherwise a sheet of exactly the page size.
+    QPageLayout pageLayout() const;
+
+    // Paints every page onto the device at its physical size (600 dots are one inch),
+    // from the top-left corner of the device's printable area; a page larger than that
+    // area is shrunk to fit. Uses the device's own page layout; false when painting
+    // could not start.
+    bool render(QPagedPaintDevice& device) const;
+
+    // Lays the document out in dots for pages of the given size, so that its page
+    // count and the positions of its blocks are what addDocument() will print.
+    static void layOutForPages(QTextDocument& document, const QSize& pageSizeInDots);
+
+private:
+    void renderPage(int index, QPainter& painter, const QRectF& printableInPixels, qreal dotsToPixelsX,
+        qreal dotsToPixelsY) const;
+
+    QSize m_pageSize;
+    QList<PageDrawer> m_pages;
+};
+
+} // namespace mv

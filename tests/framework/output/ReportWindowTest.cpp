@@ -1,0 +1,151 @@
+#include "ReportPdfProbe.h"
+
+#include "framework/report/Report.h"
+#include "framework/report/ReportWindow.h"
+
+#include <QAction>
+#include <QFont>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace mv;
+using namespace mv::test;
+
+namespace {
+
+Report twoPageReport()
+{
+    Report report(QSize(6377, 4488));
+    for (const QString& text : { QStringLiteral("Preview page one"), QStringLiteral("Preview page two") }) {
+        report.addPage([text](QPainter& painter, const QRect& page) {
+            QFont font(QStringLiteral("DejaVu Sans"));
+            font.setPixelSize(Report::pixelsForPoints(14));
+            painter.setFont(font);
+            painter.drawText(page, Qt::AlignCenter, text);
+        });
+    }
+    return report;
+}
+
+QAction* actionNamed(QWidget& window, const QString& text)
+{
+    for (QAction* action : window.findChildren<QAction*>()) {
+        if (action->text() == text)
+            return action;
+    }
+    return nullptr;
+}
+
+TEST(ReportWindow, UnderTheSeamItIsRecordedAndDoesNotOpen)
+{
+    ReportWindow::TestSeam seam;
+    ReportWindow window(twoPageReport(), QStringLiteral("Burn Down Chart of Sprint 1"));
+    window.setZoomPercent(100);
+
+    window.run();
+
+    ASSERT_EQ(seam.shown().size(), 1);
+    const ReportWindow::TestSeam::Shown& shown = seam.shown().first();
+    EXPECT_EQ(shown.title, QStringLiteral("Burn Down Chart of Sprint 1"));
+    EXPECT_EQ(shown.pageCount, 2);
+    EXPECT_EQ(shown.pageSize, QSize(6377, 4488));
+    EXPECT_EQ(shown.zoomPercent, 100);
+    EXPECT_FALSE(shown.hasPdfExport);
+}
+
+TEST(ReportWindow, OpensAsAPreviewOfEveryPageAndCloses)
+{
+    ReportWindow::TestSeam seam;
+    bool wasOpen = false;
+    seam.openForReal([&wasOpen](QPrintPreviewDialog& window) {
+        wasOpen = true;
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_EQ(window.windowTitle(), QStringLiteral("Report"));
+        QPrintPreviewWidget* preview = window.findChild<QPrintPreviewWidget*>();
+        ASSERT_NE(preview, nullptr);
+        EXPECT_EQ(preview->pageCount(), 2);
+        EXPECT_EQ(preview->orientation(), QPageLayout::Landscape);
+        EXPECT_EQ(preview->zoomMode(), QPrintPreviewWidget::CustomZoom);
+        EXPECT_DOUBLE_EQ(preview->zoomFactor(), 1.0);
+    });
+    ReportWindow window(twoPageReport(), QStringLiteral("Report"));
+    window.setZoomPercent(100);
+
+    window.run();
+
+    EXPECT_TRUE(wasOpen);
+}
+
+TEST(ReportWindow, PrintsFromThePreview)
+{
+    SKIP_WITHOUT_POPPLER();
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("printed.pdf"));
+    ReportWindow::TestSeam seam;
+    seam.openForReal([&path](QPrintPreviewDialog& window) {
+        QPrinter* printer = window.printer();
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(path);
+        window.findChild<QPrintPreviewWidget*>()->print();
+    });
+
+    ReportWindow(twoPageReport(), QStringLiteral("Report")).run();
+
+    EXPECT_EQ(pdfPageCount(path), 2);
+    EXPECT_TRUE(pdfText(path, 1).contains(QStringLiteral("Preview page one")));
+    EXPECT_TRUE(pdfText(path, 2).contains(QStringLiteral("Preview page two")));
+    const QSizeF sheet = pdfPageSize(path);
+    EXPECT_NEAR(sheet.width(), 841.89, 0.5);
+    EXPECT_NEAR(sheet.height(), 595.28, 0.5);
+}
+
+TEST(ReportWindow, ExportPdfHandsOverTheShownReport)
+{
+    ReportWindow::TestSeam seam;
+    int exportedPages = -1;
+    seam.openForReal([](QPrintPreviewDialog& window) {
+        QAction* exportPdf = actionNamed(window, QStringLiteral("Export PDF"));
+        ASSERT_NE(exportPdf, nullptr);
+        exportPdf->trigger();
+    });
+    ReportWindow window(twoPageReport(), QStringLiteral("Report"));
+    window.setPdfExport([&exportedPages](const Report& report) { exportedPages = report.pageCount(); });
+
+    window.run();
+
+    EXPECT_EQ(exportedPages, 2);
+    ASSERT_EQ(seam.shown().size(), 1);
+    EXPECT_TRUE(seam.shown().first().hasPdfExport);
+}
+
+TEST(ReportWindow, WithoutAnExportThereIsNoExportAction)
+{
+    ReportWindow::TestSeam seam;
+    bool looked = false;
+    seam.openForReal([&looked](QPrintPreviewDialog& window) {
+        looked = true;
+        EXPECT_EQ(actionNamed(window, QStringLiteral("Export PDF")), nullptr);
+    });
+    ReportWindow(twoPageReport(), QStringLiteral("Report")).run();
+    EXPECT_TRUE(looked);
+}
+
+TEST(ReportWindow, InnermostSeamActs)
+{
+    ReportWindow::TestSeam outer;
+    {
+        ReportWindow::TestSeam inner;
+        ReportWindow(twoPageReport(), QStringLiteral("Inner")).run();
+        EXPECT_EQ(inner.shown().size(), 1);
+    }
+    ReportWindow(twoPageReport(), QStringLiteral("Outer")).run();
+    ASSERT_EQ(outer.shown().size(), 1);
+    EXPECT_EQ(outer.shown().first().title, QStringLiteral("Outer"));
+}
+
+} // namespace
