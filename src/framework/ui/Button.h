@@ -17,6 +17,11 @@ public:
     // What a click does; replaces the previous action.
     void setAction(std::function<void()> action);
 
+protected:
+    // Only a plain Enter presses the focused button; Ctrl+Enter belongs to the window
+    // (it accepts an edit dialog whichever control has the focus).
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     QMetaObject::Connection m_action;
 };

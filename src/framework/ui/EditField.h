@@ -14,6 +14,9 @@ class EditField : public QLineEdit, public ValueControl {
 public:
     explicit EditField(QWidget* parent = nullptr);
 
+    // Our own modify mark, not QLineEdit's (which a program-set text clears).
+    using ValueControl::isModified;
+
 protected:
     void setTextByProgram(const QString& text);
 };

@@ -1,0 +1,105 @@
+#include "framework/ui/EditDate.h"
+
+#include "framework/core/Translation.h"
+
+#include <QAction>
+#include <QCalendarWidget>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include <optional>
+
+namespace mv {
+
+namespace {
+
+std::optional<QDate> readDate(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return QDate();
+    const QDate date = QDate::fromString(trimmed, Qt::ISODate);
+    if (!date.isValid())
+        return std::nullopt;
+    return date;
+}
+
+} // namespace
+
+EditDate::EditDate(QWidget* parent)
+    : EditField(parent)
+    , m_popup(new QFrame(this, Qt::Popup))
+    , m_calendar(new QCalendarWidget(m_popup))
+{
+    setPlaceholderText(QStringLiteral("YYYY-MM-DD"));
+    QAction* drop = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+    drop->setToolTip(tr_("Calendar"));
+    connect(drop, &QAction::triggered, this, [this] { dropCalendar(); });
+
+    m_popup->setFrameShape(QFrame::StyledPanel);
+    auto* popupLayout = new QVBoxLayout(m_popup);
+    popupLayout->setContentsMargins(1, 1, 1, 1);
+    popupLayout->addWidget(m_calendar);
+    connect(m_calendar, &QCalendarWidget::clicked, this, [this](const QDate& date) { pick(date); });
+    connect(m_calendar, &QCalendarWidget::activated, this, [this](const QDate& date) { pick(date); });
+}
+
+EditDate::~EditDate() = default;
+
+Value EditDate::getData() const
+{
+    const auto date = readDate(text());
+    return Value(date ? Date::fromQDate(*date) : Date());
+}
+
+void EditDate::setData(const Value& value)
+{
+    setTextByProgram(QString::fromStdString(value.toDate().toIso()));
+}
+
+bool EditDate::acceptCheck()
+{
+    return refusalReason().isEmpty();
+}
+
+QString EditDate::refusalReason() const
+{
+    return readDate(text()) ? QString() : tr_("Invalid date!");
+}
+
+void EditDate::dropCalendar()
+{
+    const auto date = readDate(text());
+    m_calendar->setSelectedDate(date && date->isValid() ? *date : QDate::currentDate());
+    m_popup->adjustSize();
+    m_popup->move(mapToGlobal(QPoint(0, height())));
+    m_popup->show();
+    m_calendar->setFocus();
+}
+
+bool EditDate::isCalendarShown() const
+{
+    return m_popup->isVisible();
+}
+
+void EditDate::pick(const QDate& date)
+{
+    m_popup->hide();
+    const QString picked = date.toString(Qt::ISODate);
+    if (picked != text())
+        setText(picked);
+    userChanged();
+}
+
+void EditDate::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Down && event->modifiers() == Qt::AltModifier) {
+        dropCalendar();
+        return;
+    }
+    EditField::keyPressEvent(event);
+}
+
+} // namespace mv
