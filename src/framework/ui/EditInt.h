@@ -2,7 +2,7 @@
 
 #include "framework/ui/EditField.h"
 
-#include <limits>
+#include "framework/ui/IntRange.h"
 
 namespace mv {
 
@@ -13,11 +13,11 @@ class EditInt : public EditField {
 public:
     explicit EditInt(QWidget* parent = nullptr);
 
-    void setRange(int minimum, int maximum);
-    int minimum() const { return m_minimum; }
-    int maximum() const { return m_maximum; }
+    void setRange(int minimum, int maximum) { m_range.set(minimum, maximum); }
+    int minimum() const { return m_range.minimum(); }
+    int maximum() const { return m_range.maximum(); }
     // An empty field refuses the acceptance check.
-    void setNotNull(bool notNull = true) { m_notNull = notNull; }
+    void setNotNull(bool notNull = true) { m_range.setNotNull(notNull); }
 
     // The number, or the int Null when the field is empty or its text is not a number.
     Value getData() const override;
@@ -26,9 +26,7 @@ public:
     QString refusalReason() const override;
 
 private:
-    int m_minimum = std::numeric_limits<int>::min() + 1; // the lowest int is the Null
-    int m_maximum = std::numeric_limits<int>::max();
-    bool m_notNull = false;
+    IntRange m_range;
 };
 
 } // namespace mv

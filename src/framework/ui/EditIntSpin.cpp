@@ -18,24 +18,11 @@ EditIntSpin::EditIntSpin(QWidget* parent)
     connect(lineEdit(), &QLineEdit::textEdited, this, [this] { userChanged(); });
 }
 
-void EditIntSpin::setRange(int minimum, int maximum)
-{
-    m_minimum = minimum;
-    m_maximum = maximum;
-}
-
-Value EditIntSpin::getData() const
-{
-    const auto number = readInteger(text());
-    if (!number || *number < m_minimum || *number > m_maximum)
-        return Value(NullInt);
-    return Value(static_cast<int>(*number));
-}
+Value EditIntSpin::getData() const { return m_range.read(text()); }
 
 void EditIntSpin::setData(const Value& value)
 {
-    const int number = value.toInt();
-    setText(number == NullInt ? QString() : QString::number(number));
+    setText(IntRange::show(value));
 }
 
 void EditIntSpin::setText(const QString& text)
@@ -49,26 +36,18 @@ bool EditIntSpin::acceptCheck()
     return refusalReason().isEmpty();
 }
 
-QString EditIntSpin::refusalReason() const
-{
-    if (text().trimmed().isEmpty())
-        return m_notNull ? tr_("Empty field not allowed.") : QString();
-    const auto number = readInteger(text());
-    if (!number || *number < m_minimum || *number > m_maximum)
-        return tr_("Number must be between %1 and %2.").arg(m_minimum).arg(m_maximum);
-    return {};
-}
+QString EditIntSpin::refusalReason() const { return m_range.refusal(text()); }
 
 int EditIntSpin::startValue() const
 {
-    return std::clamp(0, m_minimum, m_maximum);
+    return std::clamp(0, m_range.minimum(), m_range.maximum());
 }
 
 void EditIntSpin::stepBy(int steps)
 {
     const auto current = readInteger(text());
     const std::int64_t next = current ? *current + steps : startValue();
-    lineEdit()->setText(QString::number(std::clamp<std::int64_t>(next, m_minimum, m_maximum)));
+    lineEdit()->setText(QString::number(std::clamp<std::int64_t>(next, m_range.minimum(), m_range.maximum())));
     userChanged();
 }
 
@@ -78,9 +57,9 @@ QAbstractSpinBox::StepEnabled EditIntSpin::stepEnabled() const
     if (!current)
         return StepUpEnabled | StepDownEnabled;
     StepEnabled enabled = StepNone;
-    if (*current < m_maximum)
+    if (*current < m_range.maximum())
         enabled |= StepUpEnabled;
-    if (*current > m_minimum)
+    if (*current > m_range.minimum())
         enabled |= StepDownEnabled;
     return enabled;
 }

@@ -4,7 +4,7 @@
 
 #include <QAbstractSpinBox>
 
-#include <limits>
+#include "framework/ui/IntRange.h"
 
 namespace mv {
 
@@ -18,10 +18,10 @@ class EditIntSpin : public QAbstractSpinBox, public ValueControl {
 public:
     explicit EditIntSpin(QWidget* parent = nullptr);
 
-    void setRange(int minimum, int maximum);
-    int minimum() const { return m_minimum; }
-    int maximum() const { return m_maximum; }
-    void setNotNull(bool notNull = true) { m_notNull = notNull; }
+    void setRange(int minimum, int maximum) { m_range.set(minimum, maximum); }
+    int minimum() const { return m_range.minimum(); }
+    int maximum() const { return m_range.maximum(); }
+    void setNotNull(bool notNull = true) { m_range.setNotNull(notNull); }
 
     // The number, or the int Null when the field is empty or its text is not a number in range.
     Value getData() const override;
@@ -41,9 +41,7 @@ protected:
 private:
     int startValue() const;
 
-    int m_minimum = std::numeric_limits<int>::min() + 1; // the lowest int is the Null
-    int m_maximum = std::numeric_limits<int>::max();
-    bool m_notNull = false;
+    IntRange m_range;
 };
 
 } // namespace mv
