@@ -1,13 +1,165 @@
 #include "sprints/SprintBrowse.h"
 
-#include "framework/serial/ListBlock.h"
+#include "common/ConvertSprintState.h"
+#include "db/ListDatabaseHelpers.h"
+#include "db/SchemaIds.h"
+#include "framework/core/Translation.h"
+#include "framework/sql/Sql.h"
+#include "framework/ui/Prompt.h"
+#include "sprints/SprintEdit.h"
+#include "sprints/SprintReportsDlg.h"
 
-SprintBrowse::SprintBrowse(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("sprint_list")); }
+#include <QMenu>
 
-bool SprintBrowse::LoadData(const mv::Value& productId)
+namespace {
+
+constexpr int SprintInPlanning = 0;
+
+WorkItemFeatures sprintListFeatures()
 {
-    product_id = productId;
-    return true;
+    WorkItemFeatures features;
+    features.table = SPRINT;
+    features.key = SPRINT_ID;
+    features.defaultSort = SPRINT_DATE_START;
+    features.defaultSortDescending = true;
+    features.copyItemText = mv::tr_("Copy selected sprints to clipboard");
+    features.deleteErrorText = mv::tr_("Error deleting selected records");
+    // The same text for every count, as the users know it.
+    features.deleteLeftoverText = [](int leftover) {
+        return mv::fillFormat(
+            mv::tr_("%d One of selected sprints can not be deleted,&because it is not in planning phase."),
+            { QString::number(leftover) });
+    };
+    features.designSize = QSize(644, 312);
+    return features;
 }
 
-void SprintBrowse::Serialize(mv::SerialStream& stream) { mv::serializeListBlock(stream, list_settings); }
+} // namespace
+
+SprintBrowse::SprintBrowse(QWidget* parent)
+    : WorkItemPanel(sprintListFeatures(), parent)
+{
+    setObjectName(QStringLiteral("sprint_list"));
+    m_reports.setText(mv::tr_("Reports"));
+    m_reports.setToolTip(mv::tr_("Show, export or print reports on the selected Sprint"));
+    placeRowButton(&m_reports, 248, 80);
+    m_reports.setAction([this] { Reports(); });
+    // The sprint rules of the delete and the "Reports" item replace the shared ones.
+    m_button_delete.setAction([this] { Delete(); });
+    m_array.setContextMenuBuilder([this](QMenu& menu) { MenuBar(menu); });
+    setUpColumns();
+}
+
+SprintBrowse::~SprintBrowse() = default;
+
+void SprintBrowse::setUpColumns()
+{
+    struct Column {
+        mv::SqlId id;
+        const char* header;
+        double ratio;
+        mv::ListDisplayKind display;
+        bool shown;
+    };
+    using Kind = mv::ListDisplayKind;
+    const Column columns[] = {
+        { SPRINT_NAME, "Name", 10, Kind::Text, true },
+        { SPRINT_GOAL, "Sprint Goal", 5, Kind::Text, false },
+        { SPRINT_DATE_START, "Start Date", 4, Kind::Date, true },
+        { SPRINT_DATE_DEMO, "Demo Date", 4, Kind::Date, true },
+        { SPRINT_MAN_DAYS_AVAILABLE, "Available Man-Days", 4, Kind::Number, true },
+        { SPRINT_ESTIMATED_VELOCITY, "Estimated Velocity", 4, Kind::Number, true },
+        { SPRINT_ACTUAL_VELOCITY, "Actual Velocity", 4, Kind::Number, false },
+        { SPRINT_FOCUS_FACTOR, "Focus Factor", 4, Kind::Number, false },
+        { SPRINT_NOTES, "Notes", 5, Kind::Text, false },
+        { SPRINT_STATE, "State", 7, Kind::Text, true },
+    };
+    for (const Column& column : columns) {
+        const int added = m_array.addColumn(column.id, mv::tr_(column.header), column.ratio);
+        m_array.listModel().setColumnDisplay(added, column.display);
+        m_array.setColumnVisible(added, column.shown);
+    }
+    m_array.listModel().setColumnConverter(
+        m_array.listModel().columnOf(SPRINT_STATE), ToConverter(GetSprintStateConvert()));
+    m_array.setAllSortable();
+}
+
+void SprintBrowse::LoadData(const mv::Value& productId)
+{
+    product_id = productId;
+    WorkItemPanel::LoadData(SPRINT_PRODUCT_ID == productId);
+}
+
+mv::Value SprintBrowse::addRecord(double)
+{
+    SprintEdit editor(this);
+    return editor.Add(product_id);
+}
+
+bool SprintBrowse::editRecord(const mv::Value& key)
+{
+    SprintEdit editor(this);
+    return editor.Edit(key);
+}
+
+bool SprintBrowse::hasOneCurrentRow() const
+{
+    if (m_array.hasCursor() && m_array.selectedCount() < 2)
+        return true;
+    mv::Prompt::warning(mv::tr_("Select a record to edit."));
+    return false;
+}
+
+void SprintBrowse::Reports()
+{
+    if (!hasOneCurrentRow())
+        return;
+    SprintReportsDlg dialog(this);
+    dialog.Run(m_array.key(m_array.cursorRow()));
+}
+
+void SprintBrowse::Delete()
+{
+    // Set once the transaction has reached its commit: a delete that fails after that
+    // was rolled back, and the list is read again rather than trusted.
+    bool reachedCommit = false;
+    ListRowDeletion deletion;
+    deletion.table = SPRINT;
+    deletion.condition
+        = [](const mv::Value& id) { return SPRINT_ID == id && SPRINT_STATE == SprintInPlanning; };
+    deletion.dependents = [](const mv::Value& id) {
+        mv::SqlCursor cursor;
+        cursor.execute(mv::SqlUpdate(STORY).set(STORY_SPRINT_ID, mv::SqlVal()).where(STORY_SPRINT_ID == id));
+        cursor.execute(mv::SqlUpdate(TASK).set(TASK_SPRINT_ID, mv::SqlVal()).where(TASK_SPRINT_ID == id));
+    };
+    deletion.closingWork = [&reachedCommit] {
+        reachedCommit = true;
+        return true;
+    };
+    deletion.commitErrorText = features().deleteErrorText;
+    deletion.leftoverText = features().deleteLeftoverText;
+    if (!DeleteListRows(m_array, deletion) && reachedCommit)
+        Reload();
+}
+
+void SprintBrowse::MenuBar(QMenu& menu)
+{
+    const bool hasCursor = m_array.hasCursor();
+    const auto addItem = [&](const QString& text, const QKeySequence& key, bool enabled, auto run) {
+        QAction* action = menu.addAction(text);
+        action->setShortcut(key);
+        action->setEnabled(enabled);
+        connect(action, &QAction::triggered, this, run);
+    };
+    addItem(mv::tr_("Add"), QKeySequence(Qt::Key_Insert), true, [this] { Insert(); });
+    addItem(mv::tr_("Edit"), QKeySequence(Qt::Key_F2), hasCursor, [this] { Edit(); });
+    addItem(mv::tr_("Delete\tDelete"), QKeySequence(Qt::Key_Delete), hasCursor, [this] { Delete(); });
+    menu.addSeparator();
+    addItem(mv::tr_("Reports"), QKeySequence(), hasCursor, [this] { Reports(); });
+    if (m_array.selectedCount() > 0) {
+        menu.addSeparator();
+        addItem(
+            features().copyItemText, QKeySequence(Qt::CTRL | Qt::Key_C), true, [this] { CopySelected(); });
+    }
+    ColumnsMenu(*menu.addMenu(mv::tr_("Visible Columns")));
+}

@@ -2,6 +2,7 @@
 
 #include "framework/serial/FramedBlock.h"
 #include "framework/serial/SerialStream.h"
+#include "framework/ui/PromptSeam.h"
 
 #include <QTest>
 #include <QTimer>
@@ -25,9 +26,15 @@ QStringList tabTexts(const MainWindow& window)
     return texts;
 }
 
+// Without a database the tab panels report their load errors: the seam answers them.
+class MainWindowTest : public ::testing::Test {
+protected:
+    mv::PromptSeam prompts;
+};
+
 } // namespace
 
-TEST(MainWindowTest, StartsWithoutTabsTitledMarvolane)
+TEST_F(MainWindowTest, StartsWithoutTabsTitledMarvolane)
 {
     MainWindow window;
     EXPECT_EQ(window.windowTitle(), u"Marvolane"_qs);
@@ -36,7 +43,7 @@ TEST(MainWindowTest, StartsWithoutTabsTitledMarvolane)
     EXPECT_EQ(window.all_stories_list.CurrentView(), StoryBrowse::View::AllStories);
 }
 
-TEST(MainWindowTest, ChoosingAProductAddsTheFourTabsAndLoadsSprints)
+TEST_F(MainWindowTest, ChoosingAProductAddsTheFourTabsAndLoadsSprints)
 {
     MainWindow window;
     addProducts(window, {{7, "Alpha"}, {9, "Beta"}});
@@ -49,7 +56,7 @@ TEST(MainWindowTest, ChoosingAProductAddsTheFourTabsAndLoadsSprints)
     EXPECT_EQ(window.m_tab.currentPage()->parentWidget()->parentWidget(), &window.m_tab);
 }
 
-TEST(MainWindowTest, EachTabLoadsItsPanelForTheSelectedProduct)
+TEST_F(MainWindowTest, EachTabLoadsItsPanelForTheSelectedProduct)
 {
     MainWindow window;
     addProducts(window, {{3, "Alpha"}});
@@ -63,7 +70,7 @@ TEST(MainWindowTest, EachTabLoadsItsPanelForTheSelectedProduct)
     EXPECT_EQ(window.impediment_list.LoadedProduct().toInt(), 3);
 }
 
-TEST(MainWindowTest, AnotherProductRebuildsTheTabsOnSprints)
+TEST_F(MainWindowTest, AnotherProductRebuildsTheTabsOnSprints)
 {
     MainWindow window;
     addProducts(window, {{1, "Alpha"}, {2, "Beta"}});
@@ -76,7 +83,7 @@ TEST(MainWindowTest, AnotherProductRebuildsTheTabsOnSprints)
     EXPECT_EQ(window.sprint_list.LoadedProduct().toInt(), 2);
 }
 
-TEST(MainWindowTest, ClearingTheProductRemovesTheTabs)
+TEST_F(MainWindowTest, ClearingTheProductRemovesTheTabs)
 {
     MainWindow window;
     addProducts(window, {{1, "Alpha"}});
@@ -88,7 +95,7 @@ TEST(MainWindowTest, ClearingTheProductRemovesTheTabs)
     EXPECT_FALSE(window.m_tab.acceptsCurrentOnly());
 }
 
-TEST(MainWindowTest, ExitEndsTheRunWithItsCode)
+TEST_F(MainWindowTest, ExitEndsTheRunWithItsCode)
 {
     MainWindow window;
     QTimer::singleShot(0, &window, [&window] {
@@ -98,7 +105,7 @@ TEST(MainWindowTest, ExitEndsTheRunWithItsCode)
     EXPECT_EQ(window.run(), MainWindow::ExitCode);
 }
 
-TEST(MainWindowTest, TheCloseButtonEndsTheRunWithOk)
+TEST_F(MainWindowTest, TheCloseButtonEndsTheRunWithOk)
 {
     MainWindow window;
     QTimer::singleShot(0, &window, [&window] {
@@ -108,7 +115,7 @@ TEST(MainWindowTest, TheCloseButtonEndsTheRunWithOk)
     EXPECT_EQ(window.run(), mv::TopWindow::IdOk);
 }
 
-TEST(MainWindowTest, TheFileMenuHoldsExitWithItsHelpLine)
+TEST_F(MainWindowTest, TheFileMenuHoldsExitWithItsHelpLine)
 {
     MainWindow window;
     const QList<QAction*> top = window.menu_bar.actions();

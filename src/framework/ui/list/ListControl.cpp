@@ -163,6 +163,12 @@ void ListControl::sortBy(int column, bool descending)
     showSortIndicator();
 }
 
+void ListControl::clearSort()
+{
+    m_model->clearSort();
+    showSortIndicator();
+}
+
 void ListControl::sortFromHeader(int column)
 {
     if (column >= 0 && column < columnTotal() && m_model->column(column).sortable) {

@@ -57,6 +57,8 @@ public:
 
     // Sorting.
     void sortBy(int column, bool descending);
+    // Leaves the rows in the order they arrive in, with no sort mark on the header.
+    void clearSort();
     int sortColumn() const { return m_model->sortColumn(); }
     bool isSortDescending() const { return m_model->isSortDescending(); }
 

@@ -214,6 +214,12 @@ void ListModel::sortBy(int column, bool descending)
     resort();
 }
 
+void ListModel::clearSort()
+{
+    m_sortColumn = -1;
+    m_descending = false;
+}
+
 void ListModel::resort()
 {
     if (m_sortColumn < 0 || m_rows.size() < 2)

@@ -70,6 +70,8 @@ public:
 
     // Sorting. Equal values keep their order; descending puts Nulls last.
     void sortBy(int column, bool descending);
+    // No column sorts the rows any more; they keep the order they are in or arrive in.
+    void clearSort();
     void resort();
     int sortColumn() const { return m_sortColumn; }
     bool isSortDescending() const { return m_descending; }

@@ -1,0 +1,222 @@
+#include "backlog/StoryEdit.h"
+
+#include "common/CurrentLogin.h"
+#include "common/LookupLoaders.h"
+#include "db/DatabaseHelpers.h"
+#include "db/SchemaIds.h"
+#include "framework/core/Translation.h"
+#include "framework/serial/SerialStream.h"
+#include "framework/serial/SettingsBlocks.h"
+#include "framework/sql/Sql.h"
+#include "framework/ui/WindowPlacementIO.h"
+
+#include <QPainter>
+
+using namespace mv;
+
+namespace {
+
+const QString SettingsBlockName = QStringLiteral("StoryEdit");
+
+// The state whose choice stamps the date done.
+constexpr int StateDone = 2;
+
+// The usual estimates of a story, from half a point up, then "none".
+const double PointChoices[] = { 0, 0.5, 1, 2, 3, 5, 8, 13, 20, 40, 100 };
+
+// A control the user does not operate but whose value is shown and saved.
+void makeDisplayOnly(QWidget& control)
+{
+    control.setFocusPolicy(Qt::NoFocus);
+}
+
+} // namespace
+
+StoryEdit::StoryEdit(QWidget* parent)
+    : ctrls(STORY, STORY_ID)
+{
+    if (parent)
+        setParent(parent, windowFlags());
+    editor.setUpWindow(ok, cancel);
+    setMinimumSize(StoryEditLayoutTable().size);
+    SetupControls();
+    BindRecord();
+    editor.setTitles(tr_("Edit Story: "), tr_("Add Story"));
+    editor.setNameControl(m_name);
+    editor.setSaveSteps({
+        .beforeInsert = [this] { DrawNextCode(); },
+        .insertUndone = [this] { ForgetUndoneCode(); },
+        .beforeUpdate = {},
+        .afterWrite = [this] { return SaveTagsAndVelocity(); },
+        .updateErrorMessage = tr_("The operation has failed.\nOperation was canceled"),
+        .commitMessage = {},
+    });
+    const auto serialize = [this](SerialStream& stream) { Serialize(stream); };
+    editor.setSettingsHooks([serialize] { SettingsBlocks::global().loadBlock(SettingsBlockName, serialize); },
+        [serialize] { SettingsBlocks::global().storeBlock(SettingsBlockName, serialize); });
+}
+
+StoryEdit::~StoryEdit() = default;
+
+void StoryEdit::SetupControls()
+{
+    m_code.setAlignment(Qt::AlignRight);
+    m_tag_ids.setPainter([this](QPainter& painter, const QRect& face, const Value& value) {
+        tag_display.Paint(painter, face, value, palette().color(QPalette::ButtonText), Qt::transparent);
+    });
+    m_name.setMaxLength(200);
+    m_sum_of_task_hours_estimated.setAlignment(Qt::AlignRight);
+    m_sum_of_task_hours_estimated.setReadOnly(true);
+    makeDisplayOnly(m_sum_of_task_hours_estimated);
+    m_points.setRange(0, 100000);
+    // The creator is who made the story; it is shown, never chosen.
+    m_created_login_id.setEnabled(false);
+    makeDisplayOnly(m_created_login_id);
+    InitWorkItemStateList(m_state);
+    m_state.setChangeAction([this] { OnStateChanged(); });
+    makeDisplayOnly(m_date_done);
+    // Planning a story is the sprint's business, not the story editor's.
+    m_planned.setAttribute(Qt::WA_TransparentForMouseEvents);
+    makeDisplayOnly(m_planned);
+    for (EditInt* hidden : { &product_field, &sprint_field }) {
+        hidden->setParent(this);
+        hidden->hide();
+    }
+}
+
+void StoryEdit::BindRecord()
+{
+    ctrls(product_field, STORY_PRODUCT_ID)(m_tag_ids, STORY_TAG_IDS)(m_code, STORY_CODE)(m_name, STORY_NAME)(
+        m_milestone_id, STORY_MILESTONE_ID)(m_importance, STORY_IMPORTANCE)(m_points, STORY_POINTS)(
+        m_sum_of_task_hours_estimated, STORY_SUM_OF_TASK_HOURS_ESTIMATED)(
+        m_created_login_id, STORY_CREATED_LOGIN_ID)(m_assigned_login_id, STORY_ASSIGNED_LOGIN_ID)(
+        m_state, STORY_STATE)(m_date_done, STORY_DATE_DONE)(m_how_to_demo, STORY_HOW_TO_DEMO)(
+        m_notes, STORY_NOTES)(m_planned, STORY_PLANNED)(sprint_field, STORY_SPRINT_ID);
+}
+
+void StoryEdit::HideSprintFields(bool hide)
+{
+    if (!hide)
+        return;
+    for (QWidget* field : std::initializer_list<QWidget*> {
+             &m_label_state, &m_state, &m_label_date_done, &m_date_done, &m_planned })
+        field->hide();
+}
+
+void StoryEdit::SetSprintId(const Value& sprintId)
+{
+    sprint_id = sprintId;
+}
+
+void StoryEdit::SetupLists(const Value& productId)
+{
+    LoadLoginList(m_assigned_login_id);
+    LoadLoginList(m_created_login_id);
+    LoadProductTags(tag_display, productId);
+    LoadMilestones(productId);
+    AddPointChoices();
+}
+
+void StoryEdit::LoadMilestones(const Value& productId)
+{
+    m_milestone_id.clearEntries();
+    SqlCursor cursor;
+    if (cursor.execute(SqlSelect(MILESTONE_ID, MILESTONE_NAME)
+                           .from(MILESTONE)
+                           .where(MILESTONE_PRODUCT_ID == productId)
+                           .orderBy(MILESTONE_NAME)))
+        while (cursor.fetch())
+            m_milestone_id.add(cursor[0], cursor[1]);
+    m_milestone_id.add(Value(), Value());
+}
+
+void StoryEdit::AddPointChoices()
+{
+    m_points.clearChoices();
+    for (const double points : PointChoices)
+        m_points.addChoice(points);
+    m_points.addChoice(Value());
+}
+
+Value StoryEdit::Add(const Value& productId, double importance)
+{
+    RecordEditor::AddSteps steps;
+    steps.fillLists = [this, productId] { SetupLists(productId); };
+    steps.setDefaults = [this, productId, importance] { SetAddDefaults(productId, importance); };
+    editor.setStartControl(m_name);
+    return editor.add(steps);
+}
+
+void StoryEdit::SetAddDefaults(const Value& productId, double importance)
+{
+    product_field.setData(productId);
+    m_importance.setData(importance);
+    m_sum_of_task_hours_estimated.setData(0.0);
+    sprint_field.setData(sprint_id);
+    m_state.setData(0);
+    const S_LOGIN& login = CurrentLogin();
+    m_created_login_id.setData(login.LOGIN_ID);
+    m_planned.setData(Value("0"));
+    if (IsDeveloper(login))
+        m_assigned_login_id.setData(login.LOGIN_ID);
+}
+
+bool StoryEdit::Edit(const Value& id)
+{
+    RecordEditor::EditSteps steps;
+    // The lists come before the row: a drop list shows a loaded key only when
+    // the key is among its entries, so the story's product is looked up first.
+    steps.beforeLoad = [this, id] {
+        SetupLists(SelectSingleValue(SqlSelect(STORY_PRODUCT_ID).from(STORY).where(STORY_ID == id)));
+    };
+    editor.setStartControl(m_points);
+    return editor.edit(id.isNull() ? id : Value(id.toInt64()), steps);
+}
+
+bool StoryEdit::accept()
+{
+    return editor.accept();
+}
+
+void StoryEdit::OnStateChanged()
+{
+    m_date_done.setData(m_state.getData() == Value(StateDone) ? DbCurrentDate() : Value());
+    m_date_done.setModify();
+}
+
+void StoryEdit::DrawNextCode()
+{
+    insert_written = false;
+    code_drawn = m_code.getData().isNull();
+    if (!code_drawn)
+        return;
+    const Value highest = SelectSingleValue(
+        SqlSelect(maxOf(STORY_CODE)).from(STORY).where(STORY_PRODUCT_ID == product_field.getData()));
+    m_code.setData((highest.isNull() ? 0 : highest.toInt()) + 1);
+}
+
+void StoryEdit::ForgetUndoneCode()
+{
+    // A refused row (a code the product already has) leaves no code to keep; a
+    // drawn code was only good inside the transaction that was undone.
+    if (code_drawn || !insert_written)
+        m_code.setData(Value());
+    code_drawn = false;
+}
+
+bool StoryEdit::SaveTagsAndVelocity()
+{
+    insert_written = true;
+    SetStoryTags(editor.id(), m_tag_ids.getData().toString());
+    if (errorRollback())
+        return false;
+    return RecalcSprintVelocity(sprint_field.getData());
+}
+
+void StoryEdit::Serialize(SerialStream& stream)
+{
+    stream.version(1);
+    serializeWindowPlacement(stream, *this);
+    // The hosted task list's layout belongs after the placement; until the dialog
+    // hosts that list the block ends here.
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "common/DataWindow.h"
+#include "common/RecordEditor.h"
+#include "common/TagDisplay.h"
+#include "framework/core/Value.h"
+#include "framework/ui/EditInt.h"
+#include "framework/ui/RecordBinding.h"
+#include "layouts/StoryEditLayout.h"
+
+namespace mv {
+class SerialStream;
+}
+
+// The dialog in which a story is added or edited. Besides its own row a save
+// keeps three things in step inside the same transaction: the story's tag rows,
+// the estimated velocity of a sprint still in planning, and, for a new story
+// without a typed code, the product's next story code.
+class StoryEdit : public WithStoryEditLayout<DataWindow> {
+    Q_OBJECT
+public:
+    // The parent only makes the dialog stay above it; it is a window of its own.
+    explicit StoryEdit(QWidget* parent = nullptr);
+    ~StoryEdit() override;
+
+    // True hides State, Date Done and Planned Story (a story outside any sprint);
+    // false leaves them shown.
+    void HideSprintFields(bool hide);
+    // The sprint Add gives the new story; Null unless set.
+    void SetSprintId(const mv::Value& sprintId);
+
+    // Runs the dialog on a new story of the product; the new STORY_ID, or Null when
+    // nothing was saved.
+    mv::Value Add(const mv::Value& productId, double importance);
+    // Runs the dialog on an existing story; true when OK saved it.
+    bool Edit(const mv::Value& id);
+
+    // Every control's own check, then the name check.
+    bool accept() override;
+    // The "StoryEdit" settings block (both directions).
+    void Serialize(mv::SerialStream& stream);
+
+    // The story's id: Null while the story is new.
+    const mv::Value& StoryId() const { return editor.id(); }
+
+    // The controls bound to the STORY columns, in the column order of every
+    // select and insert.
+    mv::RecordBinding ctrls;
+
+private:
+    void SetupControls();
+    void BindRecord();
+    void SetupLists(const mv::Value& productId);
+    void LoadMilestones(const mv::Value& productId);
+    void AddPointChoices();
+    void SetAddDefaults(const mv::Value& productId, double importance);
+    void OnStateChanged();
+
+    // Steps of the save transaction.
+    void DrawNextCode();
+    void ForgetUndoneCode();
+    bool SaveTagsAndVelocity();
+
+    mv::EditInt product_field;
+    mv::EditInt sprint_field;
+    TagDisplay tag_display;
+    mv::Value sprint_id;
+    // Whether the code in m_code was drawn by the running insert rather than typed,
+    // and whether that insert's row was written before the transaction was undone.
+    bool code_drawn = false;
+    bool insert_written = false;
+    RecordEditor editor { *this, ctrls };
+};

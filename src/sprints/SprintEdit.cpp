@@ -1,0 +1,250 @@
+#include "sprints/SprintEdit.h"
+
+#include "backlog/StoryBrowse.h"
+#include "common/ConvertSprintState.h"
+#include "db/DatabaseHelpers.h"
+#include "db/SchemaIds.h"
+#include "framework/core/Clock.h"
+#include "framework/core/Translation.h"
+#include "framework/serial/SerialStream.h"
+#include "framework/serial/SettingsBlocks.h"
+#include "framework/sql/Sql.h"
+#include "framework/ui/Prompt.h"
+#include "framework/ui/UrlLauncher.h"
+#include "framework/ui/WindowPlacementIO.h"
+
+#include <QVBoxLayout>
+
+#include <cmath>
+
+using namespace mv;
+
+namespace {
+
+const QString SettingsBlockName = QStringLiteral("SprintEdit");
+
+// The shortest text that can be an address at all; shorter ones are left alone.
+constexpr qsizetype ShortestAddress = 7;
+
+Session& session()
+{
+    return Session::defaultSession();
+}
+
+// A page that holds one control with a margin of 4 on every side.
+QWidget* pageAround(QWidget& content)
+{
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(&content);
+    return page;
+}
+
+// Velocity per man-day; without man-days there is no such figure (not infinity).
+Value focusFactorOf(double actualVelocity, double manDays)
+{
+    if (manDays == 0)
+        return Value(NullDouble);
+    const double factor = actualVelocity / manDays;
+    return std::isfinite(factor) ? Value(factor) : Value(NullDouble);
+}
+
+} // namespace
+
+SprintEdit::SprintEdit(QWidget* parent)
+    : ctrls(SPRINT, SPRINT_ID)
+    , editor(*this, ctrls)
+{
+    if (parent)
+        setParent(parent, windowFlags());
+    story_list = new StoryBrowse;
+    editor.setUpWindow(ok, cancel);
+    editor.setTitles(tr_("Edit Sprint: "), tr_("Add Sprint"));
+    editor.setNameControl(m_name);
+    bindColumns();
+    m_state.add(SPRINT_PLANNING);
+    m_state.add(SPRINT_STARTED);
+    m_state.add(SPRINT_CLOSED);
+    m_state.setConverter(ToConverter(GetSprintStateConvert()));
+    buildPages();
+    // Holds the owner product for the binding; the user never sees or edits it.
+    product_field.setParent(this);
+    product_field.hide();
+    setUpStoryList();
+    connectActions();
+    useSettingsBlock();
+
+    RecordEditor::SaveSteps steps;
+    steps.beforeUpdate = [this] { return markStoriesPlanned(); };
+    steps.updateErrorMessage = tr_("Error saving data.");
+    steps.commitMessage = tr_("Error saving data.");
+    editor.setSaveSteps(std::move(steps));
+}
+
+SprintEdit::~SprintEdit() = default;
+
+void SprintEdit::bindColumns()
+{
+    ctrls(product_field, SPRINT_PRODUCT_ID)(m_name, SPRINT_NAME)(m_goal, SPRINT_GOAL)(
+        m_wiki_page_url, SPRINT_WIKI_PAGE_URL)(m_state, SPRINT_STATE)(m_date_start, SPRINT_DATE_START)(
+        m_date_demo, SPRINT_DATE_DEMO)(m_estimated_velocity, SPRINT_ESTIMATED_VELOCITY)(
+        m_man_days_available, SPRINT_MAN_DAYS_AVAILABLE)(notes, SPRINT_NOTES)(
+        m_focus_factor, SPRINT_FOCUS_FACTOR)(m_actual_velocity, SPRINT_ACTUAL_VELOCITY);
+}
+
+void SprintEdit::buildPages()
+{
+    m_tab.addPage(pageAround(*story_list), tr_("Stories"));
+    m_tab.addPage(pageAround(notes), tr_("Notes"));
+}
+
+void SprintEdit::connectActions()
+{
+    m_button_go_url.setAction([this] { OpenWikiPage(); });
+    // Only the user's choice recomputes: a loaded state keeps the stored figures.
+    m_state.setChangeAction([this] { RecalculateVelocity(); });
+}
+
+void SprintEdit::useSettingsBlock()
+{
+    const SerializeFunction serialize = [this](SerialStream& stream) { Serialize(stream); };
+    editor.setSettingsHooks([serialize] { SettingsBlocks::global().loadBlock(SettingsBlockName, serialize); },
+        [serialize] { SettingsBlocks::global().storeBlock(SettingsBlockName, serialize); });
+}
+
+Value SprintEdit::Add(const Value& productId)
+{
+    RecordEditor::AddSteps steps;
+    // A sprint that is not saved yet has no stories to show.
+    steps.fillLists = [this, productId] { showStories(productId, Value()); };
+    steps.setDefaults = [this, productId] { setAddDefaults(productId); };
+    return editor.add(steps);
+}
+
+void SprintEdit::setAddDefaults(const Value& productId)
+{
+    product_field.setData(productId);
+    m_state.setData(SPRINT_PLANNING);
+    // The planner's own calendar day, which may differ from the server's.
+    m_date_start.setData(Clock::today());
+    m_wiki_page_url.setData(QStringLiteral("http://"));
+}
+
+bool SprintEdit::Edit(const Value& sprintId)
+{
+    RecordEditor::EditSteps steps;
+    steps.afterLoad = [this, sprintId] { return showStories(product_field.getData(), sprintId); };
+    return editor.edit(sprintId, steps);
+}
+
+bool SprintEdit::Accept()
+{
+    if (!editor.accept())
+        return false;
+    if (!editor.id().isNull())
+        return true;
+    if (m_state.getData() == Value(SPRINT_CLOSED)) {
+        Prompt::warning(tr_("Newly created sprint can not be closed."));
+        m_state.setFocus();
+        return false;
+    }
+    return true;
+}
+
+bool SprintEdit::LoadData(const Value& sprintId)
+{
+    return editor.load(sprintId);
+}
+
+void SprintEdit::Reload()
+{
+    if (!editor.id().isNull())
+        LoadData(editor.id());
+}
+
+bool SprintEdit::Save()
+{
+    return editor.save();
+}
+
+bool SprintEdit::InsertData()
+{
+    return editor.insert();
+}
+
+bool SprintEdit::UpdateData()
+{
+    return editor.update();
+}
+
+bool SprintEdit::markStoriesPlanned()
+{
+    if (!static_cast<ValueControl&>(m_state).isModified() || m_state.getData() != Value(SPRINT_STARTED))
+        return true;
+    SqlCursor().execute(
+        SqlUpdate(STORY).set(STORY_PLANNED, Value("1")).where(STORY_SPRINT_ID == editor.id()));
+    return !errorRollback();
+}
+
+bool SprintEdit::SaveBeforeStoryChange()
+{
+    if (!Accept() || !Save())
+        return false;
+    giveStoryListTheSprint();
+    return true;
+}
+
+void SprintEdit::RecalculateVelocity()
+{
+    session().clearError();
+    m_actual_velocity.setData(Value(NullDouble));
+    m_focus_factor.setData(Value(NullDouble));
+    const Value state = m_state.getData();
+    if (state == Value(SPRINT_PLANNING))
+        estimateFromDatabase();
+    else if (state == Value(SPRINT_CLOSED))
+        closeFigures();
+}
+
+void SprintEdit::estimateFromDatabase()
+{
+    // Unsaved, the sprint has no stories yet: the estimate stays as it is.
+    if (editor.id().isNull())
+        return;
+    m_estimated_velocity.setData(
+        SelectSingleValue(SqlSelect(sumOf(STORY_POINTS)).from(STORY).where(STORY_SPRINT_ID == editor.id())));
+}
+
+void SprintEdit::closeFigures()
+{
+    const double actual = doneStoryPoints();
+    const Value manDays = m_man_days_available.getData();
+    m_actual_velocity.setData(actual);
+    m_focus_factor.setData(focusFactorOf(actual, manDays.isNull() ? 0.0 : manDays.toDouble()));
+}
+
+void SprintEdit::OpenWikiPage()
+{
+    const QString address = m_wiki_page_url.text();
+    if (address.size() < ShortestAddress)
+        return;
+    switch (UrlLauncher::open(address)) {
+    case UrlLauncher::Outcome::Launched:
+        break;
+    case UrlLauncher::Outcome::NotWebAddress:
+        Prompt::warning(tr_("Only web page addresses starting with http:// or https:// are opened in the "
+                            "web browser."));
+        break;
+    case UrlLauncher::Outcome::Failed:
+        Prompt::warning(tr_("The web browser could not be started."));
+        break;
+    }
+}
+
+void SprintEdit::Serialize(SerialStream& stream)
+{
+    stream.version(1);
+    serializeWindowPlacement(stream, *this);
+    serializeStoryList(stream);
+}

@@ -1,0 +1,154 @@
+#pragma once
+
+// A database with the program's tables for the sprint list and the burn-down chart,
+// the seams of every dialog they may open, and a way to answer a modal window the
+// code under test opens by itself.
+
+#include "db/SchemaScripts.h"
+#include "framework/sql/ScriptRunner.h"
+#include "framework/sql/Session.h"
+#include "framework/sql/StatementExecutor.h"
+#include "framework/ui/DatabaseErrorWindow.h"
+#include "framework/ui/ProgressWindow.h"
+#include "framework/ui/PromptSeam.h"
+#include "framework/ui/TopWindow.h"
+#include "support/TestDatabase.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace sprinttest {
+
+class SprintDatabaseTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!TestDatabase::serverAvailable())
+            return;
+        database() = std::make_unique<TestDatabase>();
+        mv::Session session;
+        ASSERT_TRUE(session.open(database()->connectString())) << session.lastError();
+        mv::SessionStatementExecutor executor(session);
+        mv::runScript(TablesScript, executor);
+        mv::runScript(IndexesScript, executor);
+        ASSERT_FALSE(session.wasError()) << session.lastError();
+    }
+    static void TearDownTestSuite() { database().reset(); }
+
+    void SetUp() override
+    {
+        REQUIRE_TEST_DATABASE();
+        exec("set client_min_messages = warning;"
+             "truncate SPRINT, STORY, TASK restart identity;"
+             "drop trigger if exists refuse_row on TASK;"
+             "drop function if exists refuse_row()");
+        ASSERT_TRUE(m_session.open(database()->connectString())) << m_session.lastError();
+        mv::Session::setDefault(&m_session);
+        mv::installDatabaseErrorWindow();
+    }
+    void TearDown() override
+    {
+        mv::Session::setDefault(nullptr);
+        m_session.close();
+    }
+
+    // Through a connection of the test's own, as another user would.
+    void exec(const std::string& sql) { database()->exec(sql); }
+    std::string scalar(const std::string& sql) { return database()->scalar(sql); }
+
+    // A sprint of product 1 unless said otherwise; dates as 'YYYY-MM-DD' or "null".
+    int insertSprint(const std::string& name, const std::string& state, const std::string& start,
+        const std::string& demo, const std::string& velocity = "null", int product = 1)
+    {
+        const auto quoted = [](const std::string& text) { return text == "null" ? text : "'" + text + "'"; };
+        exec("insert into SPRINT (SPRINT_PRODUCT_ID, SPRINT_NAME, SPRINT_STATE, SPRINT_DATE_START, "
+             "SPRINT_DATE_DEMO, SPRINT_ESTIMATED_VELOCITY) values ("
+            + std::to_string(product) + ", " + quoted(name) + ", " + state + ", " + quoted(start) + ", "
+            + quoted(demo) + ", " + velocity + ")");
+        return std::stoi(scalar("select max(SPRINT_ID) from SPRINT"));
+    }
+
+    // A story of the sprint; state 2 is done.
+    int insertStory(int sprint, const std::string& points, int state, const std::string& doneDate = "null",
+        double importance = 10)
+    {
+        const std::string done = doneDate == "null" ? doneDate : "'" + doneDate + "'";
+        exec("insert into STORY (STORY_PRODUCT_ID, STORY_NAME, STORY_SPRINT_ID, STORY_POINTS, STORY_STATE, "
+             "STORY_DATE_DONE, STORY_IMPORTANCE) values (1, 'story', "
+            + std::to_string(sprint) + ", " + points + ", " + std::to_string(state) + ", " + done + ", "
+            + std::to_string(importance) + ")");
+        return std::stoi(scalar("select max(STORY_ID) from STORY"));
+    }
+
+    int insertTask(int story, int sprint)
+    {
+        exec("insert into TASK (TASK_NAME, TASK_STORY_ID, TASK_SPRINT_ID) values ('task', "
+            + std::to_string(story) + ", " + std::to_string(sprint) + ")");
+        return std::stoi(scalar("select max(TASK_ID) from TASK"));
+    }
+
+    // Makes every update of a task fail, as a lock held elsewhere would.
+    void refuseTaskUpdates()
+    {
+        exec("create function refuse_row() returns trigger language plpgsql as $$ begin "
+             "raise exception 'task is locked'; end $$;"
+             "create trigger refuse_row before update on TASK for each row execute function refuse_row()");
+    }
+
+    mv::PromptSeam prompts;
+    mv::ProgressWindow::TestSeam progressSeam;
+    mv::DatabaseErrorWindow::TestSeam errorReports;
+
+private:
+    static std::unique_ptr<TestDatabase>& database()
+    {
+        static std::unique_ptr<TestDatabase> instance;
+        return instance;
+    }
+    mv::Session m_session;
+};
+
+// Runs the action inside the next modal run of a window of the given class that the
+// code under test opens, then ends that run with the cancel code. A window still
+// running when the action returns is ended, so a test never hangs on it.
+template <class Window> class NextModalWindow {
+public:
+    explicit NextModalWindow(std::function<void(Window&)> action)
+        : m_action(std::move(action))
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] { poll(); });
+        m_timer.start(0);
+    }
+
+    int seen() const { return m_seen; }
+
+private:
+    void poll()
+    {
+        if (m_seen > 0)
+            return;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* window = qobject_cast<Window*>(widget);
+            if (!window || !window->isRunning())
+                continue;
+            ++m_seen;
+            m_timer.stop();
+            m_action(*window);
+            if (window->isRunning())
+                window->breakLoop(mv::TopWindow::IdCancel);
+            return;
+        }
+    }
+
+    std::function<void(Window&)> m_action;
+    QTimer m_timer;
+    int m_seen = 0;
+};
+
+} // namespace sprinttest

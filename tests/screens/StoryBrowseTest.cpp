@@ -1,0 +1,277 @@
+#include "StoryBrowseTestFixture.h"
+
+#include "backlog/StoryBrowsePoints.h"
+#include "db/SchemaIds.h"
+#include "framework/serial/SerialStream.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QMenu>
+#include <QTest>
+
+using namespace mv;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class StoryBrowseTest : public StoryBrowseDatabaseTest {
+protected:
+    // Stories of product 1: ids 1, 3, 5 in no sprint, 2 and 4 in sprint 1; 6 of product 2.
+    void insertBacklogAndSprint()
+    {
+        insertStories({
+            { .name = "Login page", .importance = 20, .points = 3, .tags = "1,2", .milestone = 1 },
+            { .name = "Search", .importance = 50, .points = 5, .sprint = 1, .state = 2, .assigned = 2,
+                .planned = "1", .dateDone = "2024-03-05" },
+            { .name = "Export", .importance = 40, .tags = "2" },
+            { .name = "Import", .importance = 10, .points = 2, .sprint = 1, .state = 1, .assigned = 1 },
+            { .name = "Reports", .importance = 30, .points = 8 },
+            { .name = "Elsewhere", .importance = 99, .product = 2 },
+        });
+    }
+
+    QStringList menuTexts()
+    {
+        const std::unique_ptr<QMenu> menu = list.m_array.buildContextMenu();
+        QStringList texts;
+        for (const QAction* action : menu->actions())
+            texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        return texts;
+    }
+
+    StoryBrowse list;
+};
+
+TEST_F(StoryBrowseTest, EachViewShowsItsColumnsAndSelectsTheIndexesInOrder)
+{
+    const std::string selectList
+        = "select STORY_ID, STORY_SPRINT_ID, STORY_CODE, STORY_TAG_IDS, STORY_NAME, STORY_IMPORTANCE, "
+          "STORY_CREATED_LOGIN_ID, STORY_ASSIGNED_LOGIN_ID, STORY_POINTS, STORY_SUM_OF_TASK_HOURS_ESTIMATED, "
+          "STORY_STATE, STORY_DATE_DONE, STORY_PLANNED, STORY_MILESTONE_ID, STORY_NOTES, STORY_HOW_TO_DEMO "
+          "from STORY where ";
+    struct Case {
+        void (StoryBrowse::*init)();
+        QStringList shown;
+        std::string where;
+    };
+    const Case cases[] = {
+        { &StoryBrowse::InitProductBacklog,
+            { u"ID"_s, u"Tags"_s, u"Name"_s, u"Importance"_s, u"Story Points"_s, u"Milestone"_s },
+            "STORY_PRODUCT_ID = 1 and STORY_SPRINT_ID is NULL" },
+        { &StoryBrowse::InitSprintBacklog,
+            { u"ID"_s, u"Tags"_s, u"Name"_s, u"Importance"_s, u"Assigned To"_s, u"Story Points"_s, u"State"_s,
+                u"Planned"_s },
+            "STORY_PRODUCT_ID = 1 and STORY_SPRINT_ID = 2" },
+        { &StoryBrowse::InitAllStories,
+            { u"Sprint"_s, u"ID"_s, u"Tags"_s, u"Name"_s, u"Importance"_s, u"Assigned To"_s, u"Story Points"_s,
+                u"State"_s, u"Planned"_s, u"Milestone"_s },
+            "STORY_PRODUCT_ID = 1 order by STORY_ID desc" },
+    };
+    for (const Case& c : cases) {
+        StoryBrowse view;
+        (view.*c.init)();
+        view.SetProductId(Value(1));
+        view.SetSprintId(Value(2));
+        EXPECT_EQ(shownHeaders(view), c.shown);
+        EXPECT_EQ(view.BuildQuery().text(), selectList + c.where);
+    }
+}
+
+TEST_F(StoryBrowseTest, TheProductBacklogListsTheProductsStoriesInNoSprintByImportance)
+{
+    insertBacklogAndSprint();
+    list.InitProductBacklog();
+    list.m_array.sortBy(list.m_array.listModel().columnOf(STORY_NAME), false);
+    ASSERT_TRUE(list.ShowProductBacklog(Value(1)));
+    EXPECT_EQ(keys(list), (std::vector<int> { 3, 5, 1 }));
+    EXPECT_EQ(list.m_array.sortColumn(), list.m_array.listModel().columnOf(STORY_IMPORTANCE));
+    EXPECT_TRUE(list.m_array.isSortDescending());
+    EXPECT_EQ(list.m_array.cursorRow(), 0);
+    EXPECT_EQ(cellText(list, 2, u"Milestone"_s), u"M1"_s);
+    EXPECT_EQ(cellText(list, 2, u"Story Points"_s), u"3"_s);
+    EXPECT_TRUE(prompts.shown().isEmpty());
+}
+
+TEST_F(StoryBrowseTest, AllStoriesStandNewestFirstWithSprintNamesAndTexts)
+{
+    insertBacklogAndSprint();
+    list.InitAllStories();
+    list.m_array.sortBy(list.m_array.listModel().columnOf(STORY_NAME), false);
+    ASSERT_TRUE(list.ShowAllStories(Value(1)));
+    EXPECT_EQ(keys(list), (std::vector<int> { 5, 4, 3, 2, 1 }));
+    EXPECT_TRUE(list.IsNewestFirst());
+    EXPECT_EQ(list.m_array.sortColumn(), -1);
+    EXPECT_EQ(cellText(list, 3, u"Sprint"_s), u"Sprint One"_s);
+    EXPECT_EQ(cellText(list, 4, u"Sprint"_s), u""_s);
+    EXPECT_EQ(cellText(list, 3, u"Assigned To"_s), u"Bob Jones"_s);
+    EXPECT_EQ(cellText(list, 3, u"State"_s), u"Done"_s);
+    EXPECT_EQ(cellText(list, 1, u"State"_s), u"In Progress"_s);
+    EXPECT_EQ(cellText(list, 0, u"State"_s), u"Unset"_s);
+    EXPECT_EQ(cellText(list, 3, u"Planned"_s), u"Planned"_s);
+    EXPECT_EQ(cellText(list, 1, u"Planned"_s), u"Unplanned"_s);
+    EXPECT_EQ(cellText(list, 3, u"Date Done"_s), u"2024-03-05"_s);
+
+    // A header click sorts by its column from then on, also across reloads.
+    list.m_array.sortBy(list.m_array.listModel().columnOf(STORY_NAME), false);
+    ASSERT_TRUE(list.LoadData());
+    EXPECT_FALSE(list.IsNewestFirst());
+    EXPECT_EQ(keys(list), (std::vector<int> { 3, 4, 1, 5, 2 }));
+}
+
+TEST_F(StoryBrowseTest, TheSprintBacklogListsTheSprintsStoriesAndNothingForANewSprint)
+{
+    insertBacklogAndSprint();
+    list.InitSprintBacklog();
+    ASSERT_TRUE(list.ShowSprintBacklog(Value(1), Value(1)));
+    EXPECT_EQ(keys(list), (std::vector<int> { 2, 4 }));
+    EXPECT_EQ(list.m_array.sortColumn(), list.m_array.listModel().columnOf(STORY_IMPORTANCE));
+    EXPECT_EQ(cellText(list, 1, u"Assigned To"_s), u"Ann Smith"_s);
+    EXPECT_EQ(list.DoneStoryPoints(), 5);
+
+    ASSERT_TRUE(list.ShowSprintBacklog(Value(1), Value()));
+    EXPECT_TRUE(keys(list).empty());
+    EXPECT_EQ(list.DoneStoryPoints(), 0);
+    EXPECT_TRUE(prompts.shown().isEmpty());
+}
+
+TEST_F(StoryBrowseTest, AReloadKeepsTheSortAndPutsTheCursorBackOnItsStory)
+{
+    insertBacklogAndSprint();
+    list.InitProductBacklog();
+    ASSERT_TRUE(list.ShowProductBacklog(Value(1)));
+    list.m_array.sortBy(list.m_array.listModel().columnOf(STORY_NAME), false);
+    list.m_array.setCursorRow(list.m_array.findRow(Value(5)));
+    exec("insert into STORY (STORY_PRODUCT_ID, STORY_NAME, STORY_IMPORTANCE) values (1, 'A first', 1)");
+
+    ASSERT_TRUE(list.LoadData());
+    EXPECT_EQ(keys(list), (std::vector<int> { 7, 3, 1, 5 }));
+    EXPECT_EQ(list.m_array.key(list.m_array.cursorRow()).toInt(), 5);
+
+    exec("update STORY set STORY_SPRINT_ID = 2 where STORY_ID = 5");
+    ASSERT_TRUE(list.LoadData());
+    EXPECT_EQ(keys(list), (std::vector<int> { 7, 3, 1 }));
+    EXPECT_FALSE(list.m_array.hasCursor());
+}
+
+TEST_F(StoryBrowseTest, AFailedLoadSaysSoLeavesTheListEmptyAndTheOrderPending)
+{
+    insertBacklogAndSprint();
+    list.InitProductBacklog();
+    ASSERT_TRUE(list.ShowProductBacklog(Value(1)));
+    list.m_save_importances->setEnabled(true);
+    exec("alter table STORY rename column STORY_NOTES to STORY_GONE");
+    const bool loaded = list.LoadData();
+    exec("alter table STORY rename column STORY_GONE to STORY_NOTES");
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(prompts.shownTexts(), QStringList { u"Error: Unable to load data from database."_s });
+    EXPECT_EQ(list.m_array.rowCount(), 0);
+    EXPECT_TRUE(list.m_save_importances->isEnabled());
+}
+
+TEST_F(StoryBrowseTest, TheLabelSumsThePointsOfTheSelectedStories)
+{
+    insertStories({ { .name = "a", .importance = 40, .points = 3 }, { .name = "b", .importance = 30 },
+        { .name = "c", .importance = 20, .points = 5 }, { .name = "d", .importance = 10, .points = 0.5 } });
+    list.InitProductBacklog();
+    EXPECT_EQ(list.m_label_story_points_selelected.text(), u"Story points selected: ??"_s);
+    ASSERT_TRUE(list.ShowProductBacklog(Value(1)));
+
+    struct Case {
+        std::vector<int> rows;
+        QString text;
+    };
+    const Case cases[] = {
+        { { 0, 1, 2 }, u"Selected: 8 points of 3 stories"_s },
+        { { 2, 3 }, u"Selected: 5.5 points of 2 stories"_s },
+        { { 1 }, u""_s },
+        { {}, u""_s },
+    };
+    for (const Case& c : cases) {
+        select(list, c.rows);
+        EXPECT_EQ(list.m_label_story_points_selelected.text(), c.text);
+    }
+}
+
+TEST(StoryBrowsePointsTest, NumbersHaveAtMostSixDecimalsAndTheLanguagesSeparators)
+{
+    const QLocale previous;
+    struct Case {
+        QLocale::Language language;
+        double value;
+        QString text;
+    };
+    const Case cases[] = {
+        { QLocale::English, 3.5, u"3.5"_s },
+        { QLocale::English, 8, u"8"_s },
+        { QLocale::English, 1234567.25, u"1,234,567.25"_s },
+        { QLocale::English, 1.0 / 3, u"0.333333"_s },
+        { QLocale::English, 2.0000001, u"2"_s },
+        { QLocale::German, 1234.5, u"1.234,5"_s },
+    };
+    for (const Case& c : cases) {
+        QLocale::setDefault(QLocale(c.language));
+        EXPECT_EQ(GroupedNumberText(c.value), c.text) << c.value;
+    }
+    QLocale::setDefault(QLocale(QLocale::German));
+    EXPECT_EQ(SelectedPointsText(1234.5, 3), u"Selected: 1.234,5 points of 3 stories"_s);
+    EXPECT_EQ(SelectedPointsText(0, 3), u""_s);
+    QLocale::setDefault(previous);
+}
+
+TEST_F(StoryBrowseTest, TheListOffersNoDeleteAndTheCopyItemOnlyForASelection)
+{
+    insertBacklogAndSprint();
+    list.InitProductBacklog();
+    ASSERT_TRUE(list.ShowProductBacklog(Value(1)));
+    EXPECT_TRUE(list.m_button_delete.isHidden());
+
+    select(list, {});
+    EXPECT_EQ(menuTexts(), (QStringList { u"Add"_s, u"Edit"_s, u"-"_s, u"Visible Columns"_s }));
+    select(list, { 0 });
+    EXPECT_EQ(menuTexts(),
+        (QStringList { u"Add"_s, u"Edit"_s, u"-"_s, u"Copy selected stories to clipboard"_s, u"Visible Columns"_s }));
+
+    list.show();
+    list.m_array.setFocus();
+    QTest::keyClick(&list.m_array, Qt::Key_Delete);
+    EXPECT_TRUE(prompts.shown().isEmpty());
+    EXPECT_EQ(scalar("select count(*) from STORY"), "6");
+}
+
+TEST_F(StoryBrowseTest, TheCopyGivesTagNamesWhereTheListShowsChips)
+{
+    insertStories({ { .name = "Login page", .importance = 20, .points = 3, .tags = "1,9,2", .milestone = 1 },
+        { .name = "Search", .importance = 10 } });
+    list.InitProductBacklog();
+    ASSERT_TRUE(list.ShowProductBacklog(Value(1)));
+    select(list, { 0 });
+    list.CopyToClipboard();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+        u"ID\tTags\tName\tImportance\tStory Points\tMilestone\n"
+        "1\tUrgent, , Docs\tLogin page\t20\t3\tM1\n"_s);
+    const int tags = list.m_array.listModel().columnOf(STORY_TAG_IDS);
+    EXPECT_FALSE(list.m_array.listModel().column(tags).converter);
+    EXPECT_EQ(list.m_array.listModel().column(tags).display, ListDisplayKind::Painted);
+}
+
+TEST_F(StoryBrowseTest, TheListSettingsComeBackAsTheyWereStored)
+{
+    list.InitAllStories();
+    list.m_array.setColumnVisible(list.m_array.listModel().columnOf(STORY_NOTES), true);
+    list.m_array.moveColumn(list.m_array.listModel().columnOf(STORY_NAME), 0);
+    list.m_array.sortBy(list.m_array.listModel().columnOf(STORY_POINTS), true);
+    SerialStream out = SerialStream::forStoring();
+    list.Serialize(out);
+
+    StoryBrowse restored;
+    restored.InitAllStories();
+    SerialStream in = SerialStream::forLoading(out.bytes());
+    restored.Serialize(in);
+    EXPECT_FALSE(in.isError());
+    EXPECT_EQ(restored.m_array.getHeaderState(), list.m_array.getHeaderState());
+    EXPECT_EQ(shownHeaders(restored).first(), u"Name"_s);
+    EXPECT_TRUE(shownHeaders(restored).contains(u"Notes"_s));
+}
+
+} // namespace

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "backlog/StoryBrowse.h"
+#include "framework/sql/Session.h"
+#include "framework/ui/DatabaseErrorWindow.h"
+#include "framework/ui/ProgressWindow.h"
+#include "framework/ui/PromptSeam.h"
+#include "support/TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// A story as a test writes it; empty texts and negative numbers are stored as NULL.
+struct TestStory {
+    std::string name {};
+    double importance = -1;
+    double points = -1;
+    int sprint = 0; // 0: in no sprint
+    int product = 1;
+    int code = 0; // 0: the story's id
+    std::string tags {};
+    int state = -1;
+    int assigned = 0;
+    int milestone = 0;
+    std::string planned {};
+    std::string dateDone {};
+};
+
+// A database of the suite's own with the program's schema. Every test starts with
+// product 1 ("Alpha") and 2 ("Beta"), the logins 1 "Ann Smith" and 2 "Bob Jones",
+// the tags 1 "Urgent" (red) and 2 "Docs" of product 1 and 3 "Other" of product 2,
+// the milestone 1 "M1" of product 1, the sprints 1 "Sprint One" (in planning) and
+// 2 "Sprint Two" of product 1, and no stories; a fresh default session and the
+// seams of message boxes, progress and database-error windows are in place.
+class StoryBrowseDatabaseTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+    void SetUp() override;
+    void TearDown() override;
+
+    void exec(const std::string& sql) { m_database->exec(sql); }
+    std::string scalar(const std::string& sql) { return m_database->scalar(sql); }
+    // Stories with ids 1, 2, ... in the given order.
+    void insertStories(const std::vector<TestStory>& stories);
+    // "id:importance" of every story, by id.
+    std::string storedImportances();
+
+    // The keys of the list's rows, top to bottom.
+    static std::vector<int> keys(const StoryBrowse& list);
+    // The headers of the shown columns, left to right.
+    static QStringList shownHeaders(const StoryBrowse& list);
+    // The text a cell of the row shows in the column with the header.
+    static QString cellText(const StoryBrowse& list, int row, const QString& header);
+    static void select(StoryBrowse& list, const std::vector<int>& rows);
+
+    mv::PromptSeam prompts;
+    mv::ProgressWindow::TestSeam progressSeam;
+    mv::DatabaseErrorWindow::TestSeam errorReports;
+
+private:
+    static inline std::unique_ptr<TestDatabase> m_database;
+    mv::Session m_session;
+};

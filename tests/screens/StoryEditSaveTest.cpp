@@ -1,0 +1,239 @@
+#include "StoryEditTestFixture.h"
+
+#include "framework/core/Qtf.h"
+
+using namespace mv;
+using namespace storyedittest;
+
+namespace {
+
+const QString OperationFailed = QStringLiteral("The operation has failed.\nOperation was canceled");
+
+// The next code: highest of the product + 1, whatever other products hold; a typed code is kept.
+struct NextCodeCase {
+    const char* name;
+    const char* existingCodesOfFirst;
+    const char* typed;
+    const char* expected;
+};
+
+class StoryEditNextCode : public StoryEditTest, public ::testing::WithParamInterface<NextCodeCase> { };
+
+TEST_P(StoryEditNextCode, ANewStoryGetsTheProductsNextCodeUnlessOneIsTyped)
+{
+    const NextCodeCase& c = GetParam();
+    addStory("STORY_PRODUCT_ID, STORY_CODE, STORY_NAME", "2, 50, 'Other product'");
+    if (*c.existingCodesOfFirst)
+        exec(std::string("insert into STORY (STORY_PRODUCT_ID, STORY_CODE) select 1, unnest(array[")
+            + c.existingCodesOfFirst + "])");
+    StoryEdit edit;
+    RunSteps steps(edit, { [&] {
+        QTest::keyClicks(&edit.m_name, QStringLiteral("New"));
+        QTest::keyClicks(&edit.m_code, QString::fromLatin1(c.typed));
+        edit.ok.click();
+    } });
+    const Value id = edit.Add(1, 0);
+    ASSERT_FALSE(id.isNull());
+    EXPECT_EQ(story(id.toInt(), "STORY_CODE"), c.expected);
+    EXPECT_EQ(edit.m_code.text().toStdString(), c.expected) << "the drawn code shows in the field";
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, StoryEditNextCode,
+    ::testing::Values(NextCodeCase { "FirstOfProduct", "", "", "1" },
+        NextCodeCase { "AfterTheHighest", "3, 7", "", "8" }, NextCodeCase { "Typed", "3, 7", "5", "5" }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StoryEditTest, ATypedCodeTheProductHasIsReportedAndTheNextOkDrawsOne)
+{
+    addStory("STORY_PRODUCT_ID, STORY_CODE, STORY_NAME", "1, 3, 'Taken'");
+    StoryEdit edit;
+    QString codeAfterFailure;
+    bool idForgotten = false;
+    RunSteps steps(edit,
+        { [&] {
+             QTest::keyClicks(&edit.m_name, QStringLiteral("New"));
+             QTest::keyClicks(&edit.m_code, QStringLiteral("3"));
+             edit.ok.click();
+         },
+            [&] {
+                codeAfterFailure = edit.m_code.text();
+                idForgotten = edit.StoryId().isNull();
+                edit.ok.click();
+            } });
+    const Value id = edit.Add(1, 0);
+    ASSERT_FALSE(id.isNull());
+    EXPECT_EQ(steps.runs(), 2);
+    ASSERT_EQ(prompts.shownTexts().size(), 1);
+    const QString warning = prompts.shownTexts().at(0);
+    EXPECT_TRUE(warning.startsWith(QStringLiteral("Unable to save data.&&"))) << warning.toStdString();
+    EXPECT_TRUE(warning.contains(QStringLiteral("duplicate key value violates unique constraint")))
+        << "the insert's own error: " << warning.toStdString();
+    EXPECT_TRUE(codeAfterFailure.isEmpty());
+    EXPECT_TRUE(idForgotten);
+    EXPECT_EQ(story(id.toInt(), "STORY_CODE"), "4");
+    EXPECT_EQ(stories(), 2);
+}
+
+// A step after the insert fails (here the tag rows): everything is rolled back, the
+// dialog forgets the id and the code it drew, keeps a typed one, and the next OK
+// inserts the story once.
+struct UndoneInsertCase {
+    const char* name;
+    const char* typed;
+    const char* codeAfterFailure;
+    const char* savedCode;
+};
+
+class StoryEditUndoneInsert : public StoryEditTest, public ::testing::WithParamInterface<UndoneInsertCase> { };
+
+TEST_P(StoryEditUndoneInsert, TheNextOkInsertsTheStoryOnce)
+{
+    const UndoneInsertCase& c = GetParam();
+    exec("alter table STORYTAG rename to STORYTAG_AWAY");
+    StoryEdit edit;
+    QString codeAfterFailure;
+    bool idForgotten = false;
+    RunSteps steps(edit,
+        { [&] {
+             QTest::keyClicks(&edit.m_name, QStringLiteral("New"));
+             QTest::keyClicks(&edit.m_code, QString::fromLatin1(c.typed));
+             edit.ok.click();
+         },
+            [&] {
+                codeAfterFailure = edit.m_code.text();
+                idForgotten = edit.StoryId().isNull();
+                exec("alter table STORYTAG_AWAY rename to STORYTAG");
+                edit.ok.click();
+            } });
+    const Value id = edit.Add(1, 0);
+    ASSERT_FALSE(id.isNull());
+    EXPECT_EQ(steps.runs(), 2);
+    ASSERT_EQ(errorReports.reports().size(), 1);
+    EXPECT_EQ(errorReports.reports().at(0).message, OperationFailed);
+    EXPECT_TRUE(errorReports.reports().at(0).errorText.contains(QStringLiteral("storytag")))
+        << "the failing statement's error: " << errorReports.reports().at(0).errorText.toStdString();
+    EXPECT_EQ(codeAfterFailure.toStdString(), c.codeAfterFailure);
+    EXPECT_TRUE(idForgotten);
+    EXPECT_EQ(stories(), 1);
+    EXPECT_EQ(story(id.toInt(), "STORY_CODE"), c.savedCode);
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, StoryEditUndoneInsert,
+    ::testing::Values(UndoneInsertCase { "Drawn", "", "", "1" }, UndoneInsertCase { "Typed", "9", "9", "9" }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct TagsCase {
+    const char* name;
+    const char* newTags;
+    const char* storedText;
+    const char* rows;
+};
+
+class StoryEditTags : public StoryEditTest, public ::testing::WithParamInterface<TagsCase> { };
+
+TEST_P(StoryEditTags, TheTagRowsAreRewrittenFromTheTagText)
+{
+    const int id = addStory("STORY_PRODUCT_ID, STORY_NAME, STORY_TAG_IDS", "1, 'Tagged', '1,2'");
+    const int other = addStory("STORY_PRODUCT_ID, STORY_NAME, STORY_TAG_IDS", "1, 'Other', '1'");
+    exec("insert into STORYTAG values (1, " + std::to_string(id) + "), (2, " + std::to_string(id) + "), (1, "
+        + std::to_string(other) + ")");
+    StoryEdit edit;
+    RunSteps steps(edit, { [&] {
+        edit.m_tag_ids.setData(Value(GetParam().newTags));
+        edit.ok.click();
+    } });
+    EXPECT_TRUE(edit.Edit(id));
+    EXPECT_EQ(story(id, "STORY_TAG_IDS"), GetParam().storedText);
+    EXPECT_EQ(storyTags(id), GetParam().rows);
+    EXPECT_EQ(storyTags(other), "1");
+}
+
+INSTANTIATE_TEST_SUITE_P(Tags, StoryEditTags,
+    ::testing::Values(TagsCase { "Changed", "3,5", "3,5", "3,5" }, TagsCase { "Cleared", "", "NULL", "" }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct VelocityCase {
+    const char* name;
+    int sprintState;
+    const char* expected;
+};
+
+class StoryEditVelocity : public StoryEditTest, public ::testing::WithParamInterface<VelocityCase> { };
+
+TEST_P(StoryEditVelocity, SavingAStoryRecomputesOnlyAPlanningSprintsVelocity)
+{
+    const int sprint = addSprint(GetParam().sprintState, 99);
+    const std::string inSprint = std::to_string(sprint);
+    addStory("STORY_PRODUCT_ID, STORY_NAME, STORY_SPRINT_ID, STORY_POINTS", "1, 'Kept', " + inSprint + ", 3");
+    const int id = addStory(
+        "STORY_PRODUCT_ID, STORY_NAME, STORY_SPRINT_ID, STORY_POINTS", "1, 'Changed', " + inSprint + ", 1");
+    StoryEdit edit;
+    RunSteps steps(edit, { [&] {
+        edit.m_points.choose(5); // 5 points
+        edit.ok.click();
+    } });
+    EXPECT_TRUE(edit.Edit(id));
+    EXPECT_EQ(story(id, "STORY_POINTS"), "5");
+    EXPECT_EQ(velocity(sprint), GetParam().expected);
+
+    // A new story added to the sprint counts as well.
+    StoryEdit add;
+    add.SetSprintId(sprint);
+    RunSteps addSteps(add, { [&] {
+        QTest::keyClicks(&add.m_name, QStringLiteral("Added"));
+        add.m_points.choose(3); // 2 points
+        add.ok.click();
+    } });
+    EXPECT_FALSE(add.Add(1, 0).isNull());
+    EXPECT_EQ(velocity(sprint), GetParam().sprintState == 0 ? "10" : "99");
+}
+
+INSTANTIATE_TEST_SUITE_P(SprintStates, StoryEditVelocity,
+    ::testing::Values(VelocityCase { "Planning", 0, "8" }, VelocityCase { "Started", 1, "99" },
+        VelocityCase { "Closed", 2, "99" }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StoryEditTest, AStoryDeletedMeanwhileIsAFailedSaveThatWritesNoTagRows)
+{
+    const int id = addStory("STORY_PRODUCT_ID, STORY_NAME, STORY_TAG_IDS", "1, 'Doomed', '1'");
+    StoryEdit edit;
+    bool keptInput = false;
+    RunSteps steps(edit,
+        { [&] {
+             exec("delete from STORY");
+             QTest::keyClicks(&edit.m_name, QStringLiteral("!"));
+             edit.ok.click();
+         },
+            [&] {
+                keptInput = edit.m_name.text() == QStringLiteral("Doomed!");
+                edit.cancel.click();
+            } });
+    EXPECT_FALSE(edit.Edit(id));
+    EXPECT_TRUE(keptInput);
+    EXPECT_EQ(prompts.shownTexts(),
+        QStringList { QStringLiteral("Unable to save data.&&")
+            + qtfEscape(QStringLiteral("Maybe it is deleted by an other user.")) });
+    EXPECT_EQ(storyTags(id), "");
+    EXPECT_EQ(stories(), 0);
+}
+
+TEST_F(StoryEditTest, AFailedTagRewriteOnUpdateReportsItsOwnErrorAndRollsTheRowBack)
+{
+    const int id = addStory("STORY_PRODUCT_ID, STORY_NAME", "1, 'Before'");
+    exec("alter table STORYTAG rename to STORYTAG_AWAY");
+    StoryEdit edit;
+    RunSteps steps(edit,
+        { [&] {
+             QTest::keyClicks(&edit.m_name, QStringLiteral(" after"));
+             edit.ok.click();
+         },
+            [&] { edit.cancel.click(); } });
+    EXPECT_FALSE(edit.Edit(id));
+    ASSERT_EQ(errorReports.reports().size(), 1);
+    EXPECT_EQ(errorReports.reports().at(0).message, OperationFailed);
+    EXPECT_TRUE(errorReports.reports().at(0).errorText.contains(QStringLiteral("storytag")));
+    EXPECT_FALSE(errorReports.reports().at(0).errorText.contains(QStringLiteral("aborted")));
+    EXPECT_EQ(story(id, "STORY_NAME"), "Before");
+}
+
+} // namespace

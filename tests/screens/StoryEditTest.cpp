@@ -1,0 +1,285 @@
+#include "StoryEditTestFixture.h"
+
+#include "framework/serial/FramedBlock.h"
+#include "framework/serial/SettingsBlocks.h"
+#include "framework/serial/WindowPlacement.h"
+#include "framework/sql/Sql.h"
+
+using namespace mv;
+using namespace storyedittest;
+
+namespace {
+
+const QString NameWarning = QStringLiteral("Name field must have a value.");
+const QString LoadWarning
+    = QStringLiteral("Unable to load data from database.&Maybe it is deleted by an other user.");
+
+struct AddDefaultsCase {
+    const char* login;
+    bool assignedToCreator;
+};
+
+class StoryEditAddDefaults : public StoryEditTest, public ::testing::WithParamInterface<AddDefaultsCase> { };
+
+TEST_P(StoryEditAddDefaults, ANewStoryStartsWithTheCreatorImportanceStateAndSprint)
+{
+    loginAs(GetParam().login);
+    const int sprint = addSprint(1);
+    StoryEdit edit;
+    edit.SetSprintId(sprint);
+    QString title;
+    QWidget* focused = nullptr;
+    std::vector<int> marked;
+    RunSteps steps(edit, { [&] {
+        ASSERT_TRUE(waitUntilActive(edit));
+        title = edit.title();
+        focused = QApplication::focusWidget();
+        for (int i = 0; i < edit.ctrls.count(); ++i)
+            if (edit.ctrls.control(i).isModified())
+                marked.push_back(i);
+        QTest::keyClicks(&edit.m_name, QStringLiteral("Login page"));
+        edit.ok.click();
+    } });
+    const Value id = edit.Add(2, 35.5);
+    ASSERT_FALSE(id.isNull());
+    EXPECT_EQ(title, QStringLiteral("Add Story"));
+    EXPECT_EQ(focused, &edit.m_name);
+    EXPECT_TRUE(marked.empty()) << "the defaults count as the starting point";
+    const int row = id.toInt();
+    EXPECT_EQ(story(row, "STORY_PRODUCT_ID"), "2");
+    EXPECT_EQ(story(row, "STORY_NAME"), "Login page");
+    EXPECT_EQ(story(row, "STORY_IMPORTANCE"), "35.5");
+    EXPECT_EQ(story(row, "STORY_SUM_OF_TASK_HOURS_ESTIMATED"), "0");
+    EXPECT_EQ(story(row, "STORY_SPRINT_ID"), std::to_string(sprint));
+    EXPECT_EQ(story(row, "STORY_STATE"), "0");
+    EXPECT_EQ(story(row, "STORY_PLANNED"), "0");
+    EXPECT_EQ(story(row, "STORY_CREATED_LOGIN_ID"), std::to_string(loginId(GetParam().login)));
+    EXPECT_EQ(story(row, "STORY_ASSIGNED_LOGIN_ID"),
+        GetParam().assignedToCreator ? std::to_string(loginId(GetParam().login)) : "NULL");
+    for (const char* empty : { "STORY_TAG_IDS", "STORY_MILESTONE_ID", "STORY_POINTS", "STORY_DATE_DONE",
+             "STORY_NOTES", "STORY_HOW_TO_DEMO" })
+        EXPECT_EQ(story(row, empty), "NULL") << empty;
+    EXPECT_TRUE(prompts.shown().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Logins, StoryEditAddDefaults,
+    ::testing::Values(AddDefaultsCase { "ann", true }, AddDefaultsCase { "bob", false }));
+
+TEST_F(StoryEditTest, EnterMovesOnCtrlEnterAcceptsAndTheNotesKeepTheirEnter)
+{
+    StoryEdit edit;
+    QWidget* afterName = nullptr;
+    QWidget* afterPoints = nullptr;
+    QString notes;
+    QWidget* afterNotesEnter = nullptr;
+    bool openAfterEmptyName = false;
+    QWidget* afterEmptyName = nullptr;
+    RunSteps steps(edit, { [&] {
+        ASSERT_TRUE(waitUntilActive(edit));
+        QTest::keyClick(&edit.m_name, Qt::Key_Return);
+        afterName = QApplication::focusWidget();
+        edit.m_points.setFocus();
+        QTest::keyClick(&edit.m_points, Qt::Key_Enter);
+        afterPoints = QApplication::focusWidget();
+        edit.m_notes.setFocus();
+        QTest::keyClicks(&edit.m_notes, QStringLiteral("one"));
+        QTest::keyClick(&edit.m_notes, Qt::Key_Return);
+        QTest::keyClicks(&edit.m_notes, QStringLiteral("two"));
+        notes = edit.m_notes.toPlainText();
+        afterNotesEnter = QApplication::focusWidget();
+        QTest::keyClick(&edit.m_notes, Qt::Key_Return, Qt::ControlModifier);
+        openAfterEmptyName = edit.isRunning();
+        afterEmptyName = QApplication::focusWidget();
+        QTest::keyClicks(&edit.m_name, QStringLiteral("Search"));
+        QTest::keyClick(&edit.m_name, Qt::Key_Return, Qt::ControlModifier);
+    } });
+    const Value id = edit.Add(1, 10);
+    ASSERT_FALSE(id.isNull());
+    EXPECT_EQ(afterName, &edit.m_milestone_id);
+    EXPECT_EQ(afterPoints, &edit.m_importance) << "the task hours take no focus";
+    EXPECT_EQ(notes, QStringLiteral("one\ntwo"));
+    EXPECT_EQ(afterNotesEnter, &edit.m_notes);
+    EXPECT_TRUE(openAfterEmptyName);
+    EXPECT_EQ(afterEmptyName, &edit.m_name);
+    EXPECT_EQ(prompts.shownTexts(), QStringList { NameWarning });
+    EXPECT_EQ(steps.runs(), 1);
+    EXPECT_EQ(story(id.toInt(), "STORY_NAME"), "Search");
+    EXPECT_EQ(story(id.toInt(), "STORY_NOTES"), "one\ntwo");
+}
+
+TEST_F(StoryEditTest, EditShowsTheStoryThroughItsListsAndOkWithoutChangeWritesNothing)
+{
+    const int sprint = addSprint(0, 99);
+    exec("insert into MILESTONE (MILESTONE_PRODUCT_ID, MILESTONE_NAME) values (1, 'Beta'), (1, 'Alpha'), "
+         "(2, 'Elsewhere')");
+    exec("insert into TAG (TAG_PRODUCT_ID, TAG_NAME) values (1, 'ui')");
+    const int id = addStory("STORY_PRODUCT_ID, STORY_CODE, STORY_NAME, STORY_MILESTONE_ID, STORY_POINTS, "
+                            "STORY_ASSIGNED_LOGIN_ID, STORY_CREATED_LOGIN_ID, STORY_SPRINT_ID, STORY_STATE, "
+                            "STORY_TAG_IDS",
+        "1, 4, 'Export', 1, 5, " + std::to_string(loginId("bob")) + ", " + std::to_string(loginId("ann"))
+            + ", " + std::to_string(sprint) + ", 1, '1'");
+    countUpdatesOf("STORY");
+    exec("create trigger COUNT_SPRINT_UPDATES after update on SPRINT for each statement execute function "
+         "LOG_UPDATE(); create trigger COUNT_TAG_DELETES after delete on STORYTAG for each statement execute "
+         "function LOG_UPDATE()");
+    StoryEdit edit;
+    QString title;
+    QWidget* focused = nullptr;
+    QStringList shown;
+    QStringList milestones;
+    int choices = 0;
+    RunSteps steps(edit, { [&] {
+        ASSERT_TRUE(waitUntilActive(edit));
+        title = edit.title();
+        focused = QApplication::focusWidget();
+        shown = { edit.m_milestone_id.currentText(), edit.m_assigned_login_id.currentText(),
+            edit.m_created_login_id.currentText(), edit.m_state.currentText(), edit.m_code.text() };
+        for (int i = 0; i < edit.m_milestone_id.entryCount(); ++i)
+            milestones << edit.m_milestone_id.labelAt(i).toQString();
+        choices = edit.m_points.choiceCount();
+        edit.ok.click();
+    } });
+    EXPECT_TRUE(edit.Edit(id));
+    EXPECT_EQ(title, QStringLiteral("Edit Story: Export"));
+    EXPECT_EQ(focused, &edit.m_points);
+    EXPECT_EQ(shown,
+        (QStringList { QStringLiteral("Beta"), QStringLiteral("Bob Owner"), QStringLiteral("Ann Dev"),
+            QStringLiteral("In Progress"), QStringLiteral("4") }));
+    EXPECT_EQ(milestones, (QStringList { QStringLiteral("Alpha"), QStringLiteral("Beta"), QString() }));
+    EXPECT_EQ(choices, 12);
+    EXPECT_EQ(updatesCounted(), 0) << "no update, no tag rewrite, no velocity";
+    EXPECT_EQ(velocity(sprint), "99");
+    EXPECT_FALSE(edit.isVisible());
+}
+
+TEST_F(StoryEditTest, EditOfAStoryThatIsGoneWarnsWithoutOpening)
+{
+    const int id = addStory("STORY_PRODUCT_ID, STORY_NAME", "1, 'Gone'");
+    exec("delete from STORY");
+    StoryEdit edit;
+    RunSteps steps(edit, {});
+    EXPECT_FALSE(edit.Edit(id));
+    EXPECT_EQ(steps.runs(), 0);
+    EXPECT_EQ(prompts.shownTexts(), QStringList { LoadWarning });
+}
+
+TEST_F(StoryEditTest, PointsOutsideTheirRangeAreRefusedOnOk)
+{
+    const int id = addStory("STORY_PRODUCT_ID, STORY_NAME, STORY_POINTS", "1, 'Big', 3");
+    StoryEdit edit;
+    bool refused = false;
+    RunSteps steps(edit, { [&] {
+        edit.m_points.setText(QStringLiteral("100001"));
+        edit.ok.click();
+        refused = edit.isRunning();
+        edit.m_points.choose(edit.m_points.choiceCount() - 1); // the empty choice
+        edit.ok.click();
+    } });
+    EXPECT_TRUE(edit.Edit(id));
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(story(id, "STORY_POINTS"), "NULL");
+}
+
+TEST_F(StoryEditTest, ChoosingDoneStampsTheServerDateAndAnotherStateEmptiesIt)
+{
+    const int sprint = addSprint(1);
+    const int id = addStory("STORY_PRODUCT_ID, STORY_NAME, STORY_SPRINT_ID, STORY_STATE",
+        "1, 'Ship', " + std::to_string(sprint) + ", 1");
+    StoryEdit edit;
+    QString afterDone;
+    QString afterInProgress;
+    RunSteps steps(edit, { [&] {
+        choose(edit.m_state, 2);
+        afterDone = edit.m_date_done.text();
+        choose(edit.m_state, 1);
+        afterInProgress = edit.m_date_done.text();
+        choose(edit.m_state, 2);
+        edit.ok.click();
+    } });
+    EXPECT_TRUE(edit.Edit(id));
+    EXPECT_EQ(afterDone.toStdString(), serverDate());
+    EXPECT_TRUE(afterInProgress.isEmpty());
+    EXPECT_EQ(story(id, "STORY_STATE"), "2");
+    EXPECT_EQ(story(id, "STORY_DATE_DONE"), serverDate());
+}
+
+TEST_F(StoryEditTest, OutsideSprintsTheSprintFieldsAreHiddenAndTheirValuesKept)
+{
+    const int id = addStory("STORY_PRODUCT_ID, STORY_NAME, STORY_STATE, STORY_DATE_DONE, STORY_PLANNED",
+        "1, 'Old', 2, '2020-01-02', '1'");
+    StoryEdit edit;
+    edit.HideSprintFields(true);
+    std::vector<bool> hidden;
+    RunSteps steps(edit, { [&] {
+        for (QWidget* field : std::initializer_list<QWidget*> { &edit.m_label_state, &edit.m_state,
+                 &edit.m_label_date_done, &edit.m_date_done, &edit.m_planned })
+            hidden.push_back(field->isHidden());
+        QTest::keyClicks(&edit.m_name, QStringLiteral("er"));
+        edit.ok.click();
+    } });
+    EXPECT_TRUE(edit.Edit(id));
+    EXPECT_EQ(hidden, std::vector<bool>(5, true));
+    EXPECT_EQ(story(id, "STORY_NAME"), "Older");
+    EXPECT_EQ(story(id, "STORY_STATE"), "2");
+    EXPECT_EQ(story(id, "STORY_DATE_DONE"), "2020-01-02");
+    EXPECT_EQ(story(id, "STORY_PLANNED"), "1");
+}
+
+TEST_F(StoryEditTest, TheTagsButtonDrawsTheStorysTagChips)
+{
+    exec("insert into TAG (TAG_PRODUCT_ID, TAG_NAME, TAG_PAPER_COLOR_STR, TAG_INK_COLOR_STR) values "
+         "(1, 'urgent', '255,0,0', '255,255,255')");
+    const int id = addStory("STORY_PRODUCT_ID, STORY_NAME, STORY_TAG_IDS", "1, 'Tagged', '1'");
+    StoryEdit edit;
+    bool drawsRed = false;
+    RunSteps steps(edit, { [&] {
+        const QImage face = edit.m_tag_ids.grab().toImage();
+        for (int y = 0; y < face.height() && !drawsRed; ++y)
+            for (int x = 0; x < face.width() && !drawsRed; ++x)
+                drawsRed = face.pixelColor(x, y) == QColor(255, 0, 0);
+        edit.cancel.click();
+    } });
+    EXPECT_FALSE(edit.Edit(id));
+    EXPECT_TRUE(drawsRed);
+}
+
+TEST_F(StoryEditTest, TheWindowGrowsAroundItsFixedPartsAndKeepsItsPlacement)
+{
+    RegisterEditorConfig(QStringLiteral("StoryEdit")); // as the program does at start-up
+    StoryEdit edit;
+    QRect nameBefore;
+    QRect nameAfter;
+    QRect notesAfter;
+    QRect okAfter;
+    QSize minimum;
+    QRect stored;
+    RunSteps steps(edit, { [&] {
+        minimum = edit.minimumSize();
+        nameBefore = edit.m_name.geometry();
+        edit.resize(edit.width() + 100, edit.height() + 50);
+        QTest::qWait(0);
+        nameAfter = edit.m_name.geometry();
+        notesAfter = edit.m_notes.geometry();
+        okAfter = edit.ok.geometry();
+        stored = edit.geometry();
+        edit.cancel.click();
+    } });
+    EXPECT_TRUE(edit.Add(1, 0).isNull());
+    EXPECT_EQ(minimum, QSize(860, 560));
+    EXPECT_EQ(nameAfter.width(), nameBefore.width() + 100);
+    EXPECT_EQ(notesAfter.width(), 432);
+    EXPECT_EQ(okAfter.right(), edit.width() - 1 - 156);
+
+    // The settings block holds its version and the window's placement as it was left.
+    int version = 0;
+    WindowPlacement placement;
+    EXPECT_TRUE(FramedBlock::load(SettingsBlocks::global().block(QStringLiteral("StoryEdit")),
+        [&](SerialStream& stream) {
+            version = stream.version(1);
+            placement.serialize(stream);
+        }));
+    EXPECT_EQ(version, 1);
+    EXPECT_EQ(placement.current.size(), stored.size());
+}
+
+} // namespace
