@@ -219,17 +219,11 @@ void StoryBrowse::ShowSelectedPoints()
 void StoryBrowse::MenuBar(QMenu& menu)
 {
     const bool hasCursor = m_array.hasCursor();
-    const auto addItem = [&](const QString& text, const QKeySequence& key, bool enabled, auto run) {
-        QAction* action = menu.addAction(text);
-        action->setShortcut(key);
-        action->setEnabled(enabled);
-        connect(action, &QAction::triggered, this, run);
-    };
-    addItem(tr_("Add"), QKeySequence(Qt::Key_Insert), true, [this] { Add(); });
-    addItem(tr_("Edit"), QKeySequence(Qt::Key_F2), hasCursor, [this] { Edit(); });
+    addMenuItem(menu, tr_("Add"), QKeySequence(Qt::Key_Insert), true, [this] { Add(); });
+    addMenuItem(menu, tr_("Edit"), QKeySequence(Qt::Key_F2), hasCursor, [this] { Edit(); });
     menu.addSeparator();
     if (m_array.selectedCount() > 0)
-        addItem(features().copyItemText, QKeySequence(Qt::CTRL | Qt::Key_C), true, [this] { CopyToClipboard(); });
+        addMenuItem(menu, features().copyItemText, QKeySequence(Qt::CTRL | Qt::Key_C), true, [this] { CopyToClipboard(); });
     VisibleColumnsMenu(*menu.addMenu(tr_("Visible Columns")));
 }
 

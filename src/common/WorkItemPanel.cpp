@@ -285,22 +285,25 @@ void WorkItemPanel::CopySelection()
     CopyToClipboard(m_array, true);
 }
 
+void WorkItemPanel::addMenuItem(
+    QMenu& menu, const QString& text, const QKeySequence& key, bool enabled, std::function<void()> run)
+{
+    QAction* action = menu.addAction(text);
+    action->setShortcut(key);
+    action->setEnabled(enabled);
+    connect(action, &QAction::triggered, this, [run = std::move(run)] { run(); });
+}
+
 void WorkItemPanel::ContextMenu(QMenu& menu)
 {
     const bool hasCursor = m_array.hasCursor();
-    const auto addItem = [&](const QString& text, const QKeySequence& key, bool enabled, auto run) {
-        QAction* action = menu.addAction(text);
-        action->setShortcut(key);
-        action->setEnabled(enabled);
-        connect(action, &QAction::triggered, this, run);
-    };
-    addItem(mv::tr_("Add"), QKeySequence(Qt::Key_Insert), true, [this] { Add(); });
-    addItem(mv::tr_("Edit"), QKeySequence(Qt::Key_F2), hasCursor, [this] { Edit(); });
-    addItem(mv::tr_("Delete\tDelete"), QKeySequence(Qt::Key_Delete), hasCursor, [this] { Delete(); });
+    addMenuItem(menu, mv::tr_("Add"), QKeySequence(Qt::Key_Insert), true, [this] { Add(); });
+    addMenuItem(menu, mv::tr_("Edit"), QKeySequence(Qt::Key_F2), hasCursor, [this] { Edit(); });
+    addMenuItem(menu, mv::tr_("Delete\tDelete"), QKeySequence(Qt::Key_Delete), hasCursor, [this] { Delete(); });
     addOwnMenuItems(menu);
     if (m_array.selectedCount() > 0) {
         menu.addSeparator();
-        addItem(
+        addMenuItem(menu, 
             m_features.copyItemText, QKeySequence(Qt::CTRL | Qt::Key_C), true, [this] { CopySelection(); });
     }
     VisibleColumnsMenu(*menu.addMenu(mv::tr_("Visible Columns")));

@@ -8,6 +8,7 @@
 #include "framework/ui/Button.h"
 #include "framework/ui/list/ListControl.h"
 
+#include <QKeySequence>
 #include <QWidget>
 
 #include <functional>
@@ -74,6 +75,9 @@ public:
     mv::Button* m_save_importances = nullptr;
 
 protected:
+    // One context-menu item; its key fires only while the item is enabled.
+    void addMenuItem(QMenu& menu, const QString& text, const QKeySequence& key, bool enabled,
+        std::function<void()> run);
     WorkItemPanel(WorkItemFeatures features, QWidget* parent = nullptr);
 
     // Places a further control of the bottom button row.

@@ -145,20 +145,14 @@ void SprintBrowse::Delete()
 void SprintBrowse::MenuBar(QMenu& menu)
 {
     const bool hasCursor = m_array.hasCursor();
-    const auto addItem = [&](const QString& text, const QKeySequence& key, bool enabled, auto run) {
-        QAction* action = menu.addAction(text);
-        action->setShortcut(key);
-        action->setEnabled(enabled);
-        connect(action, &QAction::triggered, this, run);
-    };
-    addItem(mv::tr_("Add"), QKeySequence(Qt::Key_Insert), true, [this] { Insert(); });
-    addItem(mv::tr_("Edit"), QKeySequence(Qt::Key_F2), hasCursor, [this] { Edit(); });
-    addItem(mv::tr_("Delete\tDelete"), QKeySequence(Qt::Key_Delete), hasCursor, [this] { Delete(); });
+    addMenuItem(menu, mv::tr_("Add"), QKeySequence(Qt::Key_Insert), true, [this] { Insert(); });
+    addMenuItem(menu, mv::tr_("Edit"), QKeySequence(Qt::Key_F2), hasCursor, [this] { Edit(); });
+    addMenuItem(menu, mv::tr_("Delete\tDelete"), QKeySequence(Qt::Key_Delete), hasCursor, [this] { Delete(); });
     menu.addSeparator();
-    addItem(mv::tr_("Reports"), QKeySequence(), hasCursor, [this] { Reports(); });
+    addMenuItem(menu, mv::tr_("Reports"), QKeySequence(), hasCursor, [this] { Reports(); });
     if (m_array.selectedCount() > 0) {
         menu.addSeparator();
-        addItem(
+        addMenuItem(menu, 
             features().copyItemText, QKeySequence(Qt::CTRL | Qt::Key_C), true, [this] { CopySelected(); });
     }
     ColumnsMenu(*menu.addMenu(mv::tr_("Visible Columns")));
