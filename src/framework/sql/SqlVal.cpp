@@ -66,8 +66,13 @@ std::string sqlLiteral(const Value& value)
         return doubleLiteral(value.toDouble());
     case ValueKind::Bool:
         return value.toBool() ? "true" : "false";
-    case ValueKind::Date:
-        return "'" + value.toDate().toIso() + "'";
+    case ValueKind::Date: {
+        // Built by appending: GCC 12 at -O3 misreads "'" + text + "'" as an overlapping copy.
+        std::string text(1, '\'');
+        text += value.toDate().toIso();
+        text += '\'';
+        return text;
+    }
     case ValueKind::String:
     case ValueKind::WString:
         return escapedText(value.text());
