@@ -11,6 +11,7 @@
 #include "framework/ui/WindowPlacementIO.h"
 
 #include <QPainter>
+#include <QVBoxLayout>
 
 using namespace mv;
 
@@ -40,6 +41,7 @@ StoryEdit::StoryEdit(QWidget* parent)
     editor.setUpWindow(ok, cancel);
     setMinimumSize(StoryEditLayoutTable().size);
     SetupControls();
+    SetupTaskList();
     BindRecord();
     editor.setTitles(tr_("Edit Story: "), tr_("Add Story"));
     editor.setNameControl(m_name);
@@ -82,6 +84,29 @@ void StoryEdit::SetupControls()
         hidden->setParent(this);
         hidden->hide();
     }
+}
+
+void StoryEdit::SetupTaskList()
+{
+    auto* fill = new QVBoxLayout(&m_task_browse_parent);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(&task_list);
+    task_list.before_change = [this] { return BeforeTaskChange(); };
+    task_list.after_change = [this] { AfterTaskChange(); };
+}
+
+bool StoryEdit::BeforeTaskChange()
+{
+    if (!accept() || !editor.save())
+        return false;
+    task_list.SetStoryId(editor.id());
+    return true;
+}
+
+void StoryEdit::AfterTaskChange()
+{
+    // A story deleted meanwhile is reported by the load; the dialog keeps its values.
+    editor.load(editor.id());
 }
 
 void StoryEdit::BindRecord()
@@ -169,6 +194,7 @@ bool StoryEdit::Edit(const Value& id)
     steps.beforeLoad = [this, id] {
         SetupLists(SelectSingleValue(SqlSelect(STORY_PRODUCT_ID).from(STORY).where(STORY_ID == id)));
     };
+    steps.afterLoad = [this, id] { return task_list.LoadStoryTasks(Value(id.toInt64())); };
     editor.setStartControl(m_points);
     return editor.edit(id.isNull() ? id : Value(id.toInt64()), steps);
 }
@@ -217,6 +243,5 @@ void StoryEdit::Serialize(SerialStream& stream)
 {
     stream.version(1);
     serializeWindowPlacement(stream, *this);
-    // The hosted task list's layout belongs after the placement; until the dialog
-    // hosts that list the block ends here.
+    task_list.Serialize(stream);
 }

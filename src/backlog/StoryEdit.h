@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backlog/TaskBrowse.h"
 #include "common/DataWindow.h"
 #include "common/RecordEditor.h"
 #include "common/TagDisplay.h"
@@ -15,7 +16,9 @@ class SerialStream;
 // The dialog in which a story is added or edited. Besides its own row a save
 // keeps three things in step inside the same transaction: the story's tag rows,
 // the estimated velocity of a sprint still in planning, and, for a new story
-// without a typed code, the product's next story code.
+// without a typed code, the product's next story code. The story's tasks are
+// listed in its "Tasks" box; before the list changes a task the story is saved,
+// so a task always has a story row to belong to.
 class StoryEdit : public WithStoryEditLayout<DataWindow> {
     Q_OBJECT
 public:
@@ -40,15 +43,24 @@ public:
     // The "StoryEdit" settings block (both directions).
     void Serialize(mv::SerialStream& stream);
 
+    // The task list's gate: accepts and saves the story, then hands its id to the
+    // list. False when the story cannot be saved (the user has been told why).
+    bool BeforeTaskChange();
+    // After a task change: reads the story again to show its new sum of task hours.
+    void AfterTaskChange();
+
     // The story's id: Null while the story is new.
     const mv::Value& StoryId() const { return editor.id(); }
 
+    // The story's tasks, shown in m_task_browse_parent.
+    TaskBrowse task_list;
     // The controls bound to the STORY columns, in the column order of every
     // select and insert.
     mv::RecordBinding ctrls;
 
 private:
     void SetupControls();
+    void SetupTaskList();
     void BindRecord();
     void SetupLists(const mv::Value& productId);
     void LoadMilestones(const mv::Value& productId);

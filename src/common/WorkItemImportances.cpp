@@ -1,5 +1,6 @@
 #include "common/WorkItemImportances.h"
 
+#include "framework/core/Qtf.h"
 #include "framework/core/Translation.h"
 #include "framework/sql/Sql.h"
 #include "framework/ui/ProgressWindow.h"
@@ -47,7 +48,10 @@ ImportanceSaveResult SaveWorkItemImportances(const mv::ListControl& list, const 
             return ImportanceSaveResult::Cancelled;
         }
     }
-    const bool committed = mv::commitOrReport(session, save.errorText);
+    // A "%s" in the text takes the database's error as it stands after the updates.
+    const QString errorText
+        = mv::fillFormat(save.errorText, { mv::qtfEscape(QString::fromStdString(session.lastError())) });
+    const bool committed = mv::commitOrReport(session, errorText);
     progress.close();
     return committed ? ImportanceSaveResult::Saved : ImportanceSaveResult::Failed;
 }

@@ -1,5 +1,6 @@
 #include "db/ListDatabaseHelpers.h"
 
+#include "framework/core/Qtf.h"
 #include "framework/core/Translation.h"
 #include "framework/sql/Sql.h"
 #include "framework/ui/ProgressWindow.h"
@@ -99,7 +100,10 @@ bool DeleteListRows(mv::ListControl& list, const ListRowDeletion& deletion)
     const std::vector<int> deleted = deleteRows(list, selected, deletion, progress);
     if (deletion.closingWork && !deletion.closingWork())
         return false;
-    if (!mv::commitOrReport(session, deletion.commitErrorText))
+    // A "%s" in the text takes the database's error as it stands before the commit.
+    const QString commitErrorText = mv::fillFormat(
+        deletion.commitErrorText, { mv::qtfEscape(QString::fromStdString(session.lastError())) });
+    if (!mv::commitOrReport(session, commitErrorText))
         return false;
     progress.close();
 

@@ -59,6 +59,8 @@ const LayoutTable& StoryEditLayoutTable()
             {"dv___25", ControlKind::Label, "How to Demo",
                 {stretched(440, 32), fromTop(textLabelTop, lineHeight)}, "m_how_to_demo"},
             {"m_how_to_demo", ControlKind::Other, "", {stretched(440, 4), fromTop(textTop, textHeight)}},
+            {"dv___27", ControlKind::LabelBox, "Tasks", {stretched(4, 4), stretched(276, 36)}},
+            {"m_task_browse_parent", ControlKind::Other, "", {stretched(8, 8), stretched(288, 40)}},
             {"ok", ControlKind::Button, "&Ok", {fromRight(156, 72), fromBottom(4, 24)}},
             {"cancel", ControlKind::Button, "Cancel", {fromRight(80, 72), fromBottom(4, 24)}},
             {"m_help", ControlKind::Button, "Help", {fromRight(4, 72), fromBottom(4, 24)}},

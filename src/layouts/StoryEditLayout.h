@@ -9,6 +9,7 @@
 #include "framework/ui/EditInt.h"
 #include "framework/ui/EditString.h"
 #include "framework/ui/Label.h"
+#include "framework/ui/LabelBox.h"
 #include "framework/ui/LayoutTable.h"
 #include "framework/ui/Option.h"
 #include "framework/ui/ValueButton.h"
@@ -16,7 +17,8 @@
 // The story editor's controls: a row of code, tags, name and milestone; a row of
 // the numbers, the people and the sprint fields (state, date done, planned); the
 // notes and how-to-demo texts side by side; the OK, Cancel and Help buttons at the
-// bottom right. The window's lower part is left for the story's task list.
+// bottom right. The "Tasks" box below them takes the rest of the window; the
+// dialog puts the story's task list into the container inside it.
 const mv::LayoutTable& StoryEditLayoutTable();
 
 struct StoryEditLayout__layid {};
@@ -50,6 +52,8 @@ public:
     mv::DocEdit m_notes;
     mv::Label dv___25;
     mv::DocEdit m_how_to_demo;
+    mv::LabelBox dv___27;
+    QWidget m_task_browse_parent;
     mv::Button ok;
     mv::Button cancel;
     mv::Button m_help;
@@ -62,6 +66,6 @@ protected:
                 &m_sum_of_task_hours_estimated, &m_points, &dv___11, &m_importance, &dv___13, &dv___14,
                 &m_created_login_id, &dv___16, &m_assigned_login_id, &m_label_state, &m_state,
                 &m_label_date_done, &m_date_done, &m_planned, &dv___23, &m_notes, &dv___25, &m_how_to_demo,
-                &ok, &cancel, &m_help});
+                &dv___27, &m_task_browse_parent, &ok, &cancel, &m_help});
     }
 };

@@ -251,16 +251,20 @@ TEST_F(StoryEditTest, TheWindowGrowsAroundItsFixedPartsAndKeepsItsPlacement)
     QRect nameAfter;
     QRect notesAfter;
     QRect okAfter;
+    QRect tasksBefore;
+    QRect tasksAfter;
     QSize minimum;
     QRect stored;
     RunSteps steps(edit, { [&] {
         minimum = edit.minimumSize();
         nameBefore = edit.m_name.geometry();
+        tasksBefore = edit.task_list.geometry();
         edit.resize(edit.width() + 100, edit.height() + 50);
         QTest::qWait(0);
         nameAfter = edit.m_name.geometry();
         notesAfter = edit.m_notes.geometry();
         okAfter = edit.ok.geometry();
+        tasksAfter = edit.task_list.geometry();
         stored = edit.geometry();
         edit.cancel.click();
     } });
@@ -270,13 +274,18 @@ TEST_F(StoryEditTest, TheWindowGrowsAroundItsFixedPartsAndKeepsItsPlacement)
     EXPECT_EQ(notesAfter.width(), 432);
     EXPECT_EQ(okAfter.right(), edit.width() - 1 - 156);
 
-    // The settings block holds its version and the window's placement as it was left.
+    EXPECT_EQ(tasksAfter.size(), tasksBefore.size() + QSize(100, 50)) << "the task box takes the growth";
+
+    // The settings block holds its version, the window's placement as it was left
+    // and then the task list's layout.
     int version = 0;
     WindowPlacement placement;
     EXPECT_TRUE(FramedBlock::load(SettingsBlocks::global().block(QStringLiteral("StoryEdit")),
         [&](SerialStream& stream) {
             version = stream.version(1);
             placement.serialize(stream);
+            TaskBrowse taskLayout;
+            taskLayout.Serialize(stream);
         }));
     EXPECT_EQ(version, 1);
     EXPECT_EQ(placement.current.size(), stored.size());
