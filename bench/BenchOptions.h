@@ -1,0 +1,20 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+// What the benchmark program was asked to do, from its command line:
+//   marvolane_bench schema --connect CONNINFO
+//   marvolane_bench run --connect CONNINFO [--runs K] [--psql PATH]
+//   marvolane_bench memory --connect CONNINFO        (one fresh process per memory sample)
+// CONNINFO is a libpq keyword/value string; the password comes from PGPASSWORD,
+// which both the program's session and psql read.
+struct BenchOptions {
+    std::string mode;
+    std::string connect;
+    std::string psql = "psql";
+    int runs = 5;
+};
+
+// Nullopt (after a usage message on stderr) when the arguments make no sense.
+std::optional<BenchOptions> ParseBenchOptions(int argc, char** argv);

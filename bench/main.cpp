@@ -1,0 +1,28 @@
+#include "BenchOptions.h"
+#include "BenchRun.h"
+#include "MemoryBench.h"
+
+#include "framework/ui/Application.h"
+
+#include <QApplication>
+
+#include <cstdlib>
+
+// The benchmark program; scripts/bench prepares a database and runs it.
+int main(int argc, char** argv)
+{
+    const std::optional<BenchOptions> options = ParseBenchOptions(argc, argv);
+    if (!options)
+        return 2;
+    // The panels are real widgets; they need no screen to be measured.
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    int qtArgc = 1;
+    QApplication application(qtArgc, argv);
+    mv::Application::setUpLocale();
+    if (options->mode == "schema")
+        return CreateBenchSchema(*options);
+    if (options->mode == "memory")
+        return RunMemorySample(*options);
+    return RunBenchmark(*options, "/proc/self/exe");
+}
