@@ -60,11 +60,11 @@ bool FillArray(mv::ListControl& list, const mv::SqlSelect& select)
     list.clear();
     mv::SqlCursor cursor;
     cursor.session().clearError();
-    if (!cursor.execute(select) || cursor.session().wasError())
+    // Row by row, so a large list never holds the whole result beside its own rows.
+    if (!cursor.executeRowByRow(select) || cursor.session().wasError())
         return false;
     const int columns = cursor.columnCount();
     std::vector<mv::ListModel::Row> rows;
-    rows.reserve(static_cast<std::size_t>(cursor.rowCount()));
     while (cursor.fetch()) {
         mv::ListModel::Row row;
         row.reserve(static_cast<std::size_t>(columns));
@@ -72,6 +72,8 @@ bool FillArray(mv::ListControl& list, const mv::SqlSelect& select)
             row.push_back(cursor.value(column));
         rows.push_back(std::move(row));
     }
+    if (cursor.session().wasError())
+        return false;
     list.appendRows(std::move(rows));
     return true;
 }

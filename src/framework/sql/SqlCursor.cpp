@@ -109,23 +109,101 @@ SqlCursor::SqlCursor(Session& session)
 {
 }
 
+SqlCursor::~SqlCursor() { finishRowByRow(); }
+
+void SqlCursor::takeColumnKinds(const SqlResult& result)
+{
+    const int columns = result.columnCount();
+    m_kinds.clear();
+    m_kinds.reserve(static_cast<std::size_t>(columns));
+    for (int c = 0; c < columns; ++c)
+        m_kinds.push_back(kindOfType(PQftype(result.get(), c)));
+}
+
 bool SqlCursor::execute(const std::string& statement)
 {
+    finishRowByRow();
     m_row = -1;
     m_kinds.clear();
     m_result = m_session->run(statement);
     m_rowsAffected = m_session->affectedRows();
     if (!m_result)
         return false;
-    const int columns = m_result.columnCount();
-    m_kinds.reserve(static_cast<std::size_t>(columns));
-    for (int c = 0; c < columns; ++c)
-        m_kinds.push_back(kindOfType(PQftype(m_result.get(), c)));
+    takeColumnKinds(m_result);
     return true;
+}
+
+bool SqlCursor::executeRowByRow(const std::string& statement)
+{
+    finishRowByRow();
+    m_row = -1;
+    m_kinds.clear();
+    m_result = SqlResult();
+    m_rowsAffected = 0;
+    pg_conn* connection = m_session->connection();
+    if (!connection) {
+        m_session->recordError(sqlerrors::notConnected(statement));
+        return false;
+    }
+    if (statement.find('\0') != std::string::npos) {
+        m_session->recordError(sqlerrors::nulCharacter(statement));
+        return false;
+    }
+    if (!PQsendQuery(connection, statement.c_str())) {
+        m_session->recordError(sqlerrors::fromResult(nullptr, connection, statement));
+        return false;
+    }
+    PQsetSingleRowMode(connection);
+    m_rowByRow = true;
+    m_rowByRowStatement = statement;
+    return pullRow();
+}
+
+bool SqlCursor::pullRow()
+{
+    pg_conn* connection = m_session->connection();
+    SqlResult next(PQgetResult(connection));
+    if (!next) {
+        m_rowByRow = false;
+        return true;
+    }
+    const ExecStatusType status = PQresultStatus(next.get());
+    if (m_kinds.empty() && (status == PGRES_SINGLE_TUPLE || status == PGRES_TUPLES_OK))
+        takeColumnKinds(next);
+    if (status == PGRES_SINGLE_TUPLE) {
+        m_pending = std::move(next);
+        return true;
+    }
+    if (status == PGRES_TUPLES_OK) {
+        finishRowByRow();
+        return true;
+    }
+    m_session->recordError(sqlerrors::fromResult(next.get(), connection, m_rowByRowStatement));
+    finishRowByRow();
+    return false;
+}
+
+void SqlCursor::finishRowByRow()
+{
+    m_pending = SqlResult();
+    if (!m_rowByRow)
+        return;
+    m_rowByRow = false;
+    while (SqlResult rest { PQgetResult(m_session->connection()) })
+        ;
 }
 
 bool SqlCursor::fetch()
 {
+    if (m_rowByRow || m_pending) {
+        if (!m_pending && !pullRow())
+            return false;
+        if (!m_pending)
+            return false;
+        m_result = std::move(m_pending);
+        m_row = 0;
+        return true;
+    }
     if (m_row + 1 >= m_result.rowCount())
         return false;
     ++m_row;

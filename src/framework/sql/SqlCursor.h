@@ -30,11 +30,20 @@ public:
     // On the default session.
     SqlCursor();
     explicit SqlCursor(Session& session);
+    ~SqlCursor();
+    SqlCursor(const SqlCursor&) = delete;
+    SqlCursor& operator=(const SqlCursor&) = delete;
 
     Session& session() const { return *m_session; }
 
     // False when the statement failed; the error is recorded in the session.
     bool execute(const std::string& statement);
+    // Runs a select whose rows arrive one at a time as fetch() asks for them, so a
+    // large result is never held whole in memory (libpq's single-row mode). False
+    // when the statement failed at once; a failure later ends fetch() and is
+    // recorded in the session. rowCount() means nothing in this mode.
+    bool executeRowByRow(const std::string& statement);
+    template <SqlStatement S> bool executeRowByRow(const S& statement) { return executeRowByRow(statement.text()); }
     template <SqlStatement S> bool execute(const S& statement) { return execute(statement.text()); }
 
     // Moves to the next row; false after the last one.
@@ -59,8 +68,16 @@ public:
 
 private:
     bool onRow(int column) const;
+    void takeColumnKinds(const SqlResult& result);
+    // Takes the next result of a row-by-row select into m_pending; false on a failure.
+    bool pullRow();
+    // Reads whatever a row-by-row select still has to say, so the connection is free.
+    void finishRowByRow();
 
     Session* m_session;
+    bool m_rowByRow = false;
+    std::string m_rowByRowStatement;
+    SqlResult m_pending;
     SqlResult m_result;
     std::vector<ValueKind> m_kinds;
     int m_row = -1;
