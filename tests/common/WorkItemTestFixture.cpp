@@ -1,5 +1,7 @@
 #include "WorkItemTestFixture.h"
 
+#include "support/ProgramSchema.h"
+
 #include "db/ListDatabaseHelpers.h"
 #include "db/SchemaIds.h"
 #include "db/SchemaScripts.h"
@@ -55,12 +57,7 @@ void WorkItemDatabaseTest::SetUpTestSuite()
     if (!TestDatabase::serverAvailable())
         return;
     m_database = std::make_unique<TestDatabase>();
-    mv::Session session;
-    ASSERT_TRUE(session.open(m_database->connectString())) << session.lastError();
-    mv::SessionStatementExecutor executor(session);
-    mv::runScript(TablesScript, executor);
-    mv::runScript(IndexesScript, executor);
-    ASSERT_FALSE(session.wasError()) << session.lastError();
+    CreateProgramSchema(*m_database);
 }
 
 void WorkItemDatabaseTest::TearDownTestSuite()

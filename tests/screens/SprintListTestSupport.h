@@ -4,6 +4,7 @@
 // the seams of every dialog they may open, and a way to answer a modal window the
 // code under test opens by itself.
 
+#include "support/ProgramSchema.h"
 #include "db/SchemaScripts.h"
 #include "framework/sql/ScriptRunner.h"
 #include "framework/sql/Session.h"
@@ -32,12 +33,7 @@ protected:
         if (!TestDatabase::serverAvailable())
             return;
         database() = std::make_unique<TestDatabase>();
-        mv::Session session;
-        ASSERT_TRUE(session.open(database()->connectString())) << session.lastError();
-        mv::SessionStatementExecutor executor(session);
-        mv::runScript(TablesScript, executor);
-        mv::runScript(IndexesScript, executor);
-        ASSERT_FALSE(session.wasError()) << session.lastError();
+        CreateProgramSchema(*database());
     }
     static void TearDownTestSuite() { database().reset(); }
 

@@ -1,5 +1,7 @@
 #include "StoryBrowseTestFixture.h"
 
+#include "support/ProgramSchema.h"
+
 #include "db/SchemaScripts.h"
 #include "framework/sql/ScriptRunner.h"
 #include "framework/sql/StatementExecutor.h"
@@ -34,12 +36,7 @@ void StoryBrowseDatabaseTest::SetUpTestSuite()
     if (!TestDatabase::serverAvailable())
         return;
     m_database = std::make_unique<TestDatabase>();
-    mv::Session session;
-    ASSERT_TRUE(session.open(m_database->connectString())) << session.lastError();
-    mv::SessionStatementExecutor executor(session);
-    mv::runScript(TablesScript, executor);
-    mv::runScript(IndexesScript, executor);
-    ASSERT_FALSE(session.wasError()) << session.lastError();
+    CreateProgramSchema(*m_database);
 }
 
 void StoryBrowseDatabaseTest::TearDownTestSuite()
