@@ -32,6 +32,11 @@ MainWindow::MainWindow()
 
 MainWindow::~MainWindow()
 {
+    // The panels are members and go before the tab control that shows them; each going
+    // page would change the current tab and run the leave check and a reload on
+    // half-destroyed panels. The leave check belongs to Exit and the close button.
+    m_tab.setChangeAction({});
+    m_tab.removeAll();
     if (&mv::Session::defaultSession() == &session)
         mv::Session::setDefault(nullptr);
 }

@@ -37,7 +37,12 @@ bool abandonStep(Session& session, const UpgradeStep& step, const QString& failu
 
 bool runStep(ProgressWindow& progress, const UpgradeStep& step)
 {
-    if (DbVersion() != step.from)
+    const std::optional<int> version = DbVersion();
+    if (!version) {
+        ReportUnreadableDbVersion();
+        return false;
+    }
+    if (*version != step.from)
         return true;
     SqlCursor cursor;
     Session& session = cursor.session();

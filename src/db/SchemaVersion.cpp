@@ -4,6 +4,7 @@
 #include "db/SchemaIds.h"
 #include "db/SchemaScripts.h"
 #include "db/SchemaUpgrade.h"
+#include "framework/core/Qtf.h"
 #include "framework/core/Translation.h"
 #include "framework/sql/Sql.h"
 #include "framework/sql/StatementExecutor.h"
@@ -50,9 +51,16 @@ bool upgradeFromOlderVersion()
 {
     ProgressWindow progress;
     progress.setTitle(tr_("Upgrading database"));
-    const bool upgraded = UpgradeToV2(progress) && UpgradeToV3(progress) && DbVersion() == CurrentDbVersion;
+    const bool stepsDone = UpgradeToV2(progress) && UpgradeToV3(progress);
     progress.close();
-    return upgraded;
+    if (!stepsDone)
+        return false;
+    const std::optional<int> version = DbVersion();
+    if (!version) {
+        ReportUnreadableDbVersion();
+        return false;
+    }
+    return *version == CurrentDbVersion;
 }
 
 // A Cancel leaves nothing behind. When a statement had already failed, that
@@ -114,15 +122,34 @@ bool RunScript(std::string_view script, StatementExecutor& executor, const Scrip
     return runScript(script, executor, gate);
 }
 
-int DbVersion()
+std::optional<int> DbVersion()
 {
+    // Only a missing table, a missing row or a NULL mean "no version"; taking any
+    // other failure for that would write a second version row into a working database.
+    static const std::string undefinedTable = "42P01";
     const Value version = SelectSingleValue(SqlSelect(VERSION).from(DBVERSION));
+    const Session& session = Session::defaultSession();
+    if (session.wasError() && session.lastSqlState() != undefinedTable)
+        return std::nullopt;
     return version.isNull() ? -1 : version.toInt();
+}
+
+void ReportUnreadableDbVersion()
+{
+    Session& session = Session::defaultSession();
+    const QString error = qtfEscape(QString::fromStdString(session.lastError()));
+    session.clearError();
+    Prompt::warning(fillFormat(tr_("Unable to read the version of the database.&&%s"), { error }));
 }
 
 bool CheckDatabaseVersion(const std::string& userName)
 {
-    const int version = DbVersion();
+    const std::optional<int> read = DbVersion();
+    if (!read) {
+        ReportUnreadableDbVersion();
+        return false;
+    }
+    const int version = *read;
     if (version == -1)
         return initialiseExistingTables(userName);
     if (version > CurrentDbVersion) {

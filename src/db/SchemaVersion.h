@@ -2,6 +2,7 @@
 
 #include "framework/sql/ScriptRunner.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,7 +23,14 @@ bool TablesExist();
 bool RunScript(std::string_view script, mv::StatementExecutor& executor, const mv::ScriptStopGate& gate);
 
 // The schema version from DBVERSION; -1 for none (no table, no row, NULL).
-int DbVersion();
+// Nothing when the version could not be read for any other reason (a lock
+// wait cut off, a lost connection, a missing right): the session keeps that
+// error, and no caller may take it for a database without a version.
+std::optional<int> DbVersion();
+
+// Tells the user that the version could not be read, with the session's error,
+// and clears the error.
+void ReportUnreadableDbVersion();
 
 // Brings a database whose tables exist to the current version: writes the first
 // rows when it has no version yet, upgrades version 1 and 2, and refuses a newer

@@ -95,6 +95,32 @@ TEST_F(MainWindowTest, ClearingTheProductRemovesTheTabs)
     EXPECT_FALSE(window.m_tab.acceptsCurrentOnly());
 }
 
+// Destroying the window used to change tabs while its panels went away: leave
+// checks and reloads ran on half-destroyed panels, and their error boxes appeared
+// after the window had gone.
+class MainWindowDestruction : public MainWindowTest, public ::testing::WithParamInterface<int> { };
+
+TEST_P(MainWindowDestruction, AsksNothingAndLoadsNothing)
+{
+    {
+        MainWindow window;
+        addProducts(window, {{4, "Alpha"}});
+        window.m_product_id.setData(mv::Value(4));
+        window.ProductChanged();
+        window.m_tab.setCurrentIndex(GetParam());
+        prompts.clear();
+    }
+    EXPECT_TRUE(prompts.shown().isEmpty()) << prompts.shownTexts().join(u'|').toStdString();
+}
+
+std::string tabName(const ::testing::TestParamInfo<int>& info)
+{
+    static const char* const names[] = {"Sprints", "ProductBacklog", "AllStories", "Impediments"};
+    return names[info.param];
+}
+
+INSTANTIATE_TEST_SUITE_P(FromEveryTab, MainWindowDestruction, ::testing::Values(0, 1, 2, 3), tabName);
+
 TEST_F(MainWindowTest, ExitEndsTheRunWithItsCode)
 {
     MainWindow window;

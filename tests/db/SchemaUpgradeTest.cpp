@@ -105,6 +105,26 @@ TEST_F(SchemaUpgradeTest, StepsOfOtherVersionsDoNothing)
     EXPECT_EQ(progressSeam.gateCalls(), 0);
 }
 
+TEST_F(SchemaUpgradeTest, AStepThatCannotReadTheVersionFailsAndSaysWhy)
+{
+    for (const auto& [startVersion, upgrade] : { std::pair { 1, &UpgradeToV2 }, std::pair { 2, &UpgradeToV3 } }) {
+        SCOPED_TRACE(startVersion);
+        exec("drop schema public cascade; create schema public");
+        startVersion == 1 ? createVersionOneSchema() : createVersionTwoSchema();
+        prompts.clear();
+        exec("revoke select on DBVERSION from current_user");
+        ProgressWindow progress;
+        const bool upgraded = upgrade(progress);
+        exec("grant select on DBVERSION to current_user");
+
+        EXPECT_FALSE(upgraded);
+        EXPECT_EQ(version(), std::to_string(startVersion));
+        ASSERT_EQ(prompts.shown().size(), 1);
+        EXPECT_TRUE(prompts.shownTexts()[0].startsWith(QStringLiteral("Unable to read the version of the database.&&")));
+        EXPECT_FALSE(session().wasError());
+    }
+}
+
 struct FailingStep {
     const char* name;
     int startVersion;

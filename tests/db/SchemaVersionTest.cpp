@@ -299,6 +299,42 @@ INSTANTIATE_TEST_SUITE_P(NewerOrNonsensical, VersionRefused,
         return (version < 0 ? "MinusVersion" : "Version") + std::to_string(version < 0 ? -version : version);
     });
 
+// A version that cannot be read is not "no version": taking it for one wrote a
+// second version row, a second default product and a new login into a working database.
+struct UnreadableVersion {
+    const char* name;
+    const char* hold; // makes the select of the version fail, on a connection of its own
+    const char* release;
+};
+
+class VersionUnreadable : public SchemaCreationTest, public ::testing::WithParamInterface<UnreadableVersion> { };
+
+TEST_P(VersionUnreadable, EndsTheOpeningWithTheServersErrorAndWritesNothing)
+{
+    createCurrentSchema();
+    exec("insert into DBVERSION (VERSION) values (3)");
+    ASSERT_TRUE(session().run("set statement_timeout = 300"));
+    exec(GetParam().hold);
+    const bool opened = prepare("someone_else");
+    exec(GetParam().release);
+
+    EXPECT_FALSE(opened);
+    ASSERT_EQ(prompts.shown().size(), 1);
+    const QString text = prompts.shownTexts()[0];
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Unable to read the version of the database.&&"))) << text.toStdString();
+    EXPECT_GT(text.size(), 46) << "the server's error is missing";
+    EXPECT_EQ(scalar("select string_agg(VERSION::text, ',') from DBVERSION"), "3");
+    EXPECT_EQ(count("select 1 from LOGIN"), 0);
+    EXPECT_EQ(count("select 1 from PRODUCT"), 0);
+    EXPECT_FALSE(session().wasError());
+}
+
+INSTANTIATE_TEST_SUITE_P(Opening, VersionUnreadable,
+    ::testing::Values(UnreadableVersion { "SelectRefused", "revoke select on DBVERSION from current_user",
+                          "grant select on DBVERSION to current_user" },
+        UnreadableVersion { "LockedByAnotherUser", "begin; lock table DBVERSION in access exclusive mode", "rollback" }),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(VersionCheckTest, VersionThreeOpensWithoutAnyWriteOrUpgradeWindow)
 {
     createCurrentSchema();

@@ -1,5 +1,7 @@
 #include "framework/ui/Acceptor.h"
 
+#include <QList>
+#include <QPointer>
 #include <QWidget>
 
 namespace mv {
@@ -28,18 +30,33 @@ void reportRefusal(QWidget& control, const Acceptor& acceptor)
         refusalReporter()(control, reason);
 }
 
+// A check may change the child list under the walk: the question it asks is a
+// message box owned by the window the user works in, often this very root. So
+// the walk goes over a copy, and skips what went away meanwhile.
+QList<QPointer<QWidget>> childWidgets(const QWidget& root)
+{
+    QList<QPointer<QWidget>> widgets;
+    for (QObject* child : root.children()) {
+        if (auto* widget = qobject_cast<QWidget*>(child))
+            widgets.append(widget);
+    }
+    return widgets;
+}
+
 } // namespace
 
 bool acceptWidgetTree(QWidget& root)
 {
-    for (QObject* child : root.children()) {
-        auto* widget = qobject_cast<QWidget*>(child);
+    for (const QPointer<QWidget>& child : childWidgets(root)) {
+        QWidget* widget = child.data();
         if (!widget || widget->isWindow())
             continue;
         if (auto* acceptor = dynamic_cast<Acceptor*>(widget)) {
             if (!acceptor->acceptCheck()) {
-                focusRefusingControl(*widget);
-                reportRefusal(*widget, *acceptor);
+                if (child) {
+                    focusRefusingControl(*widget);
+                    reportRefusal(*widget, *acceptor);
+                }
                 return false;
             }
         } else if (!acceptWidgetTree(*widget)) {

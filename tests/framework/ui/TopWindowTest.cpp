@@ -183,6 +183,38 @@ TEST(TopWindow, RefusalReporterHearsWhy)
     EXPECT_EQ(heard, QStringLiteral("Number must be between 0 and 65535."));
 }
 
+// A check may add children to the window it is asked from: the question it asks
+// is a message box owned by that window. The walk must ask every control once and
+// never trip over the changed child list (it read freed memory and crashed on Exit).
+TEST(TopWindow, ACheckThatAddsChildrenToTheWindowLeavesTheWalkWhole)
+{
+    struct CountingCheck : QWidget, Acceptor {
+        using QWidget::QWidget;
+        int asked = 0;
+        std::function<void()> onCheck;
+        bool acceptCheck() override
+        {
+            ++asked;
+            if (onCheck)
+                onCheck();
+            return true;
+        }
+    };
+    QWidget window;
+    auto* first = new CountingCheck(&window);
+    auto* second = new CountingCheck(&window);
+    auto* third = new CountingCheck(&window);
+    first->onCheck = [&window] {
+        for (int i = 0; i < 512; ++i)
+            new QWidget(&window);
+    };
+    second->onCheck = [third] { delete third; };
+
+    EXPECT_TRUE(acceptWidgetTree(window));
+    EXPECT_EQ(first->asked, 1);
+    EXPECT_EQ(second->asked, 1);
+}
+
 TEST(TopWindow, EnterInALineEditPressesTheDefaultButtonOnlyThroughTheWindow)
 {
     Dialog dialog;
