@@ -84,6 +84,8 @@ bool SettingsFile::store(const SerializeFunction& serialize) const
 {
     if (!ensureFolder())
         return false;
+    // What a save cut short by a crash left behind would otherwise stay for ever.
+    AtomicFile::removeStaleTemporaries(m_path);
     return AtomicFile::write(m_path, FramedBlock::store(serialize));
 }
 

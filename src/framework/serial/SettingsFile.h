@@ -26,7 +26,8 @@ public:
     // Reads the whole file into the target; on a fault every part returns to its state
     // before the call. A missing or unreadable file changes nothing. False on either.
     bool load(const SerializeFunction& serialize) const;
-    // Writes the target's framed state whole (AtomicFile); false when the file could
+    // Writes the target's framed state whole (AtomicFile), first removing the stale
+    // temporaries of an earlier save that a crash cut short; false when the file could
     // not be written, in which case the old file is left as it was.
     bool store(const SerializeFunction& serialize) const;
 
