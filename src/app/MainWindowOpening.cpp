@@ -51,13 +51,13 @@ bool MainWindow::OpenDatabase()
 
     // The window keeps serving events while libpq connects, so it never freezes, and its
     // Cancel gives the attempt up: a server that never answers cannot hold the program.
-    const bool opened = session.open(connectString,
-                            [this, &progress] {
-                                QCoreApplication::processEvents();
-                                if (progress.canceled())
-                                    session.cancelOpen();
-                            })
-        && session.run("SET CLIENT_ENCODING TO 'utf8'");
+    const auto serveEvents = [this, &progress] {
+        QCoreApplication::processEvents();
+        if (progress.canceled())
+            session.cancelOpen();
+    };
+    const bool opened
+        = session.open(connectString, serveEvents) && session.run("SET CLIENT_ENCODING TO 'utf8'");
     if (!opened) {
         const std::string error = session.lastError();
         session.close();

@@ -7,8 +7,8 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
-#include <string_view>
 #include <fcntl.h>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,7 +39,8 @@ bool isOurTemporaryName(const QString& name, const QString& base)
         return false;
     const std::string_view allowed(SuffixCharacters);
     for (const QChar character : QStringView(name).right(SuffixLength)) {
-        if (character.unicode() > 0x7f || allowed.find(static_cast<char>(character.unicode())) == allowed.npos)
+        if (character.unicode() > 0x7f
+            || allowed.find(static_cast<char>(character.unicode())) == allowed.npos)
             return false;
     }
     return true;
@@ -128,8 +129,8 @@ void AtomicFile::removeStaleTemporaries(const QString& path)
     const QFileInfoList entries
         = target.absoluteDir().entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
     for (const QFileInfo& entry : entries) {
-        if (entry.isFile() && isOurTemporaryName(entry.fileName(), target.fileName()) && entry.ownerId() == ::geteuid()
-            && entry.lastModified() < staleBefore)
+        if (entry.isFile() && isOurTemporaryName(entry.fileName(), target.fileName())
+            && entry.ownerId() == ::geteuid() && entry.lastModified() < staleBefore)
             QFile::remove(entry.absoluteFilePath());
     }
 }

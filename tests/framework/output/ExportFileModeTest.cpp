@@ -102,15 +102,18 @@ TEST_P(ExportFileMode, ReplacedFilesKeepTheirModeAndNewOnesFollowTheUmask)
 
     ASSERT_TRUE(writer.write(path));
 
-    EXPECT_EQ(modeOf(path), mode.expected) << std::oct << "got 0" << modeOf(path) << ", wanted 0" << mode.expected;
+    EXPECT_EQ(modeOf(path), mode.expected)
+        << std::oct << "got 0" << modeOf(path) << ", wanted 0" << mode.expected;
     QFile written(path);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_TRUE(written.readAll().startsWith(writer.signature));
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("export.out") })
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+        QStringList { QStringLiteral("export.out") })
         << "no temporary file is left beside the export";
 }
 
-INSTANTIATE_TEST_SUITE_P(Exports, ExportFileMode, ::testing::Combine(::testing::ValuesIn(writers), ::testing::ValuesIn(modeCases)),
+INSTANTIATE_TEST_SUITE_P(Exports, ExportFileMode,
+    ::testing::Combine(::testing::ValuesIn(writers), ::testing::ValuesIn(modeCases)),
     [](const ::testing::TestParamInfo<ModeParam>& info) {
         return std::string(std::get<Writer>(info.param).name) + '_' + std::get<ModeCase>(info.param).name;
     });
