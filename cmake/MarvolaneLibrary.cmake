@@ -35,6 +35,8 @@ function(marvolane_test name)
   add_executable(${name} ${found})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} marvolane_test_support
     GTest::gtest Qt6::Test marvolane_strictness)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+  # Each parameterized case is named by its suite's generator; the bytes of its parameter
+  # would only bury that name.
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
 endfunction()

@@ -49,14 +49,22 @@ bool MainWindow::OpenDatabase()
     progress.setTitle(tr_("Connecting to database ..."));
     progress.open();
 
-    // The window keeps serving events while libpq connects, so it never freezes.
-    const bool opened = session.open(connectString, [] { QCoreApplication::processEvents(); })
-        && session.run("SET CLIENT_ENCODING TO 'utf8'");
+    // The window keeps serving events while libpq connects, so it never freezes, and its
+    // Cancel gives the attempt up: a server that never answers cannot hold the program.
+    const auto serveEvents = [this, &progress] {
+        QCoreApplication::processEvents();
+        if (progress.canceled())
+            session.cancelOpen();
+    };
+    const bool opened
+        = session.open(connectString, serveEvents) && session.run("SET CLIENT_ENCODING TO 'utf8'");
     if (!opened) {
         const std::string error = session.lastError();
         session.close();
         closeProgress(progress);
-        reportOpeningError(error);
+        // The user's own Cancel ends the run as the dialog's Cancel does: nothing to report.
+        if (!progress.canceled())
+            reportOpeningError(error);
         return false;
     }
     mv::Session::setDefault(&session);

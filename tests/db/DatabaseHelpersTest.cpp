@@ -34,6 +34,7 @@ protected:
 };
 
 struct TagListCase {
+    const char* name;
     const char* tagIds;
     Rows expected;
 };
@@ -50,10 +51,12 @@ TEST_P(SetStoryTagsTest, ReplacesTheStorysRowsByTheListInOrder)
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, SetStoryTagsTest,
-    ::testing::Values(TagListCase { "", {} }, TagListCase { "3,,7", { { "3" }, { "7" } } },
-        TagListCase { "3,x", { { "3" }, { "0" } } }, TagListCase { ",12,", { { "12" } } },
-        TagListCase { " 4 ,5a,7", { { "4" }, { "5" }, { "7" } } },
-        TagListCase { "7,3,7", { { "7" }, { "3" }, { "7" } } }));
+    ::testing::Values(TagListCase { "Empty", "", {} }, TagListCase { "EmptyEntry", "3,,7", { { "3" }, { "7" } } },
+        TagListCase { "Letter", "3,x", { { "3" }, { "0" } } },
+        TagListCase { "OuterCommas", ",12,", { { "12" } } },
+        TagListCase { "BlanksAndTrailingLetter", " 4 ,5a,7", { { "4" }, { "5" }, { "7" } } },
+        TagListCase { "Repeated", "7,3,7", { { "7" }, { "3" }, { "7" } } }),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DatabaseHelpersTest, SetStoryTagsLeavesItsErrorsToTheCallersCommit)
 {

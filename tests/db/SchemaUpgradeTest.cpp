@@ -205,6 +205,7 @@ INSTANTIATE_TEST_SUITE_P(Upgrades, SchemaUpgradeCancel,
         CanceledStep {
             4, "2", "Upgrading the database to version 3 was canceled.&The database stays at version 2." },
         CanceledStep {
-            8, "2", "Upgrading the database to version 3 was canceled.&The database stays at version 2." }));
+            8, "2", "Upgrading the database to version 3 was canceled.&The database stays at version 2." }),
+    [](const auto& info) { return "CancelAtGate" + std::to_string(info.param.cancelAtGate); });
 
 } // namespace

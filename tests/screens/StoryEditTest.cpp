@@ -63,7 +63,8 @@ TEST_P(StoryEditAddDefaults, ANewStoryStartsWithTheCreatorImportanceStateAndSpri
 }
 
 INSTANTIATE_TEST_SUITE_P(Logins, StoryEditAddDefaults,
-    ::testing::Values(AddDefaultsCase { "ann", true }, AddDefaultsCase { "bob", false }));
+    ::testing::Values(AddDefaultsCase { "ann", true }, AddDefaultsCase { "bob", false }),
+    [](const auto& info) { return std::string(info.param.assignedToCreator ? "Developer" : "NoDeveloper"); });
 
 TEST_F(StoryEditTest, EnterMovesOnCtrlEnterAcceptsAndTheNotesKeepTheirEnter)
 {

@@ -1,6 +1,6 @@
 #include "framework/image/JpegEncoder.h"
 
-#include "framework/image/FileBytes.h"
+#include "framework/serial/AtomicFile.h"
 
 #include <QPainter>
 
@@ -158,7 +158,7 @@ bool JpegEncoder::encode(const QImage& image, QByteArray& bytes, int quality)
 bool JpegEncoder::save(const QImage& image, const QString& path, int quality)
 {
     QByteArray bytes;
-    return encode(image, bytes, quality) && writeFileBytes(path, bytes);
+    return encode(image, bytes, quality) && AtomicFile::write(path, bytes);
 }
 
 } // namespace mv

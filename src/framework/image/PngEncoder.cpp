@@ -1,6 +1,6 @@
 #include "framework/image/PngEncoder.h"
 
-#include "framework/image/FileBytes.h"
+#include "framework/serial/AtomicFile.h"
 
 #include <png.h>
 
@@ -89,7 +89,7 @@ bool PngEncoder::encode(const QImage& image, QByteArray& bytes)
 bool PngEncoder::save(const QImage& image, const QString& path)
 {
     QByteArray bytes;
-    return encode(image, bytes) && writeFileBytes(path, bytes);
+    return encode(image, bytes) && AtomicFile::write(path, bytes);
 }
 
 } // namespace mv

@@ -1,18 +1,18 @@
 #include "framework/report/PdfOutput.h"
 
 #include "framework/report/Report.h"
+#include "framework/serial/AtomicFile.h"
 
-#include <QFile>
+#include <QBuffer>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 namespace mv {
 
 namespace {
 
-bool paintPdf(const Report& report, QSaveFile& file)
+bool paintPdf(const Report& report, QBuffer& document)
 {
-    QPdfWriter writer(&file);
+    QPdfWriter writer(&document);
     // At the report's own resolution a dot is one device pixel: nothing is rounded twice.
     writer.setResolution(Report::dotsPerInch);
     if (!writer.setPageLayout(report.pageLayout()))
@@ -24,19 +24,10 @@ bool paintPdf(const Report& report, QSaveFile& file)
 
 bool writePdf(const Report& report, const QString& path)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (!paintPdf(report, file)) {
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit())
-        return false;
-    // A replaced file would keep its old permissions; the document is always 0644.
-    QFile::setPermissions(path,
-        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    return true;
+    QByteArray bytes;
+    QBuffer document(&bytes);
+    document.open(QIODevice::WriteOnly);
+    return paintPdf(report, document) && AtomicFile::write(path, bytes);
 }
 
 } // namespace mv

@@ -1,5 +1,6 @@
 #include "framework/serial/SettingsFile.h"
 
+#include "framework/serial/AtomicFile.h"
 #include "framework/serial/FramedBlock.h"
 
 #include <QCoreApplication>
@@ -19,24 +20,6 @@ namespace mv {
 namespace {
 
 constexpr mode_t FolderMode = 0755;
-constexpr mode_t FileMode = 0644;
-
-bool writeAll(int fd, const QByteArray& bytes)
-{
-    const char* data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, static_cast<size_t>(left));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        data += written;
-        left -= written;
-    }
-    return true;
-}
-
 bool makeFolder(const QString& folder)
 {
     const QByteArray name = QFile::encodeName(folder);
@@ -101,7 +84,9 @@ bool SettingsFile::store(const SerializeFunction& serialize) const
 {
     if (!ensureFolder())
         return false;
-    return writeAtomically(m_path, FramedBlock::store(serialize));
+    // What a save cut short by a crash left behind would otherwise stay for ever.
+    AtomicFile::removeStaleTemporaries(m_path);
+    return AtomicFile::write(m_path, FramedBlock::store(serialize));
 }
 
 std::optional<QByteArray> SettingsFile::readWhole(const QString& path)
@@ -113,21 +98,6 @@ std::optional<QByteArray> SettingsFile::readWhole(const QString& path)
     if (file.error() != QFileDevice::NoError)
         return std::nullopt;
     return bytes;
-}
-
-bool SettingsFile::writeAtomically(const QString& path, const QByteArray& bytes)
-{
-    const QByteArray target = QFile::encodeName(path);
-    QByteArray temporary = target + ".XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0)
-        return false;
-    const bool written = ::fchmod(fd, FileMode) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (written && closed && ::rename(temporary.constData(), target.constData()) == 0)
-        return true;
-    ::unlink(temporary.constData());
-    return false;
 }
 
 } // namespace mv

@@ -26,14 +26,12 @@ public:
     // Reads the whole file into the target; on a fault every part returns to its state
     // before the call. A missing or unreadable file changes nothing. False on either.
     bool load(const SerializeFunction& serialize) const;
-    // Writes the target's framed state; false when the file could not be written, in
-    // which case the old file is left as it was.
+    // Writes the target's framed state whole (AtomicFile), first removing the stale
+    // temporaries of an earlier save that a crash cut short; false when the file could
+    // not be written, in which case the old file is left as it was.
     bool store(const SerializeFunction& serialize) const;
 
     static std::optional<QByteArray> readWhole(const QString& path);
-    // Writes a temporary file (mode 0644) beside `path` and renames it over `path`,
-    // so a failure at any point never leaves a partly written file behind.
-    static bool writeAtomically(const QString& path, const QByteArray& bytes);
 
 private:
     // Creates the missing folders of the path with mode 0755.

@@ -63,7 +63,8 @@ TEST_P(ListRenumber, ThreeOfEightMovedThenEveryRowRenumbered)
 
 INSTANTIATE_TEST_SUITE_P(Directions, ListRenumber,
     ::testing::Values(RenumberCase{true, {80, 70, 60, 50, 40, 30, 20, 10}},
-                      RenumberCase{false, {10, 20, 30, 40, 50, 60, 70, 80}}));
+                      RenumberCase{false, {10, 20, 30, 40, 50, 60, 70, 80}}),
+    [](const auto& info) { return std::string(info.param.descending ? "Descending" : "Ascending"); });
 
 class ListDropEvents : public ::testing::Test {
 protected:

@@ -1,5 +1,5 @@
-#include "framework/image/FileBytes.h"
 #include "framework/image/PngEncoder.h"
+#include "framework/serial/AtomicFile.h"
 
 #include <QFile>
 #include <QImage>
@@ -105,27 +105,9 @@ TEST(PngEncoderTest, SavesToAFileAndReportsAnUnwritablePath)
     EXPECT_EQ(decoded.pixel(15, 15), qRgba(255, 0, 0, 255));
 
     const QString blocker = dir.filePath(QStringLiteral("a-file"));
-    ASSERT_TRUE(writeFileBytes(blocker, "x"));
+    ASSERT_TRUE(AtomicFile::write(blocker, "x"));
     EXPECT_FALSE(PngEncoder::save(transparentWithRedSquare(), blocker + QStringLiteral("/chart.png")));
     EXPECT_FALSE(PngEncoder::save(transparentWithRedSquare(), dir.filePath(QStringLiteral("missing/chart.png"))));
     EXPECT_FALSE(PngEncoder::save(QImage(), dir.filePath(QStringLiteral("empty.png"))));
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("empty.png")))) << "a refused image writes no file";
-}
-
-TEST(FileBytesTest, NewFilesAreReadableByAllAndWritableByTheOwner)
-{
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString path = dir.filePath(QStringLiteral("out.bin"));
-    ASSERT_TRUE(writeFileBytes(path, QByteArray("first")));
-    ASSERT_TRUE(writeFileBytes(path, QByteArray("second")));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), QByteArray("second"));
-    const auto wanted = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
-    const auto others = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
-        | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther
-        | QFileDevice::ExeOther;
-    EXPECT_EQ(file.permissions() & others, wanted);
-    EXPECT_FALSE(writeFileBytes(QString(), QByteArray("x")));
 }

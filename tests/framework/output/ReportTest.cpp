@@ -272,29 +272,6 @@ TEST(ReportPdf, UnwritablePathFailsAndLeavesNoFile)
     }
 }
 
-TEST(ReportPdf, ReplacesAnOldFileWithMode0644)
-{
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("old.pdf"));
-    {
-        QFile old(path);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("not a pdf at all");
-        old.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    }
-    Report report;
-    report.addPage(textPage(QStringLiteral("New")));
-
-    ASSERT_TRUE(writePdf(report, path));
-
-    QFile written(path);
-    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(written.read(5).startsWith("%PDF-"));
-    // Owner, group and others, leaving out Qt's bits for the current user.
-    EXPECT_EQ(QFileInfo(path).permissions() & 0x7077,
-        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-}
-
 TEST(ReportPdf, EmptyReportStillMakesAReadableDocument)
 {
     SKIP_WITHOUT_POPPLER();

@@ -29,8 +29,7 @@ inline std::string spaced(const QByteArray& bytes) { return bytes.toHex(' ').toU
 
 inline QString dataPath(const char* name)
 {
-    return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../../data/settings/") +
-           QString::fromUtf8(name);
+    return QStringLiteral(MARVOLANE_TEST_DATA "/settings/") + QString::fromUtf8(name);
 }
 
 inline QByteArray goldenFile(const char* name)

@@ -1,5 +1,6 @@
 #include "SampleSettings.h"
 
+#include "framework/serial/AtomicFile.h"
 #include "framework/serial/FramedBlock.h"
 #include "framework/serial/SettingsFile.h"
 
@@ -121,7 +122,7 @@ TEST(SettingsFileTest, StoreCreatesFoldersAndFileWithTheirModesAndLoadsBack)
     ASSERT_EQ(stat(QFile::encodeName(home.path() + u"/.upp/Marvolane"_s).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0755u);
     ASSERT_EQ(stat(QFile::encodeName(file.path()).constData(), &info), 0);
-    EXPECT_EQ(info.st_mode & 07777, 0644u);
+    EXPECT_EQ(info.st_mode & 07777, 0600u) << "a new file is 0644 narrowed by the umask";
     EXPECT_EQ(QDir(home.path() + u"/.upp/Marvolane"_s).entryList(QDir::Files), QStringList{u"Marvolane.cfg"_s});
 
     SampleMainWindow read;
@@ -148,7 +149,7 @@ TEST(SettingsFileTest, ADamagedFileLeavesEveryPartAtItsDefault)
     const qsizetype magic = bytes.indexOf(serialtest::hex("7B 4D 67 7D"));
     ASSERT_GT(magic, 0);
     bytes[magic] = '\0';
-    ASSERT_TRUE(SettingsFile::writeAtomically(path, bytes));
+    ASSERT_TRUE(mv::AtomicFile::write(path, bytes));
 
     SampleMainWindow window;
     EXPECT_FALSE(SettingsFile(path).load(window.serializer()));

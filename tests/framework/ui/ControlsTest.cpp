@@ -168,6 +168,7 @@ TEST(EditString, EmptyIsNullAndPasswordModeMasks)
 }
 
 struct NumberTextCase {
+    const char* name;
     const char* text;
     bool accepted;
     Value data;
@@ -175,16 +176,16 @@ struct NumberTextCase {
 
 // The port field: 0 to 65535, empty allowed.
 const NumberTextCase portTexts[] = {
-    { "", true, Value(NullInt) },
-    { "5432", true, Value(5432) },
-    { " 80 ", true, Value(80) },
-    { "0", true, Value(0) },
-    { "65535", true, Value(65535) },
-    { "65536", false, Value(NullInt) },
-    { "-1", false, Value(NullInt) },
-    { "-", false, Value(NullInt) },
-    { "1-2", false, Value(NullInt) },
-    { "99999999999999999999", false, Value(NullInt) },
+    { "Empty", "", true, Value(NullInt) },
+    { "Default", "5432", true, Value(5432) },
+    { "Blanks", " 80 ", true, Value(80) },
+    { "Lowest", "0", true, Value(0) },
+    { "Highest", "65535", true, Value(65535) },
+    { "AboveTheRange", "65536", false, Value(NullInt) },
+    { "BelowTheRange", "-1", false, Value(NullInt) },
+    { "SignAlone", "-", false, Value(NullInt) },
+    { "SignInside", "1-2", false, Value(NullInt) },
+    { "BeyondInt64", "99999999999999999999", false, Value(NullInt) },
 };
 
 class PortField : public ::testing::TestWithParam<NumberTextCase> { };
@@ -208,7 +209,8 @@ TEST_P(PortField, SpinAndPlainIntegerFieldsJudgeTheTextAlike)
     EXPECT_EQ(spin.refusalReason().isEmpty(), c.accepted);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, PortField, ::testing::ValuesIn(portTexts));
+INSTANTIATE_TEST_SUITE_P(Texts, PortField, ::testing::ValuesIn(portTexts),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EditIntSpin, LettersCannotBeTyped)
 {
@@ -228,6 +230,7 @@ TEST(EditIntSpin, NotNullRefusesAnEmptyField)
 }
 
 struct StepCase {
+    const char* name;
     const char* start;
     int minimum;
     int maximum;
@@ -237,14 +240,14 @@ struct StepCase {
 };
 
 const StepCase stepCases[] = {
-    { "5432", 0, 65535, Qt::Key_Up, "5433" }, { "5432", 0, 65535, Qt::Key_Down, "5431" },
-    { "", 0, 65535, Qt::Key_Up, "0" }, // empty starts at 0
-    { "", 0, 65535, Qt::Key_Down, "0" },
-    { "", 10, 20, Qt::Key_Up, "10" }, // 0 outside the range: the nearest end
-    { "", -20, -10, Qt::Key_Down, "-10" },
-    { "65535", 0, 65535, Qt::Key_Up, "65535", false }, // at the end of the range the arrow does nothing
-    { "70000", 0, 65535, Qt::Key_Down, "65535" }, // stepping brings a stray value back in range
-    { "1-2", 0, 65535, Qt::Key_Up, "0" }, // unreadable text counts as empty
+    { "Up", "5432", 0, 65535, Qt::Key_Up, "5433" }, { "Down", "5432", 0, 65535, Qt::Key_Down, "5431" },
+    { "UpFromEmpty", "", 0, 65535, Qt::Key_Up, "0" }, // empty starts at 0
+    { "DownFromEmpty", "", 0, 65535, Qt::Key_Down, "0" },
+    { "UpFromEmptyBelowTheRange", "", 10, 20, Qt::Key_Up, "10" }, // 0 outside the range: the nearest end
+    { "DownFromEmptyAboveTheRange", "", -20, -10, Qt::Key_Down, "-10" },
+    { "UpAtTheEnd", "65535", 0, 65535, Qt::Key_Up, "65535", false }, // at the end of the range the arrow does nothing
+    { "DownFromBeyondTheEnd", "70000", 0, 65535, Qt::Key_Down, "65535" }, // stepping brings a stray value back in range
+    { "UpFromUnreadableText", "1-2", 0, 65535, Qt::Key_Up, "0" }, // unreadable text counts as empty
 };
 
 class SpinStep : public ::testing::TestWithParam<StepCase> { };
@@ -266,7 +269,8 @@ TEST_P(SpinStep, ArrowKeysStepByOneWithinTheRange)
     EXPECT_TRUE(spin.acceptCheck());
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, SpinStep, ::testing::ValuesIn(stepCases));
+INSTANTIATE_TEST_SUITE_P(Steps, SpinStep, ::testing::ValuesIn(stepCases),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EditIntSpin, TextSurvivesFocusLossAndShowing)
 {

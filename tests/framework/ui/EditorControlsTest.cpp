@@ -94,6 +94,7 @@ INSTANTIATE_TEST_SUITE_P(EachEditorControl, EditorControlMarks, ::testing::Value
     [](const auto& info) { return std::string(info.param.name); });
 
 struct DateTextCase {
+    const char* name;
     const char* text;
     Date value;
     bool accepted;
@@ -113,10 +114,12 @@ TEST_P(EditDateText, ReadsIsoTextAndRefusesTheRest)
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, EditDateText,
-    ::testing::Values(DateTextCase { "2024-02-29", Date(2024, 2, 29), true },
-        DateTextCase { "", Date(), true }, DateTextCase { " 2023-07-01 ", Date(2023, 7, 1), true },
-        DateTextCase { "2023-02-29", Date(), false }, DateTextCase { "2024-13-01", Date(), false },
-        DateTextCase { "1.2.2024", Date(), false }, DateTextCase { "tomorrow", Date(), false }));
+    ::testing::Values(DateTextCase { "LeapDay", "2024-02-29", Date(2024, 2, 29), true },
+        DateTextCase { "Empty", "", Date(), true }, DateTextCase { "Blanks", " 2023-07-01 ", Date(2023, 7, 1), true },
+        DateTextCase { "NoLeapDay", "2023-02-29", Date(), false },
+        DateTextCase { "Month13", "2024-13-01", Date(), false },
+        DateTextCase { "NotIso", "1.2.2024", Date(), false }, DateTextCase { "Word", "tomorrow", Date(), false }),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EditDate, ShowsDatesAsIsoText)
 {

@@ -47,7 +47,10 @@ TEST_P(ProgressGate, AnswersTrueFromTheCancelledCallOnwards)
 
 INSTANTIATE_TEST_SUITE_P(Calls, ProgressGate,
     ::testing::Values(GateCase{0, 4, {false, false, false, false}}, GateCase{1, 3, {true, true, true}},
-        GateCase{3, 5, {false, false, true, true, true}}, GateCase{6, 5, {false, false, false, false, false}}));
+        GateCase{3, 5, {false, false, true, true, true}}, GateCase{6, 5, {false, false, false, false, false}}),
+    [](const auto& info) {
+        return "CancelAt" + std::to_string(info.param.cancelAt) + "Of" + std::to_string(info.param.calls);
+    });
 
 TEST(ProgressWindowTest, SeamCountsGateQuestionsOverEveryWindow)
 {

@@ -53,6 +53,7 @@ private:
 };
 
 struct SeamCase {
+    const char* name;
     PromptKind kind;
     std::optional<PromptAnswer> queued;
     int result;
@@ -90,21 +91,22 @@ TEST_P(PromptSeamAnswers, GivesTheQueuedAnswerOrTheSafeDefault)
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, PromptSeamAnswers,
     ::testing::Values(
-        SeamCase{PromptKind::Warning, PromptAnswer::Ok, 1, PromptAnswer::Ok, true},
-        SeamCase{PromptKind::Information, PromptAnswer::Ok, 1, PromptAnswer::Ok, true},
-        SeamCase{PromptKind::OkCancel, PromptAnswer::Ok, 1, PromptAnswer::Ok, true},
-        SeamCase{PromptKind::OkCancel, PromptAnswer::Cancel, 0, PromptAnswer::Cancel, true},
-        SeamCase{PromptKind::YesNoCancel, PromptAnswer::Yes, 1, PromptAnswer::Yes, true},
-        SeamCase{PromptKind::YesNoCancel, PromptAnswer::No, 0, PromptAnswer::No, true},
-        SeamCase{PromptKind::YesNoCancel, PromptAnswer::Cancel, -1, PromptAnswer::Cancel, true},
+        SeamCase{"WarningOk", PromptKind::Warning, PromptAnswer::Ok, 1, PromptAnswer::Ok, true},
+        SeamCase{"InformationOk", PromptKind::Information, PromptAnswer::Ok, 1, PromptAnswer::Ok, true},
+        SeamCase{"OkCancelOk", PromptKind::OkCancel, PromptAnswer::Ok, 1, PromptAnswer::Ok, true},
+        SeamCase{"OkCancelCancel", PromptKind::OkCancel, PromptAnswer::Cancel, 0, PromptAnswer::Cancel, true},
+        SeamCase{"YesNoCancelYes", PromptKind::YesNoCancel, PromptAnswer::Yes, 1, PromptAnswer::Yes, true},
+        SeamCase{"YesNoCancelNo", PromptKind::YesNoCancel, PromptAnswer::No, 0, PromptAnswer::No, true},
+        SeamCase{"YesNoCancelCancel", PromptKind::YesNoCancel, PromptAnswer::Cancel, -1, PromptAnswer::Cancel, true},
         // Nothing queued: the safe default, and the test can see it was not planned.
-        SeamCase{PromptKind::Warning, std::nullopt, 1, PromptAnswer::Ok, false},
-        SeamCase{PromptKind::OkCancel, std::nullopt, 0, PromptAnswer::Cancel, false},
-        SeamCase{PromptKind::YesNoCancel, std::nullopt, -1, PromptAnswer::Cancel, false},
+        SeamCase{"WarningNothingQueued", PromptKind::Warning, std::nullopt, 1, PromptAnswer::Ok, false},
+        SeamCase{"OkCancelNothingQueued", PromptKind::OkCancel, std::nullopt, 0, PromptAnswer::Cancel, false},
+        SeamCase{"YesNoCancelNothingQueued", PromptKind::YesNoCancel, std::nullopt, -1, PromptAnswer::Cancel, false},
         // An answer the box has no button for is a script out of step.
-        SeamCase{PromptKind::OkCancel, PromptAnswer::Yes, 0, PromptAnswer::Cancel, false},
-        SeamCase{PromptKind::YesNoCancel, PromptAnswer::Ok, -1, PromptAnswer::Cancel, false},
-        SeamCase{PromptKind::Warning, PromptAnswer::Cancel, 1, PromptAnswer::Ok, false}));
+        SeamCase{"OkCancelGivenYes", PromptKind::OkCancel, PromptAnswer::Yes, 0, PromptAnswer::Cancel, false},
+        SeamCase{"YesNoCancelGivenOk", PromptKind::YesNoCancel, PromptAnswer::Ok, -1, PromptAnswer::Cancel, false},
+        SeamCase{"WarningGivenCancel", PromptKind::Warning, PromptAnswer::Cancel, 1, PromptAnswer::Ok, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PromptTest, SeamAnswersInQueueOrderAndRecordsEveryBox)
 {
@@ -136,6 +138,7 @@ TEST_F(PromptTest, InnerSeamAnswersAndOuterOneResumesAfterIt)
 }
 
 struct TextCase {
+    const char* name;
     const char* given;
     const char* displayed;
 };
@@ -150,12 +153,15 @@ TEST_P(PromptDisplayText, ConvertsTheMessageRichTextForm)
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, PromptDisplayText,
-    ::testing::Values(TextCase{"plain text", "plain text"},
-        TextCase{"The database version is newer, than the version of the software.&Upgrade the software to a newer version.",
+    ::testing::Values(TextCase{"Plain", "plain text", "plain text"},
+        TextCase{"Paragraph", "The database version is newer, than the version of the software.&Upgrade the software to a newer version.",
             "The database version is newer, than the version of the software.\nUpgrade the software to a newer version."},
-        TextCase{"Unable to save data.&&duplicate key", "Unable to save data.\n\nduplicate key"},
-        TextCase{"50`% done`&more", "50% done&more"}, TextCase{"a back-quote: ``", "a back-quote: `"},
-        TextCase{"trailing`", "trailing`"}, TextCase{"Größe &Äpfel", "Größe \nÄpfel"}));
+        TextCase{"EmptyLine", "Unable to save data.&&duplicate key", "Unable to save data.\n\nduplicate key"},
+        TextCase{"Escapes", "50`% done`&more", "50% done&more"},
+        TextCase{"EscapedBackQuote", "a back-quote: ``", "a back-quote: `"},
+        TextCase{"TrailingBackQuote", "trailing`", "trailing`"},
+        TextCase{"NonAscii", "Größe &Äpfel", "Größe \nÄpfel"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PromptEscapedText, ServerTextSurvivesTheRoundTripThroughAMessage)
 {
