@@ -150,8 +150,12 @@ bool RecordEditor::insert()
 {
     session().clearError();
     session().begin();
-    if (m_saveSteps.beforeInsert)
-        m_saveSteps.beforeInsert();
+    if (m_saveSteps.beforeInsert && !m_saveSteps.beforeInsert()) {
+        session().clearError();
+        session().rollback();
+        forgetInsert();
+        return false;
+    }
     SqlCursor().execute(m_binding.insert());
     // Read back inside the same transaction: a row whose id is unknown must not stay,
     // or the next OK would insert it a second time.
@@ -164,9 +168,7 @@ bool RecordEditor::insert()
     if ((m_saveSteps.afterWrite && !m_saveSteps.afterWrite())
         || !commitOrReport(fillFormat(commitMessage, { qtfEscape(lastErrorText()) }))) {
         // Rolled back and reported: the id drawn in that transaction names no row.
-        m_id = Value();
-        if (m_saveSteps.insertUndone)
-            m_saveSteps.insertUndone();
+        forgetInsert();
         return false;
     }
     return true;
@@ -176,11 +178,16 @@ bool RecordEditor::undoInsert(const QString& detail)
 {
     session().clearError();
     session().rollback();
+    forgetInsert();
+    warnSaveFailed(detail);
+    return false;
+}
+
+void RecordEditor::forgetInsert()
+{
     m_id = Value();
     if (m_saveSteps.insertUndone)
         m_saveSteps.insertUndone();
-    warnSaveFailed(detail);
-    return false;
 }
 
 bool RecordEditor::save()

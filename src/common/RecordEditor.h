@@ -25,8 +25,10 @@ public:
     // Statements the editor runs inside the save transaction, around its own
     // insert or update. Each may be empty.
     struct SaveSteps {
-        // Before the INSERT (draws a computed value such as the next story code).
-        std::function<void()> beforeInsert {};
+        // Before the INSERT (draws a computed value such as the next story code);
+        // false when it has reported why the row cannot be written (the editor rolls
+        // back and writes nothing).
+        std::function<bool()> beforeInsert {};
         // After an insert was undone: forgets what beforeInsert drew.
         std::function<void()> insertUndone {};
         // Before the UPDATE; false when it has reported and rolled back.
@@ -108,6 +110,7 @@ private:
     void focusStart() const;
     void warnSaveFailed(const QString& detail) const;
     bool undoInsert(const QString& detail);
+    void forgetInsert();
     bool writeUpdate();
 
     DataWindow& m_window;
