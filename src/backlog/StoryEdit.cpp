@@ -105,7 +105,9 @@ void StoryEdit::SetupTaskList()
 
 bool StoryEdit::BeforeTaskChange()
 {
-    if (!accept() || !editor.save())
+    // Also with nothing changed the story must still be there: a task written for a
+    // story deleted meanwhile would belong to nothing.
+    if (!accept() || !editor.saveBeforeDependents())
         return false;
     task_list.SetStoryId(editor.id());
     return true;

@@ -195,6 +195,25 @@ bool RecordEditor::save()
     return m_id.isNull() ? insert() : update();
 }
 
+bool RecordEditor::saveBeforeDependents()
+{
+    const bool nothingToWrite = !m_id.isNull() && !m_writesAllColumns && !m_binding.isModified();
+    return nothingToWrite ? confirmRowExists() : save();
+}
+
+bool RecordEditor::confirmRowExists()
+{
+    session().clearError();
+    const SqlId key = m_binding.keyColumn();
+    if (!SelectSingleValue(SqlSelect(key).from(m_binding.table()).where(key == m_id)).isNull())
+        return true;
+    const QString detail
+        = session().wasError() ? lastErrorText() : tr_("Maybe it is deleted by an other user.");
+    session().clearError();
+    warnSaveFailed(qtfEscape(detail));
+    return false;
+}
+
 void RecordEditor::focusStart() const
 {
     QWidget* start = m_startControl ? m_startControl : (m_nameControl ? widgetOf(*m_nameControl) : nullptr);

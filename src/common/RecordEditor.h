@@ -96,6 +96,10 @@ public:
     bool insert();
     // Insert while the id is Null, else update.
     bool save();
+    // The save before rows that will point at the record are written (a story's
+    // tasks): with nothing to write it still makes sure the row exists, which a save
+    // that sends no statement cannot notice. A row that is gone is a failed save.
+    bool saveBeforeDependents();
 
     // Runs the dialog on the existing record until it is saved (true) or not (false).
     bool edit(const mv::Value& id, const EditSteps& steps);
@@ -112,6 +116,7 @@ private:
     bool undoInsert(const QString& detail);
     void forgetInsert();
     bool writeUpdate();
+    bool confirmRowExists();
 
     DataWindow& m_window;
     mv::RecordBinding& m_binding;

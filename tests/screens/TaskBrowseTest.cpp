@@ -81,6 +81,37 @@ TEST_F(TaskTest, TheGateSavesANewStoryBeforeItsFirstTask)
     EXPECT_EQ(sumShown, u"2"_s) << "the story was read again after the task change";
 }
 
+// Another user deletes the story while its dialog is open; the gate must notice
+// whether or not the story has changes to write.
+TEST_F(TaskTest, TheGateRefusesATaskForAStoryDeletedMeanwhile)
+{
+    for (const bool changed : { false, true }) {
+        SCOPED_TRACE(changed ? "name changed" : "nothing changed");
+        prompts.clear();
+        const int story = addStory(1, "Checkout");
+        StoryEdit edit;
+        int taskEditorRuns = -1;
+        bool stayedOpen = false;
+        RunSteps steps(edit, { [&] {
+            exec("delete from STORY");
+            if (changed)
+                QTest::keyClicks(&edit.m_name, u"!"_s);
+            InTaskEditor inTask(edit, { [&](TaskEdit& task) { fillAndSave(task, u"orphan"_s, u"1"_s); } });
+            edit.task_list.Add();
+            taskEditorRuns = inTask.runs();
+            stayedOpen = edit.isRunning();
+            edit.cancel.click();
+        } });
+        EXPECT_FALSE(edit.Edit(story));
+        EXPECT_EQ(taskEditorRuns, 0) << "no task editor opens for a story that is gone";
+        EXPECT_TRUE(stayedOpen);
+        EXPECT_EQ(tasks(), 0);
+        EXPECT_EQ(prompts.shownTexts(),
+            QStringList {
+                u"Unable to save data.&&"_s + qtfEscape(u"Maybe it is deleted by an other user."_s) });
+    }
+}
+
 // An estimate from before the hours had a maximum: the story's read-only sum shows
 // it and blocks neither the task list nor OK, and a save writes it back unchanged.
 TEST_F(TaskTest, AHugeSumOfTaskHoursNeitherBlocksTheTaskListNorOk)
