@@ -10,6 +10,7 @@
 #include "framework/serial/SettingsBlocks.h"
 #include "framework/sql/Sql.h"
 #include "framework/ui/Prompt.h"
+#include "framework/ui/TabOrder.h"
 #include "framework/ui/WindowPlacementIO.h"
 
 #include <QPainter>
@@ -99,6 +100,7 @@ void StoryEdit::SetupTaskList()
     auto* fill = new QVBoxLayout(&m_task_browse_parent);
     fill->setContentsMargins(0, 0, 0, 0);
     fill->addWidget(&task_list);
+    placeInTabOrderAfter(m_how_to_demo, task_list);
     task_list.before_change = [this] { return BeforeTaskChange(); };
     task_list.after_change = [this] { AfterTaskChange(); };
 }
