@@ -4,14 +4,20 @@
 #include "common/LookupLoaders.h"
 #include "db/DatabaseHelpers.h"
 #include "db/SchemaIds.h"
+#include "framework/core/Qtf.h"
 #include "framework/core/Translation.h"
 #include "framework/serial/SerialStream.h"
 #include "framework/serial/SettingsBlocks.h"
 #include "framework/sql/Sql.h"
+#include "framework/ui/Prompt.h"
+#include "framework/ui/TabOrder.h"
 #include "framework/ui/WindowPlacementIO.h"
 
 #include <QPainter>
 #include <QVBoxLayout>
+
+#include <cstdint>
+#include <limits>
 
 using namespace mv;
 
@@ -21,6 +27,9 @@ const QString SettingsBlockName = QStringLiteral("StoryEdit");
 
 // The state whose choice stamps the date done.
 constexpr int StateDone = 2;
+
+// STORY_CODE is an integer column.
+constexpr std::int64_t HighestStoryCode = std::numeric_limits<std::int32_t>::max();
 
 // The usual estimates of a story, from half a point up, then "none".
 const double PointChoices[] = { 0, 0.5, 1, 2, 3, 5, 8, 13, 20, 40, 100 };
@@ -46,7 +55,7 @@ StoryEdit::StoryEdit(QWidget* parent)
     editor.setTitles(tr_("Edit Story: "), tr_("Add Story"));
     editor.setNameControl(m_name);
     editor.setSaveSteps({
-        .beforeInsert = [this] { DrawNextCode(); },
+        .beforeInsert = [this] { return DrawNextCode(); },
         .insertUndone = [this] { ForgetUndoneCode(); },
         .beforeUpdate = {},
         .afterWrite = [this] { return SaveTagsAndVelocity(); },
@@ -91,13 +100,16 @@ void StoryEdit::SetupTaskList()
     auto* fill = new QVBoxLayout(&m_task_browse_parent);
     fill->setContentsMargins(0, 0, 0, 0);
     fill->addWidget(&task_list);
+    placeInTabOrderAfter(m_how_to_demo, task_list);
     task_list.before_change = [this] { return BeforeTaskChange(); };
     task_list.after_change = [this] { AfterTaskChange(); };
 }
 
 bool StoryEdit::BeforeTaskChange()
 {
-    if (!accept() || !editor.save())
+    // Also with nothing changed the story must still be there: a task written for a
+    // story deleted meanwhile would belong to nothing.
+    if (!accept() || !editor.saveBeforeDependents())
         return false;
     task_list.SetStoryId(editor.id());
     return true;
@@ -210,15 +222,26 @@ void StoryEdit::OnStateChanged()
     m_date_done.setModify();
 }
 
-void StoryEdit::DrawNextCode()
+bool StoryEdit::DrawNextCode()
 {
     insert_written = false;
     code_drawn = m_code.getData().isNull();
     if (!code_drawn)
-        return;
+        return true;
     const Value highest = SelectSingleValue(
         SqlSelect(maxOf(STORY_CODE)).from(STORY).where(STORY_PRODUCT_ID == product_field.getData()));
-    m_code.setData((highest.isNull() ? 0 : highest.toInt()) + 1);
+    // Counted in 64 bits: past the column's range the int would wrap into the Null,
+    // and a NULL code slips through the unique constraint unnoticed.
+    const std::int64_t next = (highest.isNull() ? 0 : highest.toInt64()) + 1;
+    if (next > HighestStoryCode) {
+        Prompt::warning(fillFormat(tr_("Unable to save data.&&%s"),
+            { qtfEscape(tr_("The product's next story code would be larger than %1, the largest a story "
+                            "code can be. Type a free code into the Story ID field.")
+                            .arg(HighestStoryCode)) }));
+        return false;
+    }
+    m_code.setData(static_cast<int>(next));
+    return true;
 }
 
 void StoryEdit::ForgetUndoneCode()

@@ -69,7 +69,8 @@ private:
     void OnStateChanged();
 
     // Steps of the save transaction.
-    void DrawNextCode();
+    // False when the product has no next code to give (reported).
+    bool DrawNextCode();
     void ForgetUndoneCode();
     bool SaveTagsAndVelocity();
 

@@ -18,6 +18,11 @@ const QString SettingsBlockName = QStringLiteral("TaskEdit");
 // The state whose choice stamps the date closed.
 constexpr int StateDone = 2;
 
+// The most hours one task may be estimated at. Far beyond any real estimate, and
+// small enough that the story's sum of its tasks' hours stays a number its
+// fields can show (a sum near the largest double would overflow or be refused).
+constexpr double MostTaskHours = 100000;
+
 // A control the user does not operate but whose value is shown and saved.
 void makeDisplayOnly(QWidget& control)
 {
@@ -65,6 +70,7 @@ void TaskEdit::SetupControls()
     m_name.setMaxLength(200);
     m_hours_estimated.setAlignment(Qt::AlignRight);
     m_hours_estimated.setMinimum(0);
+    m_hours_estimated.setMaximum(MostTaskHours);
     m_hours_estimated.setStep(1);
     makeDisplayOnly(m_importance);
     // The creator is who made the task; it is shown, never chosen.

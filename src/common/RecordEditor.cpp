@@ -150,8 +150,12 @@ bool RecordEditor::insert()
 {
     session().clearError();
     session().begin();
-    if (m_saveSteps.beforeInsert)
-        m_saveSteps.beforeInsert();
+    if (m_saveSteps.beforeInsert && !m_saveSteps.beforeInsert()) {
+        session().clearError();
+        session().rollback();
+        forgetInsert();
+        return false;
+    }
     SqlCursor().execute(m_binding.insert());
     // Read back inside the same transaction: a row whose id is unknown must not stay,
     // or the next OK would insert it a second time.
@@ -164,9 +168,7 @@ bool RecordEditor::insert()
     if ((m_saveSteps.afterWrite && !m_saveSteps.afterWrite())
         || !commitOrReport(fillFormat(commitMessage, { qtfEscape(lastErrorText()) }))) {
         // Rolled back and reported: the id drawn in that transaction names no row.
-        m_id = Value();
-        if (m_saveSteps.insertUndone)
-            m_saveSteps.insertUndone();
+        forgetInsert();
         return false;
     }
     return true;
@@ -176,16 +178,40 @@ bool RecordEditor::undoInsert(const QString& detail)
 {
     session().clearError();
     session().rollback();
+    forgetInsert();
+    warnSaveFailed(detail);
+    return false;
+}
+
+void RecordEditor::forgetInsert()
+{
     m_id = Value();
     if (m_saveSteps.insertUndone)
         m_saveSteps.insertUndone();
-    warnSaveFailed(detail);
-    return false;
 }
 
 bool RecordEditor::save()
 {
     return m_id.isNull() ? insert() : update();
+}
+
+bool RecordEditor::saveBeforeDependents()
+{
+    const bool nothingToWrite = !m_id.isNull() && !m_writesAllColumns && !m_binding.isModified();
+    return nothingToWrite ? confirmRowExists() : save();
+}
+
+bool RecordEditor::confirmRowExists()
+{
+    session().clearError();
+    const SqlId key = m_binding.keyColumn();
+    if (!SelectSingleValue(SqlSelect(key).from(m_binding.table()).where(key == m_id)).isNull())
+        return true;
+    const QString detail
+        = session().wasError() ? lastErrorText() : tr_("Maybe it is deleted by an other user.");
+    session().clearError();
+    warnSaveFailed(qtfEscape(detail));
+    return false;
 }
 
 void RecordEditor::focusStart() const

@@ -25,8 +25,10 @@ public:
     // Statements the editor runs inside the save transaction, around its own
     // insert or update. Each may be empty.
     struct SaveSteps {
-        // Before the INSERT (draws a computed value such as the next story code).
-        std::function<void()> beforeInsert {};
+        // Before the INSERT (draws a computed value such as the next story code);
+        // false when it has reported why the row cannot be written (the editor rolls
+        // back and writes nothing).
+        std::function<bool()> beforeInsert {};
         // After an insert was undone: forgets what beforeInsert drew.
         std::function<void()> insertUndone {};
         // Before the UPDATE; false when it has reported and rolled back.
@@ -94,6 +96,10 @@ public:
     bool insert();
     // Insert while the id is Null, else update.
     bool save();
+    // The save before rows that will point at the record are written (a story's
+    // tasks): with nothing to write it still makes sure the row exists, which a save
+    // that sends no statement cannot notice. A row that is gone is a failed save.
+    bool saveBeforeDependents();
 
     // Runs the dialog on the existing record until it is saved (true) or not (false).
     bool edit(const mv::Value& id, const EditSteps& steps);
@@ -108,7 +114,9 @@ private:
     void focusStart() const;
     void warnSaveFailed(const QString& detail) const;
     bool undoInsert(const QString& detail);
+    void forgetInsert();
     bool writeUpdate();
+    bool confirmRowExists();
 
     DataWindow& m_window;
     mv::RecordBinding& m_binding;

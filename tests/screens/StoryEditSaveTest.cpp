@@ -74,6 +74,37 @@ TEST_F(StoryEditTest, ATypedCodeTheProductHasIsReportedAndTheNextOkDrawsOne)
     EXPECT_EQ(stories(), 2);
 }
 
+TEST_F(StoryEditTest, NoCodePastTheColumnsRangeIsDrawnAndNothingIsWritten)
+{
+    addStory("STORY_PRODUCT_ID, STORY_CODE, STORY_NAME", "1, 2147483647, 'Last code'");
+    StoryEdit edit;
+    QString codeAfterRefusal;
+    int storiesAfterRefusal = -1;
+    RunSteps steps(edit,
+        { [&] {
+             QTest::keyClicks(&edit.m_name, QStringLiteral("New"));
+             edit.ok.click();
+         },
+            [&] {
+                codeAfterRefusal = edit.m_code.text();
+                storiesAfterRefusal = stories();
+                QTest::keyClicks(&edit.m_code, QStringLiteral("5"));
+                edit.ok.click();
+            } });
+    const Value id = edit.Add(1, 0);
+    ASSERT_FALSE(id.isNull());
+    EXPECT_EQ(steps.runs(), 2) << "the dialog stays open after the refusal";
+    EXPECT_EQ(storiesAfterRefusal, 1) << "nothing was written";
+    EXPECT_TRUE(codeAfterRefusal.isEmpty());
+    EXPECT_EQ(prompts.shownTexts(),
+        QStringList { QStringLiteral("Unable to save data.&&")
+            + qtfEscape(QStringLiteral("The product's next story code would be larger than 2147483647, the "
+                                       "largest a story code can be. Type a free code into the Story ID "
+                                       "field.")) });
+    EXPECT_EQ(story(id.toInt(), "STORY_CODE"), "5") << "a typed free code is taken";
+    EXPECT_EQ(count("select * from STORY where STORY_CODE is null"), 0);
+}
+
 // A step after the insert fails (here the tag rows): everything is rolled back, the
 // dialog forgets the id and the code it drew, keeps a typed one, and the next OK
 // inserts the story once.

@@ -5,6 +5,9 @@
 #include "framework/serial/WindowPlacement.h"
 #include "framework/sql/Sql.h"
 
+#include <algorithm>
+#include <vector>
+
 using namespace mv;
 using namespace storyedittest;
 
@@ -242,6 +245,51 @@ TEST_F(StoryEditTest, TheTagsButtonDrawsTheStorysTagChips)
     } });
     EXPECT_FALSE(edit.Edit(id));
     EXPECT_TRUE(drawsRed);
+}
+
+// The widgets Tab visits, in order, from the window's first one.
+std::vector<QWidget*> tabStops(QWidget& window)
+{
+    std::vector<QWidget*> stops;
+    for (QWidget* widget = window.nextInFocusChain(); widget && widget != &window;
+         widget = widget->nextInFocusChain())
+        if ((widget->focusPolicy() & Qt::TabFocus) && widget->isVisibleTo(&window) && widget->isEnabled())
+            stops.push_back(widget);
+    return stops;
+}
+
+TEST_F(StoryEditTest, TheTaskListComesInTheTabOrderWhereItIsShownBeforeTheButtons)
+{
+    const int id = addStory("STORY_PRODUCT_ID, STORY_NAME", "1, 'Tabbed'");
+    StoryEdit edit;
+    std::vector<QWidget*> stops;
+    QWidget* afterTexts = nullptr;
+    QWidget* afterTaskList = nullptr;
+    RunSteps steps(edit, { [&] {
+        stops = tabStops(edit);
+        if (waitUntilActive(edit)) {
+            edit.m_how_to_demo.setFocus();
+            QTest::keyClick(&edit.m_how_to_demo, Qt::Key_Tab);
+            afterTexts = QApplication::focusWidget();
+            edit.task_list.m_button_delete.setFocus();
+            QTest::keyClick(&edit.task_list.m_button_delete, Qt::Key_Tab);
+            afterTaskList = QApplication::focusWidget();
+        }
+        edit.cancel.click();
+    } });
+    EXPECT_FALSE(edit.Edit(id));
+    const auto at = [&](const QWidget* widget) { return std::find(stops.begin(), stops.end(), widget); };
+    ASSERT_NE(at(&edit.m_how_to_demo), stops.end());
+    ASSERT_NE(at(&edit.ok), stops.end());
+    const std::vector<QWidget*> between(at(&edit.m_how_to_demo) + 1, at(&edit.ok));
+    EXPECT_EQ(between,
+        (std::vector<QWidget*> { &edit.task_list.m_array, &edit.task_list.m_button_insert,
+            &edit.task_list.m_button_edit, &edit.task_list.m_button_delete }))
+        << "the task list, in its own layout order, between the texts and OK";
+    EXPECT_EQ(std::vector<QWidget*>(at(&edit.ok), stops.end()),
+        (std::vector<QWidget*> { &edit.ok, &edit.cancel, &edit.m_help }));
+    EXPECT_EQ(afterTexts, &edit.task_list.m_array) << "Tab from How to Demo";
+    EXPECT_EQ(afterTaskList, &edit.ok) << "Tab from the task list's last button";
 }
 
 TEST_F(StoryEditTest, TheWindowGrowsAroundItsFixedPartsAndKeepsItsPlacement)

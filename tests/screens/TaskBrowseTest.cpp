@@ -3,6 +3,7 @@
 #include "db/SchemaIds.h"
 #include "framework/core/Qtf.h"
 #include "framework/serial/SettingsBlocks.h"
+#include "framework/ui/NumberText.h"
 #include "framework/ui/list/ListDrop.h"
 
 using namespace mv;
@@ -78,6 +79,66 @@ TEST_F(TaskTest, TheGateSavesANewStoryBeforeItsFirstTask)
     EXPECT_EQ(task(listed.front(), "TASK_STORY_ID"), std::to_string(id.toInt()));
     EXPECT_EQ(task(listed.front(), "TASK_IMPORTANCE"), "10") << "the first task of a story";
     EXPECT_EQ(sumShown, u"2"_s) << "the story was read again after the task change";
+}
+
+// Another user deletes the story while its dialog is open; the gate must notice
+// whether or not the story has changes to write.
+TEST_F(TaskTest, TheGateRefusesATaskForAStoryDeletedMeanwhile)
+{
+    for (const bool changed : { false, true }) {
+        SCOPED_TRACE(changed ? "name changed" : "nothing changed");
+        prompts.clear();
+        const int story = addStory(1, "Checkout");
+        StoryEdit edit;
+        int taskEditorRuns = -1;
+        bool stayedOpen = false;
+        RunSteps steps(edit, { [&] {
+            exec("delete from STORY");
+            if (changed)
+                QTest::keyClicks(&edit.m_name, u"!"_s);
+            InTaskEditor inTask(edit, { [&](TaskEdit& task) { fillAndSave(task, u"orphan"_s, u"1"_s); } });
+            edit.task_list.Add();
+            taskEditorRuns = inTask.runs();
+            stayedOpen = edit.isRunning();
+            edit.cancel.click();
+        } });
+        EXPECT_FALSE(edit.Edit(story));
+        EXPECT_EQ(taskEditorRuns, 0) << "no task editor opens for a story that is gone";
+        EXPECT_TRUE(stayedOpen);
+        EXPECT_EQ(tasks(), 0);
+        EXPECT_EQ(prompts.shownTexts(),
+            QStringList {
+                u"Unable to save data.&&"_s + qtfEscape(u"Maybe it is deleted by an other user."_s) });
+    }
+}
+
+// An estimate from before the hours had a maximum: the story's read-only sum shows
+// it and blocks neither the task list nor OK, and a save writes it back unchanged.
+TEST_F(TaskTest, AHugeSumOfTaskHoursNeitherBlocksTheTaskListNorOk)
+{
+    const int storyId = addStory(1, "Checkout");
+    exec("insert into TASK (TASK_STORY_ID, TASK_NAME, TASK_HOURS_ESTIMATED, TASK_IMPORTANCE, TASK_STATE) "
+         "values ("
+        + std::to_string(storyId) + ", 'huge', 1e308, 10, 0)");
+    exec("update STORY set STORY_SUM_OF_TASK_HOURS_ESTIMATED = 1e308");
+    StoryEdit edit;
+    int tasksAfterAdd = -1;
+    QString sumShown;
+    RunSteps steps(edit, { [&] {
+        InTaskEditor inTask(edit, { [&](TaskEdit& task) { fillAndSave(task, u"small"_s, u"2"_s); } });
+        edit.task_list.Add();
+        tasksAfterAdd = tasks();
+        sumShown = edit.m_sum_of_task_hours_estimated.text();
+        retype(edit.m_name, u"Checkout again"_s);
+        edit.ok.click();
+    } });
+    EXPECT_TRUE(edit.Edit(storyId));
+    EXPECT_EQ(steps.runs(), 1);
+    EXPECT_EQ(tasksAfterAdd, 2);
+    EXPECT_EQ(sumShown, doubleText(1e308));
+    EXPECT_EQ(story(storyId, "STORY_NAME"), "Checkout again");
+    EXPECT_EQ(storyHours(storyId), "1e+308");
+    EXPECT_TRUE(prompts.shownTexts().isEmpty());
 }
 
 TEST_F(TaskTest, HoursRollUpThroughAddEditAndDeleteAndTheLastDeleteLeavesNoSum)

@@ -29,6 +29,21 @@ TEST(EditDoubleSpinTest, StepsByOneNeverBelowZeroAndMayBeEmpty)
     EXPECT_FALSE(hours.acceptCheck());
     hours.setText(u"two"_s);
     EXPECT_FALSE(hours.acceptCheck());
+    EXPECT_EQ(hours.refusalReason(), u"Number must be between 0 and 1e+307."_s);
+}
+
+TEST(EditDoubleSpinTest, AMaximumRefusesWhatLiesAboveAndStopsTheSteps)
+{
+    mv::EditDoubleSpin hours;
+    hours.setMaximum(10);
+    hours.setText(u"10.5"_s);
+    EXPECT_FALSE(hours.acceptCheck());
+    EXPECT_TRUE(hours.getData().isNull());
+    EXPECT_EQ(hours.refusalReason(), u"Number must be between 0 and 10."_s);
+    hours.setData(Value(9.5));
+    hours.stepBy(1);
+    EXPECT_EQ(hours.getData(), Value(10.0)) << "a step stops at the maximum";
+    EXPECT_TRUE(hours.acceptCheck());
 }
 
 TEST_F(TaskTest, ANewTaskStartsFromTheStoryAndTheLogin)

@@ -19,7 +19,7 @@ void EditDouble::setRange(double minimum, double maximum)
 Value EditDouble::getData() const
 {
     const auto number = readDouble(text());
-    if (!number || *number < m_minimum || *number > m_maximum)
+    if (!number || (!isReadOnly() && (*number < m_minimum || *number > m_maximum)))
         return Value(NullDouble);
     return Value(*number);
 }
@@ -37,6 +37,8 @@ bool EditDouble::acceptCheck()
 
 QString EditDouble::refusalReason() const
 {
+    if (isReadOnly())
+        return {};
     if (text().trimmed().isEmpty())
         return m_notNull ? tr_("Empty field not allowed.") : QString();
     const auto number = readDouble(text());

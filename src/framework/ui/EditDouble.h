@@ -6,6 +6,8 @@ namespace mv {
 
 // A one-line decimal number field within a range; empty means Null. A text that is
 // not a number, or a number outside the range, makes the acceptance check fail.
+// The range binds what a user types: a read-only field shows and gives back
+// whatever number the program put in, and never blocks accepting its window.
 class EditDouble : public EditField {
     Q_OBJECT
 public:

@@ -21,7 +21,7 @@ EditDoubleSpin::EditDoubleSpin(QWidget* parent)
 mv::Value EditDoubleSpin::getData() const
 {
     const auto number = mv::readDouble(text());
-    if (!number || *number < m_minimum)
+    if (!number || !inRange(*number))
         return mv::Value(mv::NullDouble);
     return mv::Value(*number);
 }
@@ -48,10 +48,9 @@ QString EditDoubleSpin::refusalReason() const
     if (text().trimmed().isEmpty())
         return {};
     const auto number = mv::readDouble(text());
-    if (!number)
-        return mv::tr_("Invalid number.");
-    if (*number < m_minimum)
-        return mv::tr_("Number must be at least %1.").arg(mv::doubleText(m_minimum));
+    if (!number || !inRange(*number))
+        return mv::tr_("Number must be between %1 and %2.")
+            .arg(mv::doubleText(m_minimum), mv::doubleText(m_maximum));
     return {};
 }
 
@@ -60,16 +59,19 @@ void EditDoubleSpin::stepBy(int steps)
     // An empty or unreadable field starts from the minimum, as an empty estimate is none.
     const auto current = mv::readDouble(text());
     const double next = current ? *current + steps * m_step : m_minimum;
-    lineEdit()->setText(mv::doubleText(std::max(next, m_minimum)));
+    lineEdit()->setText(mv::doubleText(std::clamp(next, m_minimum, m_maximum)));
     userChanged();
 }
 
 QAbstractSpinBox::StepEnabled EditDoubleSpin::stepEnabled() const
 {
     const auto current = mv::readDouble(text());
+    StepEnabled enabled = StepUpEnabled | StepDownEnabled;
     if (current && *current <= m_minimum)
-        return StepUpEnabled;
-    return StepUpEnabled | StepDownEnabled;
+        enabled &= ~StepDownEnabled;
+    if (current && *current >= m_maximum)
+        enabled &= ~StepUpEnabled;
+    return enabled;
 }
 
 QValidator::State EditDoubleSpin::validate(QString& input, int&) const

@@ -8,9 +8,9 @@ namespace mv {
 
 // A decimal number with spin buttons that may be empty (Null) (a task's hours),
 // which QDoubleSpinBox cannot be. The buttons and the arrow keys step by a whole
-// hour, but any fraction may be typed. A text that is no number, or a number below
-// the minimum, makes the acceptance check fail on OK; typing is never corrected
-// behind the user's back.
+// hour, but any fraction may be typed. A text that is no number, or a number
+// outside the range, makes the acceptance check fail on OK; typing is never
+// corrected behind the user's back.
 class EditDoubleSpin : public QAbstractSpinBox, public mv::ValueControl {
     Q_OBJECT
 public:
@@ -18,6 +18,8 @@ public:
 
     void setMinimum(double minimum) { m_minimum = minimum; }
     double minimum() const { return m_minimum; }
+    void setMaximum(double maximum) { m_maximum = maximum; }
+    double maximum() const { return m_maximum; }
     void setStep(double step) { m_step = step; }
     double step() const { return m_step; }
 
@@ -37,7 +39,10 @@ protected:
     void fixup(QString& input) const override;
 
 private:
+    bool inRange(double number) const { return number >= m_minimum && number <= m_maximum; }
+
     double m_minimum = 0;
+    double m_maximum = 1e307; // the largest a double field holds
     double m_step = 1;
 };
 

@@ -20,6 +20,10 @@ bool EditInt::acceptCheck()
     return refusalReason().isEmpty();
 }
 
-QString EditInt::refusalReason() const { return m_range.refusal(text()); }
+QString EditInt::refusalReason() const
+{
+    // The range binds what a user types; a read-only field shows what it was given.
+    return isReadOnly() ? QString() : m_range.refusal(text());
+}
 
 } // namespace mv

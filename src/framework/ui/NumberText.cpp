@@ -44,7 +44,11 @@ std::optional<double> readDouble(const QString& text)
 
 QString doubleText(double value)
 {
-    return ungroupedLocale().toString(value, 'g', QLocale::FloatingPointShortest);
+    // Plain digits where a person would write them so (100000, not 1e+05); the
+    // exponent only for numbers that would otherwise run to many zeros.
+    const double size = std::fabs(value);
+    const bool plain = size == 0 || (size >= 1e-4 && size < 1e16);
+    return ungroupedLocale().toString(value, plain ? 'f' : 'g', QLocale::FloatingPointShortest);
 }
 
 } // namespace mv

@@ -13,7 +13,8 @@ namespace mv {
 std::optional<std::int64_t> readInteger(const QString& text);
 std::optional<double> readDouble(const QString& text);
 // A double as the user would type it: the language's decimal separator, no grouping,
-// the shortest digits that read back as the same value.
+// the shortest digits that read back as the same value, without an exponent unless
+// the number is tiny or huge.
 QString doubleText(double value);
 
 } // namespace mv

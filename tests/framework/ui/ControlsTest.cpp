@@ -3,6 +3,7 @@
 #include "framework/ui/EditInt.h"
 #include "framework/ui/EditIntSpin.h"
 #include "framework/ui/EditString.h"
+#include "framework/ui/NumberText.h"
 #include "framework/ui/Option.h"
 
 #include <QLineEdit>
@@ -304,6 +305,49 @@ TEST(EditDouble, ReadsRangeAndNull)
     field.setText(QStringLiteral("x"));
     EXPECT_FALSE(field.acceptCheck());
     EXPECT_TRUE(field.getData().isNull());
+}
+
+struct DoubleTextCase {
+    const char* name;
+    double value;
+    const char* text;
+};
+
+void PrintTo(const DoubleTextCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class DoubleText : public ::testing::TestWithParam<DoubleTextCase> { };
+
+TEST_P(DoubleText, ShowsTheShortestDigitsThatReadBackAsTheValue)
+{
+    const DoubleTextCase& c = GetParam();
+    const QString text = doubleText(c.value);
+    EXPECT_EQ(text.toStdString(), c.text);
+    EXPECT_EQ(readDouble(text), c.value) << "reads back as the same value";
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, DoubleText,
+    ::testing::Values(DoubleTextCase { "Zero", 0, "0" }, DoubleTextCase { "Half", 0.5, "0.5" },
+        DoubleTextCase { "HundredThousand", 100000, "100000" }, DoubleTextCase { "Negative", -2.25, "-2.25" },
+        DoubleTextCase { "Third", 1.0 / 3, "0.3333333333333333" },
+        DoubleTextCase { "Tiny", 0.00001, "1e-05" }, DoubleTextCase { "Huge", 1e308, "1e+308" }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(EditDouble, AReadOnlyFieldGivesBackAnyNumberAndNeverRefuses)
+{
+    Host host;
+    auto& field = host.add<EditDouble>();
+    field.setRange(0, 100);
+    field.setReadOnly(true);
+    field.setData(Value(1e308));
+    EXPECT_EQ(field.getData(), Value(1e308)) << "what the database holds, outside the range";
+    EXPECT_TRUE(field.acceptCheck());
+    EXPECT_TRUE(field.refusalReason().isEmpty());
+    field.setReadOnly(false);
+    EXPECT_TRUE(field.getData().isNull()) << "the range binds what a user types";
+    EXPECT_FALSE(field.acceptCheck());
 }
 
 TEST(DropList, KeysLabelsConverterAndNull)
