@@ -25,8 +25,10 @@ bool sendBatch(const mv::ListControl& list, const WorkItemImportanceSave& save, 
                          .set(save.importance, list.get(row, save.importance))
                          .where(save.key == list.key(row)));
     pipeline.run();
-    return std::none_of(pipeline.outcomes().begin(), pipeline.outcomes().end(),
-        [](const mv::SqlStatementOutcome& outcome) { return outcome.succeeded && outcome.rowsAffected == 0; });
+    return std::none_of(
+        pipeline.outcomes().begin(), pipeline.outcomes().end(), [](const mv::SqlStatementOutcome& outcome) {
+            return outcome.succeeded && outcome.rowsAffected == 0;
+        });
 }
 
 // Saving the rest would store an order of rows the list no longer matches.
@@ -35,8 +37,9 @@ ImportanceSaveResult abandonForGoneRow(mv::Session& session, mv::ProgressWindow&
     session.rollback();
     session.clearError();
     progress.close();
-    mv::Prompt::warning(mv::tr_("Error saving importances to database.&&A record in the list has been deleted "
-                                "by an other user, so nothing was saved."));
+    mv::Prompt::warning(
+        mv::tr_("Error saving importances to database.&&A record in the list has been deleted "
+                "by an other user, so nothing was saved."));
     return ImportanceSaveResult::RowGone;
 }
 

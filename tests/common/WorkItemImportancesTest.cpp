@@ -167,8 +167,9 @@ TEST_F(WorkItemImportancesTest, AFailingRowRollsTheWholeSaveBackAndKeepsTheOrder
     EXPECT_FALSE(session().wasError());
 }
 
-const QString RowGoneWarning = QStringLiteral("Error saving importances to database.&&A record in the list has "
-                                              "been deleted by an other user, so nothing was saved.");
+const QString RowGoneWarning
+    = QStringLiteral("Error saving importances to database.&&A record in the list has "
+                     "been deleted by an other user, so nothing was saved.");
 
 enum class SaveTrigger { Button, LeaveCheckYes };
 
@@ -198,11 +199,13 @@ TEST_P(RowGoneTest, ARecordDeletedMeanwhileFailsTheWholeSaveAndTheListKeepsTheUs
     }
 
     EXPECT_EQ(storedImportances(), "1:10 2:20 4:40 5:25");
-    EXPECT_TRUE(prompts.shownTexts().contains(RowGoneWarning)) << prompts.shownTexts().join(u'|').toStdString();
+    EXPECT_TRUE(prompts.shownTexts().contains(RowGoneWarning))
+        << prompts.shownTexts().join(u'|').toStdString();
     EXPECT_TRUE(errorReports.reports().isEmpty());
     EXPECT_FALSE(session().wasError());
     EXPECT_EQ(scalar("select count(*) from pg_stat_activity where state like 'idle in transaction%'"
-                     " and datname = current_database()"), "0");
+                     " and datname = current_database()"),
+        "0");
     // Loaded again without the gone record; the user's order of the rest stays, still unsaved.
     EXPECT_EQ(listedKeys(), (std::vector<int> { 1, 4, 5, 2 }));
     EXPECT_EQ(listedImportances(), (std::vector<double> { 40, 30, 25, 10 }));

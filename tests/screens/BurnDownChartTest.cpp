@@ -128,12 +128,14 @@ INSTANTIATE_TEST_SUITE_P(EdgeCases, BurnDownCases,
 // Drawn on screen and as an exported image, the chart keeps what it is read by.
 TEST_F(BurnDownChartTest, ALongSprintNameGivesWayToTheDates)
 {
-    const QString name = QStringLiteral("Sprint of the great migration to the new billing platform and beyond");
+    const QString name
+        = QStringLiteral("Sprint of the great migration to the new billing platform and beyond");
     const int sprint = insertSprint(name.toStdString(), "1", "2009-03-02", "2009-03-16", "40");
     chart.resize(484, 296);
     chart.show();
     chart.Load(sprint);
-    EXPECT_EQ(chart.Title(), QStringLiteral("Burn Down Chart of ") + name + QStringLiteral(" (2009-03-02 - 2009-03-16)"));
+    EXPECT_EQ(chart.Title(),
+        QStringLiteral("Burn Down Chart of ") + name + QStringLiteral(" (2009-03-02 - 2009-03-16)"));
     for (const int scale : { 1, BurnDownChart::ImageScale }) {
         mv::ChartPainter painter(data(), scale);
         QImage image(chart.m_scatter.size() * scale, QImage::Format_RGB32);

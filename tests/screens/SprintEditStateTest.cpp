@@ -108,7 +108,8 @@ TEST_F(SprintEditTest, AStoredFocusFactorReadsAsInTheSprintListAndASaveKeepsEver
     ASSERT_TRUE(edit.Edit(sprint));
     EXPECT_EQ(shown, listed);
     // The loaded figure counts as set by the program, so the save writes it again: unrounded.
-    EXPECT_EQ(sprintColumn(sprint, "SPRINT_NAME || '|' || SPRINT_FOCUS_FACTOR"), "Sprint One|2.6666666666666665");
+    EXPECT_EQ(
+        sprintColumn(sprint, "SPRINT_NAME || '|' || SPRINT_FOCUS_FACTOR"), "Sprint One|2.6666666666666665");
     EXPECT_TRUE(prompts.shown().isEmpty());
 }
 

@@ -127,7 +127,8 @@ struct NamedColumnSort {
     std::vector<int> expectedKeys;
 };
 
-class StoryBrowseNamedColumnSort : public StoryBrowseTest, public ::testing::WithParamInterface<NamedColumnSort> { };
+class StoryBrowseNamedColumnSort : public StoryBrowseTest,
+                                   public ::testing::WithParamInterface<NamedColumnSort> { };
 
 // Every named column is given ids whose order differs from their names' order. The
 // list comes newest first, so rows with equal names keep that order.

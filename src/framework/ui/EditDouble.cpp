@@ -35,7 +35,10 @@ void EditDouble::setData(const Value& value)
 {
     const double number = value.toDouble();
     m_shownNumber = number;
-    m_shownText = isNullDouble(number) ? QString() : m_shownFormat ? m_shownFormat(number) : doubleText(number);
+    if (isNullDouble(number))
+        m_shownText.clear();
+    else
+        m_shownText = m_shownFormat ? m_shownFormat(number) : doubleText(number);
     setTextByProgram(m_shownText);
 }
 

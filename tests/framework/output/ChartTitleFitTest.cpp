@@ -58,13 +58,12 @@ TEST_P(ChartTitleFit, ShortensOnlyWhatMayGiveWay)
 const TextSpan NameSpan { Head.size(), Name.size() };
 
 INSTANTIATE_TEST_SUITE_P(Widths, ChartTitleFit,
-    ::testing::Values(
-        FitCase { "WideEnough", [] { return widthOf(Head + Name + Dates) + 1; }, NameSpan, Head + Name, Dates,
-            false },
+    ::testing::Values(FitCase { "WideEnough", [] { return widthOf(Head + Name + Dates) + 1; }, NameSpan,
+                          Head + Name, Dates, false },
         FitCase { "NameGivesWay", [] { return widthOf(Head + Dates) + widthOf(Name) / 2; }, NameSpan,
             Head + QStringLiteral("A sprint"), Ellipsis + Dates, true },
-        FitCase { "NoRoomForTheNameAtAll", [] { return widthOf(Head + Dates) + 1; }, NameSpan, QString(Ellipsis),
-            Dates, true },
+        FitCase { "NoRoomForTheNameAtAll", [] { return widthOf(Head + Dates) + 1; }, NameSpan,
+            QString(Ellipsis), Dates, true },
         FitCase { "TooNarrowEvenForTheRestKeepsTheEnd", [] { return widthOf(Dates); }, NameSpan,
             QString(Ellipsis), QStringLiteral("2009-03-16)"), true },
         FitCase { "AWholeTitleThatMayGiveWayLosesItsEnd", [] { return widthOf(Head + Dates); },
