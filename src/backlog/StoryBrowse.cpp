@@ -233,10 +233,11 @@ void StoryBrowse::CopyToClipboard()
     loadTagNames(tagNames, product_id);
     mv::ListModel& model = m_array.listModel();
     const int tags = model.columnOf(STORY_TAG_IDS);
+    const mv::ListConverter shown = model.column(tags).converter;
     model.setColumnConverter(tags, ToConverter(tagNames));
     ::CopyToClipboard(m_array, true);
-    // The chips stay on screen; only the copy reads the names.
-    model.setColumnConverter(tags, {});
+    // The chips stay on screen; only the copy reads the names this way.
+    model.setColumnConverter(tags, shown);
 }
 
 bool StoryBrowse::Drag()

@@ -59,6 +59,9 @@ void applyShown(mv::ListModel& model, int column, Shown shown, const StoryColumn
         break;
     case Shown::Tags:
         model.setColumnPainter(column, GetTagDisplay().CellPainter());
+        // The chips' names are what the user reads, so sorting and screen readers go by them.
+        model.setColumnConverter(
+            column, [](const mv::Value& value) { return GetTagDisplay().AccessibleName(value); });
         break;
     case Shown::Sprint:
         model.setColumnConverter(column, ToConverter(converters.sprints));

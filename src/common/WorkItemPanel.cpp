@@ -11,6 +11,9 @@
 
 #include <QMenu>
 
+#include <cstdint>
+#include <unordered_map>
+
 namespace {
 
 constexpr int RowButtonWidth = 80;
@@ -166,8 +169,9 @@ void WorkItemPanel::Edit()
         mv::Prompt::warning(mv::tr_("Select a record to edit."));
         return;
     }
-    saveImportancesWhenPending();
+    // Taken first: a save that finds a record gone reloads the list under the cursor.
     const mv::Value key = m_array.key(m_array.cursorRow());
+    saveImportancesWhenPending();
     if (!editRecord(key))
         return;
     Reload();
@@ -249,11 +253,41 @@ bool WorkItemPanel::SaveImportances()
     const ImportanceSaveResult result = SaveWorkItemImportances(m_array, save);
     if (result == ImportanceSaveResult::Cancelled)
         return false;
+    if (result == ImportanceSaveResult::RowGone) {
+        reloadKeepingPendingOrder();
+        return false;
+    }
     const bool saved = result == ImportanceSaveResult::Saved;
     // A failed save leaves the order on screen, still waiting to be written.
     if (m_save_importances)
         m_save_importances->setEnabled(!saved);
     return saved;
+}
+
+void WorkItemPanel::reloadKeepingPendingOrder()
+{
+    const mv::Value cursorKey = m_array.hasCursor() ? m_array.key(m_array.cursorRow()) : mv::Value();
+    mv::ListModel& model = m_array.listModel();
+    const int importance = model.indexOf(m_features.importance);
+    std::unordered_map<std::int64_t, mv::Value> ordered;
+    for (int row = 0; row < model.rows(); ++row)
+        ordered.emplace(model.key(row).toInt64(), model.value(row, importance));
+    if (!Reload())
+        return;
+    // Only a list that can hold an unsaved order keeps the user's; the rows other
+    // users added meanwhile stand by their stored importance among them.
+    if (m_save_importances) {
+        model.fillIndex(importance, [&](int row) {
+            const auto found = ordered.find(model.key(row).toInt64());
+            return found == ordered.end() ? model.value(row, importance) : found->second;
+        });
+        model.resort();
+        m_save_importances->setEnabled(true);
+    }
+    if (cursorKey.isNull())
+        return;
+    if (const int row = m_array.findRow(cursorKey); row >= 0)
+        m_array.setCursorRow(row);
 }
 
 bool WorkItemPanel::Accept()

@@ -117,6 +117,9 @@ private:
     void bindActions();
     void setUpList();
     bool isSortedByImportance() const;
+    // After a save that found a record gone: the rows as they are stored now, in
+    // the user's order where the list can keep an unsaved one.
+    void reloadKeepingPendingOrder();
     ListRowDeletion rowDeletion();
 
     WorkItemFeatures m_features;

@@ -131,6 +131,22 @@ void BurnDownChart::showNoChart(const QString& message)
         button->setEnabled(message.isEmpty());
 }
 
+void BurnDownChart::showTitle(const S_SPRINT& sprint)
+{
+    // Without either date the parentheses would hold a lone dash.
+    const bool hasDates = !sprint.SPRINT_DATE_START.isNull() || !sprint.SPRINT_DATE_DEMO.isNull();
+    const QString format
+        = hasDates ? mv::tr_("Burn Down Chart of %s (%` - %`)") : mv::tr_("Burn Down Chart of %s");
+    const QString name = QString::fromStdString(sprint.SPRINT_NAME);
+    title = mv::fillFormat(
+        format, { name, dateText(sprint.SPRINT_DATE_START), dateText(sprint.SPRINT_DATE_DEMO) });
+    // On a narrow chart a long name gives way; the dates are what the chart is read by.
+    const qsizetype nameAt = format.indexOf(QStringLiteral("%s"));
+    const mv::TextSpan nameSpan { nameAt < 0 ? 0 : mv::fillFormat(format.left(nameAt), {}).size(),
+        nameAt < 0 ? 0 : name.size() };
+    m_scatter.setTitle(title, nameSpan);
+}
+
 void BurnDownChart::Load(const mv::Value& sprintId)
 {
     m_scatter.removeAllSeries();
@@ -144,10 +160,7 @@ void BurnDownChart::Load(const mv::Value& sprintId)
         return;
     }
 
-    title = mv::fillFormat(mv::tr_("Burn Down Chart of %s (%` - %`)"),
-        { QString::fromStdString(sprint.SPRINT_NAME), dateText(sprint.SPRINT_DATE_START),
-            dateText(sprint.SPRINT_DATE_DEMO) });
-    m_scatter.setTitle(title);
+    showTitle(sprint);
 
     const double velocity = sprint.SPRINT_ESTIMATED_VELOCITY;
     const bool hasVelocity = !mv::isNullDouble(velocity);

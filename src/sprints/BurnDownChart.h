@@ -9,6 +9,7 @@
 #include <QWidget>
 
 class QPainter;
+struct S_SPRINT;
 
 namespace mv {
 class Report;
@@ -46,7 +47,8 @@ public:
     void ExportPng();
     void ExportJpg();
 
-    // "Burn Down Chart of <sprint> (<start> - <demo>)" once a sprint is loaded.
+    // "Burn Down Chart of <sprint> (<start> - <demo>)" once a sprint is loaded; a
+    // sprint without dates has no parenthesised part.
     const QString& Title() const { return title; }
     // Why no chart is drawn; empty while the chart is shown.
     QString NoChartMessage() const { return m_no_chart.isHidden() ? QString() : m_no_chart.text(); }
@@ -55,6 +57,7 @@ private:
     void setUpChart();
     void bindButtons();
     void showNoChart(const QString& message);
+    void showTitle(const S_SPRINT& sprint);
     void exportImage(const char* fileTypeName, const QString& extension,
         bool (*save)(const QImage& image, const QString& path));
 

@@ -12,6 +12,7 @@
 #include "framework/ui/Prompt.h"
 #include "framework/ui/UrlLauncher.h"
 #include "framework/ui/WindowPlacementIO.h"
+#include "framework/ui/list/ListNumberText.h"
 
 #include <QVBoxLayout>
 
@@ -63,6 +64,7 @@ SprintEdit::SprintEdit(QWidget* parent)
     editor.setTitles(tr_("Edit Sprint: "), tr_("Add Sprint"));
     editor.setNameControl(m_name);
     bindColumns();
+    showFiguresAsTheListDoes();
     m_state.add(SPRINT_PLANNING);
     m_state.add(SPRINT_STARTED);
     m_state.add(SPRINT_CLOSED);
@@ -91,6 +93,14 @@ void SprintEdit::bindColumns()
         m_date_demo, SPRINT_DATE_DEMO)(m_estimated_velocity, SPRINT_ESTIMATED_VELOCITY)(
         m_man_days_available, SPRINT_MAN_DAYS_AVAILABLE)(notes, SPRINT_NOTES)(
         m_focus_factor, SPRINT_FOCUS_FACTOR)(m_actual_velocity, SPRINT_ACTUAL_VELOCITY);
+}
+
+void SprintEdit::showFiguresAsTheListDoes()
+{
+    // A quotient such as 8 / 3 would otherwise show all its seventeen digits here
+    // and six in the sprint list.
+    for (EditDouble* figure : { &m_estimated_velocity, &m_actual_velocity, &m_focus_factor })
+        figure->setShownFormat(listNumberText);
 }
 
 void SprintEdit::buildPages()

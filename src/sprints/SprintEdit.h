@@ -61,6 +61,8 @@ public:
 
 private:
     void bindColumns();
+    // The computed figures read as the sprint list shows them.
+    void showFiguresAsTheListDoes();
     void buildPages();
     void connectActions();
     void setAddDefaults(const mv::Value& productId);

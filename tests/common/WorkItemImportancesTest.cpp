@@ -18,6 +18,15 @@ const QString LeaveQuestion = QStringLiteral(
 
 class WorkItemImportancesTest : public WorkItemDatabaseTest {
 protected:
+    // A list that writes its order right after each drop and has no "Save Importances".
+    static WorkItemFeatures savingAtOnce()
+    {
+        WorkItemFeatures features = impedimentTestFeatures();
+        features.saveAfterDrop = true;
+        features.saveImportancesX = -1;
+        return features;
+    }
+
     bool load(TestImpedimentPanel& list) { return list.LoadData(SqlBool::trueCondition()); }
     bool load() { return load(panel); }
 
@@ -158,6 +167,105 @@ TEST_F(WorkItemImportancesTest, AFailingRowRollsTheWholeSaveBackAndKeepsTheOrder
     EXPECT_FALSE(session().wasError());
 }
 
+const QString RowGoneWarning
+    = QStringLiteral("Error saving importances to database.&&A record in the list has "
+                     "been deleted by an other user, so nothing was saved.");
+
+enum class SaveTrigger { Button, LeaveCheckYes };
+
+struct RowGoneCase {
+    const char* name;
+    SaveTrigger trigger;
+};
+
+class RowGoneTest : public WorkItemImportancesTest, public ::testing::WithParamInterface<RowGoneCase> { };
+
+// Another user deletes impediment 3 and adds impediment 5 while the order waits.
+TEST_P(RowGoneTest, ARecordDeletedMeanwhileFailsTheWholeSaveAndTheListKeepsTheUsersOrderOfTheRest)
+{
+    insertImpediments({ 10, 20, 30, 40 });
+    ASSERT_TRUE(load());
+    drop({ 3 }, 0); // impediment 1 to the top
+    ASSERT_EQ(listedKeys(), (std::vector<int> { 1, 4, 3, 2 }));
+    panel.m_array.setCursorRow(1);
+    exec("delete from IMPEDIMENT where IMPEDIMENT_ID = 3;"
+         "insert into IMPEDIMENT (IMPEDIMENT_NAME, IMPEDIMENT_IMPORTANCE) values ('e', 25)");
+
+    if (GetParam().trigger == SaveTrigger::Button) {
+        panel.m_save_importances->click();
+    } else {
+        prompts.queue(PromptAnswer::Yes);
+        EXPECT_FALSE(panel.Accept()); // the user stays with the list
+    }
+
+    EXPECT_EQ(storedImportances(), "1:10 2:20 4:40 5:25");
+    EXPECT_TRUE(prompts.shownTexts().contains(RowGoneWarning))
+        << prompts.shownTexts().join(u'|').toStdString();
+    EXPECT_TRUE(errorReports.reports().isEmpty());
+    EXPECT_FALSE(session().wasError());
+    EXPECT_EQ(scalar("select count(*) from pg_stat_activity where state like 'idle in transaction%'"
+                     " and datname = current_database()"),
+        "0");
+    // Loaded again without the gone record; the user's order of the rest stays, still unsaved.
+    EXPECT_EQ(listedKeys(), (std::vector<int> { 1, 4, 5, 2 }));
+    EXPECT_EQ(listedImportances(), (std::vector<double> { 40, 30, 25, 10 }));
+    EXPECT_TRUE(panel.m_save_importances->isEnabled());
+    EXPECT_EQ(panel.m_array.key(panel.m_array.cursorRow()).toInt(), 4);
+
+    EXPECT_TRUE(panel.SaveImportances());
+    EXPECT_EQ(storedImportances(), "1:40 2:10 4:30 5:25");
+}
+
+INSTANTIATE_TEST_SUITE_P(Triggers, RowGoneTest,
+    ::testing::Values(RowGoneCase { "SaveImportancesButton", SaveTrigger::Button },
+        RowGoneCase { "LeaveCheckAnsweredYes", SaveTrigger::LeaveCheckYes }),
+    [](const ::testing::TestParamInfo<RowGoneCase>& info) { return std::string(info.param.name); });
+
+TEST_F(WorkItemImportancesTest, AListThatSavesAtOnceShowsTheStoredOrderAfterARecordWentAway)
+{
+    TestImpedimentPanel list(savingAtOnce());
+    insertImpediments({ 10, 20, 30 });
+    ASSERT_TRUE(load(list));
+    exec("delete from IMPEDIMENT where IMPEDIMENT_ID = 2");
+    dropRows(list.m_array, { 2 }, 0); // impediment 1 to the top, saved at once
+    list.DropInsert();
+    EXPECT_EQ(storedImportances(), "1:10 3:30");
+    EXPECT_EQ(prompts.shownTexts(), QStringList { RowGoneWarning });
+    std::vector<int> keys;
+    for (int row = 0; row < list.m_array.rowCount(); ++row)
+        keys.push_back(list.m_array.key(row).toInt());
+    EXPECT_EQ(keys, (std::vector<int> { 3, 1 }));
+}
+
+// The updates go in batches; a record gone from a late batch undoes the earlier ones too.
+TEST_F(WorkItemImportancesTest, ARecordGoneFromALateBatchUndoesTheWholeSave)
+{
+    exec("insert into IMPEDIMENT (IMPEDIMENT_NAME, IMPEDIMENT_IMPORTANCE) select 'x', g from "
+         "generate_series(1, 1203) g");
+    ASSERT_TRUE(load());
+    drop({ 0 }, 1203);
+    exec("delete from IMPEDIMENT where IMPEDIMENT_ID = 7");
+    EXPECT_FALSE(panel.SaveImportances());
+    EXPECT_EQ(scalar("select count(*) from IMPEDIMENT where IMPEDIMENT_IMPORTANCE <> IMPEDIMENT_ID"), "0");
+    EXPECT_EQ(prompts.shownTexts(), QStringList { RowGoneWarning });
+    EXPECT_EQ(panel.m_array.rowCount(), 1202);
+    ASSERT_EQ(progressSeam.windows().size(), 1);
+    EXPECT_TRUE(progressSeam.windows().front().closed);
+}
+
+// The editor then says the record is gone; it never opens whichever row the reload put the cursor on.
+TEST_F(WorkItemImportancesTest, AnEditAfterASaveThatFoundItsRecordGoneStillAsksForThatRecord)
+{
+    insertImpediments({ 10, 20, 30 });
+    ASSERT_TRUE(load());
+    drop({ 2 }, 0);
+    panel.m_array.setCursorRow(1); // impediment 3 in the list 1, 3, 2
+    exec("delete from IMPEDIMENT where IMPEDIMENT_ID = 3");
+    panel.Edit();
+    EXPECT_EQ(prompts.shownTexts(), QStringList { RowGoneWarning });
+    EXPECT_EQ(panel.editedKeys, std::vector<int> { 3 });
+}
+
 // A long list pays a few round trips, not one per row, and still writes each row.
 TEST_F(WorkItemImportancesTest, ALongListIsSavedWhole)
 {
@@ -205,10 +313,7 @@ INSTANTIATE_TEST_SUITE_P(Lists, SaveCancelTest,
 
 TEST_F(WorkItemImportancesTest, TheOptionalSaveAtOnceWritesRightAfterTheDrop)
 {
-    WorkItemFeatures features = impedimentTestFeatures();
-    features.saveAfterDrop = true;
-    features.saveImportancesX = -1;
-    TestImpedimentPanel list(features);
+    TestImpedimentPanel list(savingAtOnce());
     EXPECT_EQ(list.m_save_importances, nullptr);
     insertImpediments({ 10, 20 });
     ASSERT_TRUE(load(list));

@@ -1,5 +1,6 @@
 #include "SprintListTestSupport.h"
 
+#include "framework/chart/ChartPainter.h"
 #include "framework/chart/ChartSeries.h"
 #include "sprints/BurnDownChart.h"
 
@@ -124,6 +125,29 @@ INSTANTIATE_TEST_SUITE_P(EdgeCases, BurnDownCases,
             { { 0, 12 }, { 3, 12 }, { 3, 12 } }, { { 0, 12 }, { 14, 0 } }, 12, 1 }),
     [](const ::testing::TestParamInfo<BurnDownCase>& info) { return std::string(info.param.name); });
 
+// Drawn on screen and as an exported image, the chart keeps what it is read by.
+TEST_F(BurnDownChartTest, ALongSprintNameGivesWayToTheDates)
+{
+    const QString name
+        = QStringLiteral("Sprint of the great migration to the new billing platform and beyond");
+    const int sprint = insertSprint(name.toStdString(), "1", "2009-03-02", "2009-03-16", "40");
+    chart.resize(484, 296);
+    chart.show();
+    chart.Load(sprint);
+    EXPECT_EQ(chart.Title(),
+        QStringLiteral("Burn Down Chart of ") + name + QStringLiteral(" (2009-03-02 - 2009-03-16)"));
+    for (const int scale : { 1, BurnDownChart::ImageScale }) {
+        mv::ChartPainter painter(data(), scale);
+        QImage image(chart.m_scatter.size() * scale, QImage::Format_RGB32);
+        QPainter onImage(&image);
+        painter.paint(onImage, QSizeF(image.size()));
+        const QString shown = painter.shownTitle();
+        EXPECT_TRUE(shown.startsWith(QStringLiteral("Burn Down Chart of Sprint"))) << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith(QChar(0x2026) + QStringLiteral(" (2009-03-02 - 2009-03-16)")))
+            << shown.toStdString();
+    }
+}
+
 TEST_F(BurnDownChartTest, TwoLoadsInARowLeaveTheSecondSprintsTwoSeries)
 {
     const int first = insertSprint("First", "1", "2009-03-02", "2009-03-16", "40");
@@ -196,7 +220,7 @@ const char* const NoDays
       "the burn-down over.";
 
 INSTANTIATE_TEST_SUITE_P(Dates, UnusableDateCases,
-    ::testing::Values(UnusableDates { "NoDates", "null", "null", NoDates, "Burn Down Chart of Odd ( - )" },
+    ::testing::Values(UnusableDates { "NoDates", "null", "null", NoDates, "Burn Down Chart of Odd" },
         UnusableDates {
             "NoDemoDate", "2009-03-02", "null", NoDates, "Burn Down Chart of Odd (2009-03-02 - )" },
         UnusableDates {

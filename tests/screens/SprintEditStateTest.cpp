@@ -1,6 +1,8 @@
 #include "SprintEditTestFixture.h"
 
 #include "backlog/StoryBrowse.h"
+#include "db/SchemaIds.h"
+#include "sprints/SprintBrowse.h"
 
 #include <vector>
 
@@ -19,6 +21,7 @@ struct ClosingCase {
     std::vector<std::pair<std::optional<double>, int>> stories; // points, state
     std::string actual;
     std::optional<std::string> focusFactor; // nullopt: NULL
+    std::string shown {}; // the focus factor's text, when not the stored one
 };
 
 void PrintTo(const ClosingCase& c, std::ostream* out)
@@ -47,7 +50,7 @@ TEST_P(SprintClosingTest, ClosingComputesTheVelocityFromDoneStoriesAndTheFocusFa
     EXPECT_EQ(sprintColumn(sprint, "SPRINT_ACTUAL_VELOCITY"), c.actual);
     if (c.focusFactor) {
         EXPECT_EQ(sprintColumn(sprint, "SPRINT_FOCUS_FACTOR"), *c.focusFactor);
-        EXPECT_EQ(shownFocusFactor.toStdString(), *c.focusFactor);
+        EXPECT_EQ(shownFocusFactor.toStdString(), c.shown.empty() ? *c.focusFactor : c.shown);
     } else {
         EXPECT_TRUE(sprintColumnIsNull(sprint, "SPRINT_FOCUS_FACTOR"))
             << "stored " << sprintColumn(sprint, "SPRINT_FOCUS_FACTOR::text");
@@ -62,6 +65,8 @@ const std::vector<std::pair<std::optional<double>, int>> MixedStories { { 3, Don
 INSTANTIATE_TEST_SUITE_P(ManDays, SprintClosingTest,
     ::testing::Values(ClosingCase { "TenManDays", 10, MixedStories, "8", "0.8" },
         ClosingCase { "FractionalManDays", 2.5, MixedStories, "8", "3.2" },
+        // Shown as the sprint list shows it; stored with every digit.
+        ClosingCase { "ThreeManDays", 3, MixedStories, "8", "2.6666666666666665", "2.666667" },
         ClosingCase { "ZeroManDays", 0, MixedStories, "8", std::nullopt },
         ClosingCase { "EmptyManDays", std::nullopt, MixedStories, "8", std::nullopt },
         ClosingCase { "NothingDone", 4, { { 3, InProgress } }, "0", "0" },
@@ -80,6 +85,32 @@ TEST_F(SprintEditTest, ManDaysTypedBeforeClosingCount)
     } });
     ASSERT_TRUE(edit.Edit(sprint));
     EXPECT_EQ(sprintColumn(sprint, "concat_ws('|', SPRINT_ACTUAL_VELOCITY, SPRINT_FOCUS_FACTOR)"), "6|1.5");
+}
+
+TEST_F(SprintEditTest, AStoredFocusFactorReadsAsInTheSprintListAndASaveKeepsEveryDigit)
+{
+    const int sprint = addSprint("Sprint 1", 2, 3);
+    exec("update SPRINT set SPRINT_ACTUAL_VELOCITY = 8, SPRINT_FOCUS_FACTOR = 8.0 / 3");
+    SprintBrowse list;
+    list.LoadData(Value(product));
+    ASSERT_EQ(list.m_array.rowCount(), 1);
+    const ListModel& model = list.m_array.listModel();
+    const QString listed = model.displayText(0, model.columnOf(SPRINT_FOCUS_FACTOR));
+    EXPECT_EQ(listed, QStringLiteral("2.666667"));
+
+    SprintEdit edit;
+    QString shown;
+    RunSteps steps(edit, { [&] {
+        shown = edit.m_focus_factor.text();
+        replaceText(edit.m_name, QStringLiteral("Sprint One"));
+        edit.ok.click();
+    } });
+    ASSERT_TRUE(edit.Edit(sprint));
+    EXPECT_EQ(shown, listed);
+    // The loaded figure counts as set by the program, so the save writes it again: unrounded.
+    EXPECT_EQ(
+        sprintColumn(sprint, "SPRINT_NAME || '|' || SPRINT_FOCUS_FACTOR"), "Sprint One|2.6666666666666665");
+    EXPECT_TRUE(prompts.shown().isEmpty());
 }
 
 TEST_F(SprintEditTest, StartingMarksTheSprintsStoriesPlannedAndEmptiesTheClosingFigures)

@@ -6,6 +6,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLocale>
 #include <QMenu>
 #include <QTest>
@@ -118,6 +119,61 @@ TEST_F(StoryBrowseTest, AllStoriesStandNewestFirstWithSprintNamesAndTexts)
     EXPECT_FALSE(list.IsNewestFirst());
     EXPECT_EQ(keys(list), (std::vector<int> { 3, 4, 1, 5, 2 }));
 }
+
+struct NamedColumnSort {
+    const char* name;
+    const char16_t* header;
+    bool descending;
+    std::vector<int> expectedKeys;
+};
+
+class StoryBrowseNamedColumnSort : public StoryBrowseTest,
+                                   public ::testing::WithParamInterface<NamedColumnSort> { };
+
+// Every named column is given ids whose order differs from their names' order. The
+// list comes newest first, so rows with equal names keep that order.
+TEST_P(StoryBrowseNamedColumnSort, AHeaderClickOrdersByTheShownNamesNullFirst)
+{
+    const NamedColumnSort& c = GetParam();
+    exec("insert into LOGIN (LOGIN_USERNAME, LOGIN_REALNAME) values ('aaron', 'Aaron Abel');"
+         "insert into MILESTONE (MILESTONE_PRODUCT_ID, MILESTONE_NAME) values (1, 'Autumn');"
+         "insert into SPRINT (SPRINT_PRODUCT_ID, SPRINT_NAME, SPRINT_STATE) values (1, 'A Sprint', 0);");
+    insertStories({ { .name = "one", .sprint = 1, .tags = "1", .state = 0, .assigned = 2, .milestone = 1 },
+        { .name = "two", .sprint = 2, .tags = "2", .state = 2, .assigned = 3, .milestone = 2 },
+        { .name = "three" },
+        { .name = "four", .sprint = 3, .tags = "2,1", .state = 1, .assigned = 1, .milestone = 1 } });
+    list.InitAllStories();
+    ASSERT_TRUE(list.ShowAllStories(Value(1)));
+    list.resize(900, 300);
+    list.show();
+    const QString header = QString::fromUtf16(c.header);
+    const mv::ListModel& model = list.m_array.listModel();
+    int column = -1;
+    for (int at = 0; at < model.columnTotal(); ++at)
+        if (model.column(at).header == header)
+            column = at;
+    ASSERT_GE(column, 0);
+    list.m_array.setColumnVisible(column, true);
+    // The first click sorts ascending, the second descending.
+    QHeaderView* headerView = list.m_array.horizontalHeader();
+    const QPoint middle(headerView->sectionViewportPosition(column) + headerView->sectionSize(column) / 2,
+        headerView->height() / 2);
+    for (int click = 0; click < (c.descending ? 2 : 1); ++click)
+        QTest::mouseClick(headerView->viewport(), Qt::LeftButton, {}, middle);
+    ASSERT_EQ(list.m_array.sortColumn(), column);
+    ASSERT_EQ(list.m_array.isSortDescending(), c.descending);
+    EXPECT_EQ(keys(list), c.expectedKeys);
+}
+
+INSTANTIATE_TEST_SUITE_P(Columns, StoryBrowseNamedColumnSort,
+    ::testing::Values(NamedColumnSort { "AssignedTo", u"Assigned To", false, { 3, 2, 4, 1 } },
+        NamedColumnSort { "AssignedToDescending", u"Assigned To", true, { 1, 4, 2, 3 } },
+        NamedColumnSort { "Tags", u"Tags", false, { 3, 2, 4, 1 } },
+        NamedColumnSort { "State", u"State", false, { 3, 2, 4, 1 } },
+        NamedColumnSort { "Sprint", u"Sprint", false, { 3, 4, 1, 2 } },
+        NamedColumnSort { "Milestone", u"Milestone", false, { 3, 2, 4, 1 } },
+        NamedColumnSort { "MilestoneDescending", u"Milestone", true, { 4, 1, 2, 3 } }),
+    [](const ::testing::TestParamInfo<NamedColumnSort>& info) { return std::string(info.param.name); });
 
 TEST_F(StoryBrowseTest, TheSprintBacklogListsTheSprintsStoriesAndNothingForANewSprint)
 {
@@ -250,9 +306,10 @@ TEST_F(StoryBrowseTest, TheCopyGivesTagNamesWhereTheListShowsChips)
     EXPECT_EQ(QGuiApplication::clipboard()->text(),
         u"ID\tTags\tName\tImportance\tStory Points\tMilestone\n"
         "1\tUrgent, , Docs\tLogin page\t20\t3\tM1\n"_s);
-    const int tags = list.m_array.listModel().columnOf(STORY_TAG_IDS);
-    EXPECT_FALSE(list.m_array.listModel().column(tags).converter);
-    EXPECT_EQ(list.m_array.listModel().column(tags).display, ListDisplayKind::Painted);
+    // The chips stay, and the column again reads the names the chips show.
+    EXPECT_EQ(list.m_array.listModel().column(list.m_array.listModel().columnOf(STORY_TAG_IDS)).display,
+        ListDisplayKind::Painted);
+    EXPECT_EQ(cellText(list, 0, u"Tags"_s), u"Urgent, Docs"_s);
 }
 
 TEST_F(StoryBrowseTest, TheListSettingsComeBackAsTheyWereStored)

@@ -2,6 +2,7 @@
 
 #include "framework/chart/ChartAxis.h"
 #include "framework/chart/ChartSeries.h"
+#include "framework/chart/ChartTitleFit.h"
 
 #include <QColor>
 #include <QFont>
@@ -17,8 +18,16 @@ class ChartData {
 public:
     ChartData();
 
-    void setTitle(const QString& title) { m_title = title; }
+    // The whole title gives way when the chart is too narrow for it.
+    void setTitle(const QString& title) { setTitle(title, { 0, title.size() }); }
+    // Only the shortenable part of the title gives way (see fitTitle).
+    void setTitle(const QString& title, TextSpan shortenable)
+    {
+        m_title = title;
+        m_titleShortenable = shortenable;
+    }
     const QString& title() const { return m_title; }
+    TextSpan titleShortenable() const { return m_titleShortenable; }
     void setTitleFont(const QFont& font) { m_titleFont = font; }
     const QFont& titleFont() const { return m_titleFont; }
     // Axis labels, tick labels and legend.
@@ -44,6 +53,7 @@ public:
 
 private:
     QString m_title;
+    TextSpan m_titleShortenable;
     QFont m_titleFont;
     QFont m_textFont;
     QColor m_background = Qt::white;

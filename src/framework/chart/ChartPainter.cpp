@@ -152,6 +152,9 @@ void ChartPainter::layOut(const QSizeF& area)
 
     double top = px(padding);
     m_title = QRectF(0, top, area.width(), titleHeight());
+    // A title wider than the chart is shortened rather than cut at both of its sides.
+    m_shownTitle = fitTitle(m_data.title(), m_data.titleShortenable(), QFontMetricsF(m_titleFont, m_device),
+        area.width() - 2 * px(padding));
     top += m_title.height() > 0 ? m_title.height() + px(gap) : 0.0;
     const double legend = legendHeight();
     m_legend = QRectF(0, top, area.width(), legend);
@@ -236,10 +239,7 @@ void ChartPainter::drawTitle(QPainter& painter) const
         return;
     painter.setFont(m_titleFont);
     painter.setPen(textColor);
-    // A title wider than the chart loses its end rather than both of its sides.
-    const QString shown = QFontMetricsF(m_titleFont, m_device)
-                              .elidedText(m_data.title(), Qt::ElideRight, m_title.width() - 2 * px(padding));
-    painter.drawText(m_title, Qt::AlignHCenter | Qt::AlignVCenter, shown);
+    painter.drawText(m_title, Qt::AlignHCenter | Qt::AlignVCenter, m_shownTitle);
 }
 
 void ChartPainter::drawLegend(QPainter& painter) const

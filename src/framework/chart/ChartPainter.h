@@ -25,6 +25,8 @@ public:
 
     // The plot rectangle of the last paint (empty when there was no room for one).
     const QRectF& plotRect() const { return m_plot; }
+    // The title as the last paint drew it, shortened to the chart's width.
+    const QString& shownTitle() const { return m_shownTitle; }
 
 private:
     struct Axis {
@@ -68,6 +70,7 @@ private:
     QFont m_textFont;
     QSizeF m_area;
     QRectF m_title;
+    QString m_shownTitle;
     QRectF m_legend;
     QRectF m_xLabel;
     QRectF m_yLabel;

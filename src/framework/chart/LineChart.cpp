@@ -24,6 +24,12 @@ void LineChart::setTitle(const QString& title)
     changed();
 }
 
+void LineChart::setTitle(const QString& title, TextSpan shortenable)
+{
+    m_data.setTitle(title, shortenable);
+    changed();
+}
+
 void LineChart::setTitleFont(const QFont& font)
 {
     m_data.setTitleFont(font);

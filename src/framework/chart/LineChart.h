@@ -23,6 +23,8 @@ public:
     explicit LineChart(QWidget* parent = nullptr);
 
     void setTitle(const QString& title);
+    // A title of which only the shortenable part gives way on a narrow chart.
+    void setTitle(const QString& title, TextSpan shortenable);
     const QString& title() const { return m_data.title(); }
     void setTitleFont(const QFont& font);
     void setTextFont(const QFont& font);

@@ -16,9 +16,16 @@ void EditDouble::setRange(double minimum, double maximum)
     m_maximum = maximum;
 }
 
+std::optional<double> EditDouble::number() const
+{
+    if (!m_shownText.isEmpty() && text() == m_shownText)
+        return m_shownNumber;
+    return readDouble(text());
+}
+
 Value EditDouble::getData() const
 {
-    const auto number = readDouble(text());
+    const auto number = this->number();
     if (!number || (!isReadOnly() && (*number < m_minimum || *number > m_maximum)))
         return Value(NullDouble);
     return Value(*number);
@@ -27,7 +34,12 @@ Value EditDouble::getData() const
 void EditDouble::setData(const Value& value)
 {
     const double number = value.toDouble();
-    setTextByProgram(isNullDouble(number) ? QString() : doubleText(number));
+    m_shownNumber = number;
+    if (isNullDouble(number))
+        m_shownText.clear();
+    else
+        m_shownText = m_shownFormat ? m_shownFormat(number) : doubleText(number);
+    setTextByProgram(m_shownText);
 }
 
 bool EditDouble::acceptCheck()
@@ -41,7 +53,7 @@ QString EditDouble::refusalReason() const
         return {};
     if (text().trimmed().isEmpty())
         return m_notNull ? tr_("Empty field not allowed.") : QString();
-    const auto number = readDouble(text());
+    const auto number = this->number();
     if (!number || *number < m_minimum || *number > m_maximum)
         return tr_("Number must be between %1 and %2.").arg(doubleText(m_minimum), doubleText(m_maximum));
     return {};

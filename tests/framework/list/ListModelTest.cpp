@@ -25,24 +25,34 @@ TEST(ListModel, PassesTheModelTesterThroughLoadSortRemoveAndMove)
     EXPECT_TRUE(watch.failures().isEmpty()) << watch.failures().join(u'\n').toStdString();
 }
 
+// Ids shown as names: 1 "Zoe", 2 "Adam", 3 "Mia"; an id without a name shows "".
+QString nameOfId(const mv::Value& id)
+{
+    static const QStringList names { QStringLiteral("Zoe"), QStringLiteral("Adam"), QStringLiteral("Mia") };
+    const int at = id.toInt() - 1;
+    return at >= 0 && at < names.size() ? names.at(at) : QString();
+}
+
 struct SortCase {
     const char* name;
     std::vector<mv::Value> values;
     bool descending;
     std::vector<int> expectedKeys;
+    // A column shown through a converter sorts by what it shows.
+    mv::ListConverter converter {};
 };
 
 class ListSort : public ::testing::TestWithParam<SortCase> {};
 
 // Keys are the position each value was loaded at.
-TEST_P(ListSort, ComparesStoredValuesNullFirstAndStable)
+TEST_P(ListSort, ComparesStoredValuesOrShownTextsNullFirstAndStable)
 {
     const SortCase& test = GetParam();
     mv::ListControl list;
     list.addIndex(ID);
     list.addColumn(NAME, QStringLiteral("Value"), 1);
-    // The converter would sort differently; the stored values decide.
-    list.listModel().setColumnConverter(0, [](const mv::Value& v) { return QStringLiteral("x") + v.toQString(); });
+    if (test.converter)
+        list.listModel().setColumnConverter(0, test.converter);
     for (std::size_t i = 0; i < test.values.size(); ++i)
         list.appendRow({mv::Value(static_cast<int>(i)), test.values[i]});
     list.sortBy(0, test.descending);
@@ -58,8 +68,34 @@ INSTANTIATE_TEST_SUITE_P(Values, ListSort,
         SortCase{"texts_with_empty", {mv::Value("b"), mv::Value(""), mv::Value("a")}, false, {1, 2, 0}},
         SortCase{"dates", {mv::Value(mv::Date(2024, 5, 1)), mv::Value(mv::Date()), mv::Value(mv::Date(2023, 12, 31))}, false, {1, 2, 0}},
         SortCase{"stable_ascending", {mv::Value(1), mv::Value(0), mv::Value(1), mv::Value(0)}, false, {1, 3, 0, 2}},
-        SortCase{"stable_descending", {mv::Value(1), mv::Value(0), mv::Value(1), mv::Value(0)}, true, {0, 2, 1, 3}}),
+        SortCase{"stable_descending", {mv::Value(1), mv::Value(0), mv::Value(1), mv::Value(0)}, true, {0, 2, 1, 3}},
+        SortCase{"names_not_ids", {mv::Value(1), mv::Value(2), mv::Value(3)}, false, {1, 2, 0}, nameOfId},
+        SortCase{"names_descending", {mv::Value(1), mv::Value(2), mv::Value(3)}, true, {0, 2, 1}, nameOfId},
+        SortCase{"names_null_first", {mv::Value(3), mv::Value(mv::NullInt), mv::Value(2)}, false, {1, 2, 0}, nameOfId},
+        SortCase{"names_null_last_descending", {mv::Value(3), mv::Value(mv::NullInt), mv::Value(2)}, true, {0, 2, 1}, nameOfId},
+        SortCase{"names_unknown_id_shows_empty_like_null", {mv::Value(1), mv::Value(9), mv::Value(mv::NullInt)}, false, {1, 2, 0}, nameOfId},
+        SortCase{"names_equal_stable", {mv::Value(2), mv::Value(1), mv::Value(2)}, false, {0, 2, 1}, nameOfId}),
     [](const ::testing::TestParamInfo<SortCase>& info) { return std::string(info.param.name); });
+
+TEST(ListModel, ConvertsEachRowOncePerSort)
+{
+    mv::ListControl list;
+    list.addIndex(ID);
+    list.addColumn(NAME, QStringLiteral("Assigned To"), 1);
+    int conversions = 0;
+    list.listModel().setColumnConverter(0, [&conversions](const mv::Value& id) {
+        ++conversions;
+        return nameOfId(id);
+    });
+    std::vector<mv::ListModel::Row> rows;
+    for (int i = 0; i < 100000; ++i)
+        rows.push_back({mv::Value(i), mv::Value(i % 3 + 1)});
+    list.appendRows(std::move(rows));
+    list.sortBy(0, false);
+    EXPECT_EQ(conversions, 100000);
+    EXPECT_EQ(list.listModel().displayText(0, 0), QStringLiteral("Adam"));
+    EXPECT_EQ(list.listModel().displayText(99999, 0), QStringLiteral("Zoe"));
+}
 
 TEST(ListModel, ChangedCellsAndNewRowsAreNotResorted)
 {

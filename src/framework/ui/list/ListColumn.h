@@ -22,7 +22,8 @@ namespace mv {
 enum class ListDisplayKind { Text, Number, Date, Painted };
 
 // Turns a stored value into the text a cell shows (an id into a name). The row
-// keeps the stored value: sorting and saving never see the converted text.
+// keeps the stored value and saving never sees the converted text; sorting by the
+// column orders by that text, as the user reads it.
 using ListConverter = std::function<QString(const Value&)>;
 
 // Draws a cell of a painted column. The background (selection, alternate rows)

@@ -224,13 +224,29 @@ void ListModel::resort()
 {
     if (m_sortColumn < 0 || m_rows.size() < 2)
         return;
-    const std::size_t index = static_cast<std::size_t>(column(m_sortColumn).index);
+    const ListColumn& sorted = column(m_sortColumn);
+    const std::size_t index = static_cast<std::size_t>(sorted.index);
+    if (!sorted.converter) {
+        sortRowsBy([&](int row) -> const Value& { return m_rows[static_cast<std::size_t>(row)][index]; });
+        return;
+    }
+    // A converted column is read by its text (names, not ids); each row's text is
+    // made once here, since a comparison is far too frequent a place for a converter.
+    std::vector<Value> shown;
+    shown.reserve(m_rows.size());
+    for (const Row& row : m_rows)
+        shown.push_back(row[index].isNull() ? Value() : Value(sorted.converter(row[index])));
+    sortRowsBy([&](int row) -> const Value& { return shown[static_cast<std::size_t>(row)]; });
+}
+
+void ListModel::sortRowsBy(const std::function<const Value&(int row)>& sortValue)
+{
     std::vector<int> order(m_rows.size());
     std::iota(order.begin(), order.end(), 0);
     const bool descending = m_descending;
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        const Value& left = m_rows[static_cast<std::size_t>(a)][index];
-        const Value& right = m_rows[static_cast<std::size_t>(b)][index];
+        const Value& left = sortValue(a);
+        const Value& right = sortValue(b);
         return descending ? right.compare(left) < 0 : left.compare(right) < 0;
     });
     applyOrder(order);

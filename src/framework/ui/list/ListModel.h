@@ -17,8 +17,10 @@ struct ListRowSpan {
 
 // The rows of a list: each row holds one Value per index, in index order, exactly
 // as loaded; index 0 is the row's key. The header columns (model columns) each show
-// one index. Sorting compares the stored values and happens only when asked for:
-// changing or adding rows never re-sorts, so rows do not jump under the user.
+// one index. Sorting compares the stored values, except that a column shown through
+// a converter sorts by the text it shows (a name, not its id); a Null stored value
+// still counts as Null there. Sorting happens only when asked for: changing or
+// adding rows never re-sorts, so rows do not jump under the user.
 class ListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -91,6 +93,8 @@ public:
 
 private:
     Row normalized(Row row) const;
+    // Sorts by the value each row gives, keeping the order of equal ones.
+    void sortRowsBy(const std::function<const Value&(int row)>& sortValue);
     void applyOrder(const std::vector<int>& order);
     void columnChanged(int column);
 
