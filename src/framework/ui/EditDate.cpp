@@ -71,6 +71,9 @@ QString EditDate::refusalReason() const
 
 void EditDate::dropCalendar()
 {
+    // A read-only date is the program's to set; its calendar must not change it.
+    if (isReadOnly())
+        return;
     const auto date = readDate(text());
     m_calendar->setSelectedDate(date && date->isValid() ? *date : QDate::currentDate());
     m_popup->adjustSize();

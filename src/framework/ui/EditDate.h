@@ -26,7 +26,8 @@ public:
     bool acceptCheck() override;
     QString refusalReason() const override;
 
-    // Opens the calendar below the field, on the field's date (today when it has none).
+    // Opens the calendar below the field, on the field's date (today when it has none);
+    // not while the field is read-only.
     void dropCalendar();
     bool isCalendarShown() const;
     // The drop-down's calendar; a click or Enter on a day puts that day into the field.

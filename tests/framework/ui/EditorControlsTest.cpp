@@ -160,6 +160,18 @@ TEST(EditDate, AnEmptyFieldOpensTheCalendarOnToday)
     EXPECT_EQ(field.calendar().selectedDate(), QDate::currentDate());
 }
 
+TEST(EditDate, AReadOnlyFieldOpensNoCalendar)
+{
+    EditorHost host;
+    auto& field = host.add<EditDate>();
+    field.setReadOnly(true);
+    field.setFocus();
+    QTest::keyClick(&field, Qt::Key_Down, Qt::AltModifier);
+    EXPECT_FALSE(field.isCalendarShown());
+    field.dropCalendar();
+    EXPECT_FALSE(field.isCalendarShown());
+}
+
 TEST(DocEdit, EnterBreaksTheLineAndTabMovesTheFocus)
 {
     EditorHost host;
