@@ -185,6 +185,8 @@ bool RecordEditor::undoInsert(const QString& detail)
 
 bool RecordEditor::save()
 {
+    if (m_saveGate && !m_saveGate())
+        return false;
     return m_id.isNull() ? insert() : update();
 }
 
