@@ -147,10 +147,9 @@ bool WorkItemPanel::hasPendingImportances() const
     return m_save_importances && m_save_importances->isEnabled();
 }
 
-void WorkItemPanel::saveImportancesWhenPending()
+bool WorkItemPanel::saveImportancesWhenPending()
 {
-    if (hasPendingImportances())
-        SaveImportances();
+    return !hasPendingImportances() || SaveImportances();
 }
 
 void WorkItemPanel::placeCursorOnKey(const mv::Value& key)
@@ -166,7 +165,9 @@ void WorkItemPanel::Edit()
         mv::Prompt::warning(mv::tr_("Select a record to edit."));
         return;
     }
-    saveImportancesWhenPending();
+    // The reload after the editor would drop an order that could not be written.
+    if (!saveImportancesWhenPending())
+        return;
     const mv::Value key = m_array.key(m_array.cursorRow());
     if (!editRecord(key))
         return;
@@ -179,7 +180,8 @@ void WorkItemPanel::Add()
 {
     if (!passesChangeGate())
         return;
-    saveImportancesWhenPending();
+    if (!saveImportancesWhenPending())
+        return;
     const double importance
         = m_features.importance.isNull() ? mv::NullDouble : NewRowImportance(m_array, m_features.importance);
     const mv::Value id = addRecord(importance);

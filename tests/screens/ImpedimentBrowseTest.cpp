@@ -285,4 +285,35 @@ TEST_F(ImpedimentBrowseTest, APendingOrderIsSavedBeforeAddAndEdit)
     EXPECT_FALSE(list.m_save_importances->isEnabled());
 }
 
+struct BlockedCase {
+    const char* name;
+    void (ImpedimentBrowse::*action)();
+};
+
+class ImpedimentBrowseBlockedOrder : public ImpedimentBrowseTest,
+                                     public ::testing::WithParamInterface<BlockedCase> { };
+
+TEST_P(ImpedimentBrowseBlockedOrder, AnOrderThatCannotBeSavedStopsTheChangeAndStaysOnScreen)
+{
+    addFour();
+    ASSERT_TRUE(list.Load(Value(1)));
+    dropLastOnTop();
+    exec("create function refuse_row() returns trigger language plpgsql as "
+         "$$ begin raise exception 'impediment 2 is locked'; end $$;"
+         "create trigger refuse_row before update on IMPEDIMENT for each row when (old.IMPEDIMENT_ID = 2) "
+         "execute function refuse_row()");
+    InImpedimentEditor user(list, { [](ImpedimentEdit& edit) { edit.cancel.click(); } });
+    (list.*GetParam().action)();
+    EXPECT_EQ(user.runs(), 0) << "no editor after the failed save";
+    EXPECT_EQ(errorReports.reports().size(), 1);
+    EXPECT_EQ(storedImportances(), "1:50 2:40 3:30 4:99");
+    EXPECT_TRUE(list.m_save_importances->isEnabled());
+    EXPECT_EQ(keys(), (std::vector<int> { 3, 1, 2 })) << "the new order is still shown";
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, ImpedimentBrowseBlockedOrder,
+    ::testing::Values(
+        BlockedCase { "Add", &ImpedimentBrowse::Add }, BlockedCase { "Edit", &ImpedimentBrowse::Edit }),
+    [](const ::testing::TestParamInfo<BlockedCase>& info) { return std::string(info.param.name); });
+
 } // namespace
