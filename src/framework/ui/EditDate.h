@@ -2,6 +2,7 @@
 
 #include "framework/ui/EditField.h"
 
+class QAction;
 class QCalendarWidget;
 class QFrame;
 
@@ -34,11 +35,13 @@ public:
     QCalendarWidget& calendar() { return *m_calendar; }
 
 protected:
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void pick(const QDate& date);
 
+    QAction* m_drop = nullptr;
     QFrame* m_popup;
     QCalendarWidget* m_calendar;
 };

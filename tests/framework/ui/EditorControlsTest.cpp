@@ -6,6 +6,7 @@
 #include "framework/ui/RecordBinding.h"
 #include "framework/ui/ValueButton.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QListWidget>
@@ -170,6 +171,10 @@ TEST(EditDate, AReadOnlyFieldOpensNoCalendar)
     EXPECT_FALSE(field.isCalendarShown());
     field.dropCalendar();
     EXPECT_FALSE(field.isCalendarShown());
+    ASSERT_EQ(field.actions().size(), 1);
+    EXPECT_FALSE(field.actions().front()->isVisible()) << "no calendar button";
+    field.setReadOnly(false);
+    EXPECT_TRUE(field.actions().front()->isVisible());
 }
 
 TEST(DocEdit, EnterBreaksTheLineAndTabMovesTheFocus)
