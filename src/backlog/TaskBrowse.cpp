@@ -4,6 +4,7 @@
 #include "common/ConvertWorkItemState.h"
 #include "common/ListHelpers.h"
 #include "common/LookupLoaders.h"
+#include "common/WorkItemColumns.h"
 #include "db/DatabaseHelpers.h"
 #include "db/SchemaIds.h"
 #include "framework/core/Translation.h"
@@ -42,27 +43,6 @@ WorkItemFeatures taskFeatures()
     return features;
 }
 
-enum class Shown { Plain, Number, Login, State, Date };
-
-struct TaskColumn {
-    mv::SqlId id;
-    const char* header;
-    double ratio;
-    Shown shown;
-    bool visible;
-};
-
-const TaskColumn Columns[] = {
-    { TASK_NAME, "Name", 10, Shown::Plain, true },
-    { TASK_IMPORTANCE, "Importance", 4, Shown::Number, true },
-    { TASK_CREATED_LOGIN_ID, "Created By", 5, Shown::Login, true },
-    { TASK_ASSIGNED_LOGIN_ID, "Assigned To", 5, Shown::Login, true },
-    { TASK_HOURS_ESTIMATED, "Hours Estimated", 4, Shown::Number, true },
-    { TASK_STATE, "State", 7, Shown::State, true },
-    { TASK_DATE_CLOSED, "Date Closed", 4, Shown::Date, false },
-    { TASK_NOTES, "Notes", 5, Shown::Plain, false },
-};
-
 } // namespace
 
 TaskBrowse::TaskBrowse(QWidget* parent)
@@ -76,29 +56,19 @@ TaskBrowse::~TaskBrowse() = default;
 
 void TaskBrowse::SetupColumns()
 {
-    mv::ListModel& model = m_array.listModel();
-    for (const TaskColumn& spec : Columns) {
-        const int column = m_array.addColumn(spec.id, tr_(spec.header), spec.ratio);
-        switch (spec.shown) {
-        case Shown::Plain:
-            break;
-        case Shown::Number:
-            model.setColumnDisplay(column, mv::ListDisplayKind::Number);
-            break;
-        case Shown::Date:
-            model.setColumnDisplay(column, mv::ListDisplayKind::Date);
-            break;
-        case Shown::Login:
-            model.setColumnConverter(column, ToConverter(login_map));
-            break;
-        case Shown::State:
-            model.setColumnConverter(column, ToConverter(GetWorkItemStateConvert()));
-            break;
-        }
-        if (!spec.visible)
-            m_array.setColumnVisible(column, false);
-    }
-    m_array.setAllSortable();
+    using Kind = mv::ListDisplayKind;
+    const mv::ListConverter loginName = ToConverter(login_map);
+    AddWorkItemColumns(m_array,
+        {
+            { TASK_NAME, "Name", 10 },
+            { TASK_IMPORTANCE, "Importance", 4, Kind::Number },
+            { TASK_CREATED_LOGIN_ID, "Created By", 5, Kind::Text, loginName },
+            { TASK_ASSIGNED_LOGIN_ID, "Assigned To", 5, Kind::Text, loginName },
+            { TASK_HOURS_ESTIMATED, "Hours Estimated", 4, Kind::Number },
+            { TASK_STATE, "State", 7, Kind::Text, ToConverter(GetWorkItemStateConvert()) },
+            { TASK_DATE_CLOSED, "Date Closed", 4, Kind::Date, {}, false },
+            { TASK_NOTES, "Notes", 5, Kind::Text, {}, false },
+        });
 }
 
 void TaskBrowse::SetStoryId(const mv::Value& storyId)

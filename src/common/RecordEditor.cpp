@@ -192,6 +192,8 @@ void RecordEditor::forgetInsert()
 
 bool RecordEditor::save()
 {
+    if (m_saveGate && !m_saveGate())
+        return false;
     return m_id.isNull() ? insert() : update();
 }
 

@@ -71,6 +71,9 @@ public:
     void setNameControl(mv::ValueControl& control);
     void setStartControl(QWidget& control);
     void setSaveSteps(SaveSteps steps);
+    // Asked before every save, outside its transaction: false makes the save fail
+    // with nothing written (the gate has told the user why).
+    void setSaveGate(std::function<bool()> gate) { m_saveGate = std::move(gate); }
     // The update writes every bound column, marked or not, and runs even when
     // nothing is marked (for a record whose controls stand in for unbound ones).
     void setWritesAllColumns(bool all = true) { m_writesAllColumns = all; }
@@ -94,7 +97,7 @@ public:
     // The insert step: the row and the read-back of its new id in one transaction;
     // on success the id is kept.
     bool insert();
-    // Insert while the id is Null, else update.
+    // The save gate, then insert while the id is Null, else update.
     bool save();
     // The save before rows that will point at the record are written (a story's
     // tasks): with nothing to write it still makes sure the row exists, which a save
@@ -126,6 +129,7 @@ private:
     QString m_editTitle;
     QString m_addTitle;
     SaveSteps m_saveSteps;
+    std::function<bool()> m_saveGate;
     std::function<void()> m_loadSettings;
     std::function<void()> m_storeSettings;
     mv::Value m_id;

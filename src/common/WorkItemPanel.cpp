@@ -150,10 +150,9 @@ bool WorkItemPanel::hasPendingImportances() const
     return m_save_importances && m_save_importances->isEnabled();
 }
 
-void WorkItemPanel::saveImportancesWhenPending()
+bool WorkItemPanel::saveImportancesWhenPending()
 {
-    if (hasPendingImportances())
-        SaveImportances();
+    return !hasPendingImportances() || SaveImportances();
 }
 
 void WorkItemPanel::placeCursorOnKey(const mv::Value& key)
@@ -169,9 +168,12 @@ void WorkItemPanel::Edit()
         mv::Prompt::warning(mv::tr_("Select a record to edit."));
         return;
     }
-    // Taken first: a save that finds a record gone reloads the list under the cursor.
+    // The key is taken first: a save that finds a record gone reloads the list under
+    // the cursor. The reload after the editor would drop an order that could not be
+    // written, so a failed save stops the edit.
     const mv::Value key = m_array.key(m_array.cursorRow());
-    saveImportancesWhenPending();
+    if (!saveImportancesWhenPending())
+        return;
     if (!editRecord(key))
         return;
     Reload();
@@ -183,7 +185,8 @@ void WorkItemPanel::Add()
 {
     if (!passesChangeGate())
         return;
-    saveImportancesWhenPending();
+    if (!saveImportancesWhenPending())
+        return;
     const double importance
         = m_features.importance.isNull() ? mv::NullDouble : NewRowImportance(m_array, m_features.importance);
     const mv::Value id = addRecord(importance);

@@ -109,7 +109,8 @@ protected:
     // Runs the gate where the list has one; true where it has none.
     bool passesChangeGate() const;
     void runAfterChange() const;
-    void saveImportancesWhenPending();
+    // Writes a pending order; false when it could not be written (reported).
+    bool saveImportancesWhenPending();
     void placeCursorOnKey(const mv::Value& key);
 
 private:

@@ -1,33 +1,34 @@
 #pragma once
 
+#include "common/MapConvert.h"
+#include "common/WorkItemPanel.h"
 #include "framework/core/Value.h"
-#include "framework/serial/ListHeaderState.h"
-#include "framework/ui/Acceptor.h"
 
-#include <QWidget>
-
-namespace mv {
-class SerialStream;
-}
-
-// The "Impediments" tab. Its list arrives with the impediment screens; until then
-// the panel keeps the product it was loaded for and has nothing unsaved.
-class ImpedimentBrowse : public QWidget, public mv::Acceptor {
+// The impediments of one product: the main window's "Impediments" tab, most
+// important first. A drop only marks the new order as pending; it is written by
+// "Save Importances", by Yes in the leave check, or before an impediment is added
+// or edited. The list has no change gate. Impediments are edited in ImpedimentEdit.
+class ImpedimentBrowse : public WorkItemPanel {
     Q_OBJECT
 public:
     explicit ImpedimentBrowse(QWidget* parent = nullptr);
+    ~ImpedimentBrowse() override;
 
+    // Shows the product's impediments and keeps the product for reloads and for
+    // new impediments. False after a load error (reported; the list stays empty).
     bool Load(const mv::Value& productId);
-    // The leave check: false when the user chose to stay.
-    bool Accept();
-    bool acceptCheck() override { return Accept(); }
-
     const mv::Value& LoadedProduct() const { return product_id; }
 
-    // The list's layout and sort in the settings (both directions).
-    void Serialize(mv::SerialStream& stream);
+protected:
+    void reloadConverters() override;
+    bool editRecord(const mv::Value& key) override;
+    mv::Value addRecord(double importance) override;
 
 private:
-    mv::ListHeaderState list_settings;
+    void SetupColumns();
+
     mv::Value product_id;
+    MapConvert login_map;
+    // "1" shows "Resolved"; "0" and anything else an empty cell.
+    MapConvert resolved_map;
 };

@@ -26,6 +26,15 @@ inline void choose(mv::DropList& list, int index)
     Q_EMIT list.activated(index);
 }
 
+// Types into a field as the user does, replacing what it held.
+inline void retype(QWidget& field, const QString& text)
+{
+    field.setFocus();
+    QTest::keyClick(&field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(&field, Qt::Key_Delete);
+    QTest::keyClicks(&field, text);
+}
+
 inline bool waitUntilActive(QWidget& window)
 {
     return QTest::qWaitFor([&] { return window.isActiveWindow(); });

@@ -4,63 +4,22 @@
 // "bob") with ways to put stories and tasks in and read them back, and a way to act
 // inside the task editors a list or dialog opens, for tests of the task screens.
 
+#include "InChildEditor.h"
 #include "StoryEditTestFixture.h"
 
 #include "backlog/TaskBrowse.h"
 #include "backlog/TaskEdit.h"
 
-#include <QTimer>
-
-#include <functional>
 #include <string>
-#include <vector>
 
 namespace tasktest {
 
 using storyedittest::choose;
+using storyedittest::retype;
 using storyedittest::RunSteps;
 
-// Acts inside the task editors opened below the host, as a user would: the n-th
-// step runs inside the n-th modal run of whichever task editor is open then. A
-// step that leaves the editor running ends that run as cancelled, so a test that
-// misjudged the flow fails instead of hanging.
-class InTaskEditor {
-public:
-    InTaskEditor(QWidget& host, std::vector<std::function<void(TaskEdit&)>> steps)
-        : m_host(host)
-        , m_steps(std::move(steps))
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] { poll(); });
-        m_timer.start(0);
-    }
-
-    int runs() const { return m_runs; }
-    int unscriptedRuns() const { return m_unscripted; }
-
-private:
-    void poll()
-    {
-        TaskEdit* editor = m_host.findChild<TaskEdit*>();
-        if (!editor || !editor->isRunning() || m_inStep)
-            return;
-        m_inStep = true;
-        const std::size_t index = static_cast<std::size_t>(m_runs++);
-        if (index < m_steps.size())
-            m_steps[index](*editor);
-        else
-            ++m_unscripted;
-        if (editor->isRunning())
-            editor->breakLoop(mv::TopWindow::IdCancel);
-        m_inStep = false;
-    }
-
-    QWidget& m_host;
-    std::vector<std::function<void(TaskEdit&)>> m_steps;
-    QTimer m_timer;
-    int m_runs = 0;
-    int m_unscripted = 0;
-    bool m_inStep = false;
-};
+// Acts inside the task editors opened below the host (a task list or a story editor).
+using InTaskEditor = InChildEditor<TaskEdit>;
 
 class TaskTest : public storyedittest::StoryEditTest {
 protected:
@@ -94,14 +53,6 @@ protected:
             + std::to_string(storyId));
     }
 
-    // Types into a field as the user does, replacing what it held.
-    static void retype(QWidget& field, const QString& text)
-    {
-        field.setFocus();
-        QTest::keyClick(&field, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(&field, Qt::Key_Delete);
-        QTest::keyClicks(&field, text);
-    }
     // Names the task, gives it its hours and presses OK.
     static void fillAndSave(TaskEdit& edit, const QString& name, const QString& hours)
     {

@@ -34,9 +34,9 @@ EditDate::EditDate(QWidget* parent)
     , m_calendar(new QCalendarWidget(m_popup))
 {
     setPlaceholderText(QStringLiteral("YYYY-MM-DD"));
-    QAction* drop = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
-    drop->setToolTip(tr_("Calendar"));
-    connect(drop, &QAction::triggered, this, [this] { dropCalendar(); });
+    m_drop = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+    m_drop->setToolTip(tr_("Calendar"));
+    connect(m_drop, &QAction::triggered, this, [this] { dropCalendar(); });
 
     m_popup->setFrameShape(QFrame::StyledPanel);
     auto* popupLayout = new QVBoxLayout(m_popup);
@@ -71,6 +71,9 @@ QString EditDate::refusalReason() const
 
 void EditDate::dropCalendar()
 {
+    // A read-only date is the program's to set; its calendar must not change it.
+    if (isReadOnly())
+        return;
     const auto date = readDate(text());
     m_calendar->setSelectedDate(date && date->isValid() ? *date : QDate::currentDate());
     m_popup->adjustSize();
@@ -91,6 +94,14 @@ void EditDate::pick(const QDate& date)
     if (picked != text())
         setText(picked);
     userChanged();
+}
+
+void EditDate::changeEvent(QEvent* event)
+{
+    // A read-only date offers no calendar button, and its whole text fits.
+    if (event->type() == QEvent::ReadOnlyChange)
+        m_drop->setVisible(!isReadOnly());
+    EditField::changeEvent(event);
 }
 
 void EditDate::keyPressEvent(QKeyEvent* event)

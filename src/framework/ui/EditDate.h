@@ -2,6 +2,7 @@
 
 #include "framework/ui/EditField.h"
 
+class QAction;
 class QCalendarWidget;
 class QFrame;
 
@@ -26,18 +27,21 @@ public:
     bool acceptCheck() override;
     QString refusalReason() const override;
 
-    // Opens the calendar below the field, on the field's date (today when it has none).
+    // Opens the calendar below the field, on the field's date (today when it has none);
+    // not while the field is read-only.
     void dropCalendar();
     bool isCalendarShown() const;
     // The drop-down's calendar; a click or Enter on a day puts that day into the field.
     QCalendarWidget& calendar() { return *m_calendar; }
 
 protected:
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void pick(const QDate& date);
 
+    QAction* m_drop = nullptr;
     QFrame* m_popup;
     QCalendarWidget* m_calendar;
 };

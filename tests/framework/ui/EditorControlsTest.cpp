@@ -6,6 +6,7 @@
 #include "framework/ui/RecordBinding.h"
 #include "framework/ui/ValueButton.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QListWidget>
@@ -161,6 +162,22 @@ TEST(EditDate, AnEmptyFieldOpensTheCalendarOnToday)
     auto& field = host.add<EditDate>();
     field.dropCalendar();
     EXPECT_EQ(field.calendar().selectedDate(), QDate::currentDate());
+}
+
+TEST(EditDate, AReadOnlyFieldOpensNoCalendar)
+{
+    EditorHost host;
+    auto& field = host.add<EditDate>();
+    field.setReadOnly(true);
+    field.setFocus();
+    QTest::keyClick(&field, Qt::Key_Down, Qt::AltModifier);
+    EXPECT_FALSE(field.isCalendarShown());
+    field.dropCalendar();
+    EXPECT_FALSE(field.isCalendarShown());
+    ASSERT_EQ(field.actions().size(), 1);
+    EXPECT_FALSE(field.actions().front()->isVisible()) << "no calendar button";
+    field.setReadOnly(false);
+    EXPECT_TRUE(field.actions().front()->isVisible());
 }
 
 TEST(DocEdit, EnterBreaksTheLineAndTabMovesTheFocus)
