@@ -46,6 +46,10 @@ using BasicDataMenuTest = AdminTest;
 TEST_F(BasicDataMenuTest, ListsTagsAndMilestonesOnlyWhileAProductIsSelected)
 {
     MainWindow window;
+    QStringList menus;
+    for (const QAction* menu : window.menu_bar.actions())
+        menus << menu->text();
+    EXPECT_EQ(menus.mid(0, 2), (QStringList { u"File"_s, u"Basic Data"_s }));
     LoadProductList(window.m_product_id);
     EXPECT_EQ(itemsWithHelp(openBasicData(window)),
         (QStringList { u"Products | Manage products"_s, u"Logins | Manage logins"_s }));
