@@ -8,7 +8,6 @@
 
 #include <QByteArray>
 #include <QFile>
-#include <QFileInfo>
 #include <QString>
 
 namespace serialtest {
@@ -29,8 +28,9 @@ inline std::string spaced(const QByteArray& bytes) { return bytes.toHex(' ').toU
 
 inline QString dataPath(const char* name)
 {
-    return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../../data/settings/") +
-           QString::fromUtf8(name);
+    // Qt's test library names the tests' source folder; __FILE__ is relative to the
+    // build folder, which need not be where the tests run.
+    return QStringLiteral(QT_TESTCASE_SOURCEDIR "/data/settings/") + QString::fromUtf8(name);
 }
 
 inline QByteArray goldenFile(const char* name)
