@@ -51,6 +51,7 @@ void MainWindow::MainMenu(QMenuBar& bar)
         FileMenu(*file);
     });
     FileMenu(*file);
+    AddBasicDataMenu(bar);
 }
 
 void MainWindow::FileMenu(QMenu& menu)

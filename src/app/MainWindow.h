@@ -49,5 +49,12 @@ public:
 private:
     void MainMenu(QMenuBar& bar);
     void FileMenu(QMenu& menu);
+    // The administration dialogs (MainWindowBasicData.cpp).
+    void AddBasicDataMenu(QMenuBar& bar);
+    void BasicDataMenu(QMenu& menu);
+    void ManageProducts();
+    void ManageTags();
+    void ManageMilestones();
+    void ManageLogins();
     void LoadCurrentPage();
 };

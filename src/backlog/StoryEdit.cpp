@@ -1,5 +1,6 @@
 #include "backlog/StoryEdit.h"
 
+#include "admin/TagBrowse.h"
 #include "common/CurrentLogin.h"
 #include "common/LookupLoaders.h"
 #include "db/DatabaseHelpers.h"
@@ -75,6 +76,7 @@ void StoryEdit::SetupControls()
     m_tag_ids.setPainter([this](QPainter& painter, const QRect& face, const Value& value) {
         tag_display.Paint(painter, face, value, palette().color(QPalette::ButtonText), Qt::transparent);
     });
+    m_tag_ids.setAction([this] { PickTags(); });
     m_name.setMaxLength(200);
     m_sum_of_task_hours_estimated.setAlignment(Qt::AlignRight);
     m_sum_of_task_hours_estimated.setReadOnly(true);
@@ -267,4 +269,14 @@ void StoryEdit::Serialize(SerialStream& stream)
     stream.version(1);
     serializeWindowPlacement(stream, *this);
     task_list.Serialize(stream);
+}
+
+void StoryEdit::PickTags()
+{
+    QString tags = m_tag_ids.getData().toQString();
+    if (!TagBrowse(this).Select(product_field.getData().toInt(), tags))
+        return;
+    // Tags may have been added, renamed or recoloured in the picker.
+    LoadProductTags(tag_display, product_field.getData());
+    m_tag_ids.setData(Value(tags));
 }

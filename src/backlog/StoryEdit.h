@@ -67,6 +67,9 @@ private:
     void AddPointChoices();
     void SetAddDefaults(const mv::Value& productId, double importance);
     void OnStateChanged();
+    // The tag button's action: the tag picker on the story's tags, which are saved
+    // with the story.
+    void PickTags();
 
     // Steps of the save transaction.
     // False when the product has no next code to give (reported).

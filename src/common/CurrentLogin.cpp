@@ -21,4 +21,10 @@ bool LoadCurrentUser(S_LOGIN& login, const std::string& userName)
     return found;
 }
 
+bool IsCurrentLogin(const mv::Value& loginId)
+{
+    const std::int64_t current = CurrentLogin().LOGIN_ID;
+    return !loginId.isNull() && current != mv::NullInt64 && loginId.toInt64() == current;
+}
+
 bool IsDeveloper(const S_LOGIN& login) { return login.LOGIN_DEVELOPER == "1"; }

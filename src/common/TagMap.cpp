@@ -32,24 +32,47 @@ QColor ColorOfText(const mv::Value& text)
 
 } // namespace
 
-bool LoadProductTags(TagMap& map, const mv::Value& productId)
+namespace {
+
+// Refills the map from a select of the TAG columns in table order; each tag is
+// also handed to the visitor, when there is one.
+bool LoadTags(TagMap& map, const mv::SqlSelect& select, const std::function<void(int, const TagText&)>& each)
 {
     map.Clear();
     mv::SqlCursor cursor;
-    const bool selected = cursor.execute(
-        mv::SqlSelect(TAG_ID, TAG_PRODUCT_ID, TAG_NAME, TAG_PAPER_COLOR_STR, TAG_INK_COLOR_STR)
-            .from(TAG)
-            .where(TAG_PRODUCT_ID == productId));
-    if (!selected)
+    if (!cursor.execute(select))
         return false;
     while (cursor.fetch()) {
         TagText tag;
         tag.name = cursor[2].toQString();
         tag.paper = ColorOfText(cursor[3]);
         tag.ink = ColorOfText(cursor[4]);
-        map.Add(cursor[0].toInt(), std::move(tag));
+        const int id = cursor[0].toInt();
+        if (each)
+            each(id, tag);
+        map.Add(id, std::move(tag));
     }
     return true;
+}
+
+mv::SqlSelect SelectProductTags(const mv::Value& productId)
+{
+    return mv::SqlSelect(TAG_ID, TAG_PRODUCT_ID, TAG_NAME, TAG_PAPER_COLOR_STR, TAG_INK_COLOR_STR)
+        .from(TAG)
+        .where(TAG_PRODUCT_ID == productId);
+}
+
+} // namespace
+
+bool LoadProductTags(TagMap& map, const mv::Value& productId)
+{
+    return LoadTags(map, SelectProductTags(productId), {});
+}
+
+bool LoadProductTagsByName(
+    TagMap& map, const mv::Value& productId, const std::function<void(int id, const TagText& tag)>& each)
+{
+    return LoadTags(map, SelectProductTags(productId).orderBy(TAG_NAME), each);
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QString>
 
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -43,6 +44,11 @@ private:
 // Refills the map with the product's tags, in the order the server returns them.
 // False when the select failed; the map is empty then.
 bool LoadProductTags(TagMap& map, const mv::Value& productId);
+
+// The same in the order of the tags' names; each tag is also handed to the
+// visitor as it is added.
+bool LoadProductTagsByName(
+    TagMap& map, const mv::Value& productId, const std::function<void(int id, const TagText& tag)>& each);
 
 // The tags of an id text as rich-text boxes for the story cards: "[$(r.g.b)@(r.g.b) Name]"
 // per found tag (the colour codes only for colours the tag has), a blank before

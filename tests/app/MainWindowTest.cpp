@@ -145,7 +145,7 @@ TEST_F(MainWindowTest, TheFileMenuHoldsExitWithItsHelpLine)
 {
     MainWindow window;
     const QList<QAction*> top = window.menu_bar.actions();
-    ASSERT_EQ(top.size(), 1);
+    ASSERT_FALSE(top.isEmpty());
     EXPECT_EQ(top.front()->text(), u"File"_qs);
     QMenu* file = top.front()->menu();
     ASSERT_NE(file, nullptr);

@@ -129,6 +129,8 @@ AnchorLayout& placeLayout(
         widget->setObjectName(QString::fromUtf8(row.member));
         if (row.text && *row.text)
             setControlText(*widget, tr_(row.text));
+        if (row.tip && *row.tip)
+            widget->setToolTip(tr_(row.tip));
         anchors->addControl(widget, row.rect);
     }
     control = controls.begin();

@@ -32,13 +32,15 @@ enum class ControlKind : unsigned char {
 
 // One row of a layout table. Texts are UTF-8 and untranslated; they pass through the
 // translation lookup when the layout is placed. A label names the field it labels as
-// its buddy, so screen readers announce the field by the label's text.
+// its buddy, so screen readers announce the field by the label's text. A tip is shown
+// when the pointer rests on the control.
 struct LayoutControl {
     const char* member;
     ControlKind kind;
     const char* text;
     ControlRect rect;
     const char* buddy = nullptr;
+    const char* tip = nullptr;
 };
 
 // A window's layout as data: its declared (client) size and its controls in order.
@@ -55,7 +57,7 @@ ControlKind controlKindOf(const QWidget& control);
 
 // Puts the window's member controls, given in layout order, where the layout says:
 // each becomes a child of the window (in that order), gets its member name as object
-// name, its translated text, its anchors and its label's buddy link and accessible
+// name, its translated text and tip, its anchors and its label's buddy link and accessible
 // name; the window takes the declared size. A count or kind that does not match the
 // table is a programming fault and throws std::logic_error naming the layout and member.
 AnchorLayout& placeLayout(

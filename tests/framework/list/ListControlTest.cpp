@@ -4,6 +4,8 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -283,6 +285,45 @@ TEST_F(ListControlTest, LineHeightCanBeSetAndRead)
     EXPECT_EQ(list.lineHeight(), 16);
     loadRows(list, 2);
     EXPECT_EQ(list.rowHeight(1), 16);
+}
+
+} // namespace
+
+namespace {
+
+constexpr mv::SqlId TICK{"TICK"};
+
+TEST(ListCheckColumn, TicksInPlaceOnAClickAndShowsNullAsUnticked)
+{
+    mv::ListControl list;
+    list.addIndex(ID);
+    list.addColumn(NAME, QStringLiteral("Name"), 20);
+    const int tick = list.addColumn(TICK, QStringLiteral("Select"), 3);
+    list.listModel().setColumnDisplay(tick, mv::ListDisplayKind::Check);
+    listtest::ModelTesterWatch watch(&list.listModel());
+    list.appendRows({{mv::Value(1), mv::Value("a")}, {mv::Value(2), mv::Value("b")}});
+    list.resize(400, 200);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+
+    const QModelIndex cell = list.listModel().index(1, tick);
+    EXPECT_TRUE(list.listModel().flags(cell) & Qt::ItemIsUserCheckable);
+    EXPECT_FALSE(list.listModel().flags(list.listModel().index(1, 0)) & Qt::ItemIsUserCheckable);
+    EXPECT_EQ(cell.data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Unchecked) << "a loaded row holds Null";
+    EXPECT_TRUE(cell.data(Qt::DisplayRole).toString().isEmpty());
+
+    // Where the style draws the cell's tick box.
+    QStyleOptionViewItem option;
+    option.initFrom(list.viewport());
+    option.rect = list.visualRect(cell);
+    option.features |= QStyleOptionViewItem::HasCheckIndicator;
+    const QPoint box = list.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, &list).center();
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, box);
+    EXPECT_EQ(list.get(1, TICK), mv::Value(true));
+    EXPECT_TRUE(list.get(0, TICK).isNull()) << "the other row is untouched";
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, box);
+    EXPECT_EQ(list.get(1, TICK), mv::Value(false));
+    EXPECT_EQ(watch.failures(), QStringList());
 }
 
 } // namespace

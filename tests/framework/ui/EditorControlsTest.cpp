@@ -3,6 +3,7 @@
 #include "framework/ui/EditDate.h"
 #include "framework/ui/EditDoubleChoices.h"
 #include "framework/ui/EditString.h"
+#include "framework/ui/WithDropChoice.h"
 #include "framework/ui/RecordBinding.h"
 #include "framework/ui/ValueButton.h"
 
@@ -56,6 +57,8 @@ const EditorMarkCase editorMarkCases[] = {
         Value("other"), true },
     { "EditDoubleChoices", [](EditorHost& h) -> ValueControl& { return h.add<EditDoubleChoices>(); },
         Value(0.5), Value(13.0), true },
+    { "WithDropChoiceEditString", [](EditorHost& h) -> ValueControl& { return h.add<WithDropChoice<EditString>>(); },
+        Value("ann"), Value("bob"), true },
     { "ValueButton", [](EditorHost& h) -> ValueControl& { return h.add<ValueButton>(); }, Value("1,3"),
         Value("2"), false },
 };

@@ -18,8 +18,10 @@ class QStyleOptionViewItem;
 namespace mv {
 
 // How a cell is drawn. Number cells sit at the right edge so digits line up;
-// a painted cell is drawn by the program's own hook (tag chips, for instance).
-enum class ListDisplayKind { Text, Number, Date, Painted };
+// a painted cell is drawn by the program's own hook (tag chips, for instance);
+// a check cell is a tick box the user ticks and unticks in place, its value true
+// or false (Null, as a row arrives, shows unticked).
+enum class ListDisplayKind { Text, Number, Date, Painted, Check };
 
 // Turns a stored value into the text a cell shows (an id into a name). The row
 // keeps the stored value and saving never sees the converted text; sorting by the

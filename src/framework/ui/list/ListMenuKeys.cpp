@@ -20,4 +20,14 @@ QAction* enabledActionForKey(const QMenu& menu, const QKeySequence& key)
     return nullptr;
 }
 
+QAction* addMenuItem(
+    QMenu& menu, const QString& text, const QKeySequence& key, bool enabled, std::function<void()> run)
+{
+    QAction* action = menu.addAction(text);
+    action->setShortcut(key);
+    action->setEnabled(enabled);
+    QObject::connect(action, &QAction::triggered, action, [run = std::move(run)] { run(); });
+    return action;
+}
+
 } // namespace mv

@@ -198,6 +198,8 @@ QString ListModel::displayText(int row, int column) const
 {
     const ListColumn& shown = this->column(column);
     const Value& stored = value(row, shown.index);
+    if (shown.display == ListDisplayKind::Check)
+        return {};
     if (shown.converter)
         return shown.converter(stored);
     if (stored.kind() == ValueKind::Double)
@@ -319,8 +321,25 @@ QVariant ListModel::data(const QModelIndex& index, int role) const
         const Qt::Alignment alignment = Qt::AlignVCenter | (number ? Qt::AlignRight : Qt::AlignLeft);
         return alignment.toInt();
     }
+    case Qt::CheckStateRole: {
+        const ListColumn& shown = column(index.column());
+        if (shown.display != ListDisplayKind::Check)
+            return {};
+        return value(index.row(), shown.index).toBool() ? Qt::Checked : Qt::Unchecked;
+    }
     default: return {};
     }
+}
+
+bool ListModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::CheckStateRole || !checkIndex(index, CheckIndexOption::IndexIsValid))
+        return false;
+    const ListColumn& shown = column(index.column());
+    if (shown.display != ListDisplayKind::Check)
+        return false;
+    set(index.row(), shown.index, Value(value.value<Qt::CheckState>() == Qt::Checked));
+    return true;
 }
 
 QVariant ListModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -334,7 +353,9 @@ Qt::ItemFlags ListModel::flags(const QModelIndex& index) const
 {
     if (!index.isValid())
         return Qt::NoItemFlags;
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemNeverHasChildren;
+    const Qt::ItemFlags flags
+        = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemNeverHasChildren;
+    return column(index.column()).display == ListDisplayKind::Check ? flags | Qt::ItemIsUserCheckable : flags;
 }
 
 bool ListModel::removeRows(int row, int count, const QModelIndex& parent)

@@ -1,0 +1,85 @@
+#include "app/MainWindow.h"
+
+#include "admin/LoginBrowse.h"
+#include "admin/MilestoneBrowse.h"
+#include "admin/ProductBrowse.h"
+#include "admin/TagBrowse.h"
+#include "common/LookupLoaders.h"
+#include "framework/core/Translation.h"
+
+#include <QMenu>
+
+using mv::tr_;
+
+namespace {
+
+// The menu's dialogs edit a row on a double click; a dialog opened elsewhere (the
+// tag picker) does not.
+template <class Browse> void EditOnDoubleClick(Browse& dialog)
+{
+    dialog.m_array.setOnDoubleClick([&dialog] { dialog.Edit(); });
+}
+
+} // namespace
+
+// Built anew whenever it opens, so "Tags" and "Milestones" follow the product selector.
+void MainWindow::AddBasicDataMenu(QMenuBar& bar)
+{
+    QMenu* basicData = bar.addMenu(tr_("Basic Data"));
+    connect(basicData, &QMenu::aboutToShow, this, [this, basicData] {
+        basicData->clear();
+        BasicDataMenu(*basicData);
+    });
+    BasicDataMenu(*basicData);
+}
+
+void MainWindow::BasicDataMenu(QMenu& menu)
+{
+    const auto addItem
+        = [this, &menu](const QString& text, const QString& help, void (MainWindow::*action)()) {
+              QAction* item = menu.addAction(text);
+              item->setStatusTip(help);
+              connect(item, &QAction::triggered, this, [this, action] { (this->*action)(); });
+          };
+    addItem(tr_("Products"), tr_("Manage products"), &MainWindow::ManageProducts);
+    if (!m_product_id.getData().isNull()) {
+        addItem(tr_("Tags"), tr_("Manage tags"), &MainWindow::ManageTags);
+        addItem(tr_("Milestones"), tr_("Manage milestones"), &MainWindow::ManageMilestones);
+    }
+    addItem(tr_("Logins"), tr_("Manage logins"), &MainWindow::ManageLogins);
+}
+
+// The selector lists a new or renamed product at once, but keeps its choice and
+// signals no change: the tabs go on showing the product they were loaded for.
+void MainWindow::ManageProducts()
+{
+    {
+        ProductBrowse dialog(this);
+        EditOnDoubleClick(dialog);
+        dialog.Run();
+    }
+    const mv::Value product = m_product_id.getData();
+    LoadProductList(m_product_id);
+    m_product_id.setData(product);
+}
+
+void MainWindow::ManageTags()
+{
+    TagBrowse dialog(this);
+    EditOnDoubleClick(dialog);
+    dialog.Run(m_product_id.getData());
+}
+
+void MainWindow::ManageMilestones()
+{
+    MilestoneBrowse dialog(this);
+    EditOnDoubleClick(dialog);
+    dialog.Run(m_product_id.getData());
+}
+
+void MainWindow::ManageLogins()
+{
+    LoginBrowse dialog(this);
+    EditOnDoubleClick(dialog);
+    dialog.Run();
+}

@@ -1,0 +1,68 @@
+#include "framework/ui/ColorSelector.h"
+
+#include "framework/serial/SerialStream.h"
+#include "framework/serial/SettingsBlocks.h"
+#include "framework/ui/WindowPlacementIO.h"
+
+#include <QColorDialog>
+
+#include <cstdint>
+
+namespace mv {
+
+namespace {
+
+const QString PaletteBlock = QStringLiteral("PalCtrl");
+const QString DialogBlock = QStringLiteral("DlgSelectColor");
+
+// Reads the palette the settings hold once per run, and from then on hands the
+// palette back to them whenever they are stored.
+void usePaletteBlock()
+{
+    static bool inUse = false;
+    if (inUse)
+        return;
+    inUse = true;
+    SettingsBlocks& blocks = SettingsBlocks::global();
+    blocks.loadBlock(PaletteBlock, &ColorSelector::serializePalette);
+    blocks.setBeforeStore(
+        [] { SettingsBlocks::global().storeBlock(PaletteBlock, &ColorSelector::serializePalette); });
+}
+
+void serializeDialog(SerialStream& stream, QColorDialog& dialog)
+{
+    stream.version(0);
+    serializeWindowPlacement(stream, dialog);
+}
+
+} // namespace
+
+std::optional<QColor> ColorSelector::choose(QWidget* parent, const QColor& initial)
+{
+    usePaletteBlock();
+    QColorDialog dialog(initial.isValid() ? initial : QColor(Qt::white), parent);
+    dialog.setOption(QColorDialog::DontUseNativeDialog);
+    const auto serialize = [&dialog](SerialStream& stream) { serializeDialog(stream, dialog); };
+    SettingsBlocks::global().loadBlock(DialogBlock, serialize);
+    const bool chosen = dialog.exec() == QDialog::Accepted;
+    SettingsBlocks::global().storeBlock(DialogBlock, serialize);
+    if (!chosen)
+        return std::nullopt;
+    return dialog.selectedColor();
+}
+
+void ColorSelector::serializePalette(SerialStream& stream)
+{
+    stream.version(0);
+    std::int32_t count = QColorDialog::customCount();
+    stream.count(count);
+    for (std::int32_t i = 0; i < count && !stream.isError(); ++i) {
+        std::int32_t rgba = static_cast<std::int32_t>(QColorDialog::customColor(i).rgba());
+        stream.int32(rgba);
+        // A palette of another size fills what this dialog has and drops the rest.
+        if (stream.isLoading() && !stream.isError() && i < QColorDialog::customCount())
+            QColorDialog::setCustomColor(i, QColor::fromRgba(static_cast<QRgb>(rgba)));
+    }
+}
+
+} // namespace mv
