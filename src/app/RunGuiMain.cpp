@@ -7,6 +7,7 @@
 #include "framework/serial/SettingsFile.h"
 #include "framework/ui/Application.h"
 #include "framework/ui/DatabaseErrorWindow.h"
+#include "framework/ui/DatabaseWaitWindow.h"
 
 #include <memory>
 
@@ -17,6 +18,7 @@ void RunGuiMain()
     mv::setApplicationTitle(mv::tr_("Marvolane - Scrum project management"));
     EnterAsTab = true;
     mv::installDatabaseErrorWindow();
+    mv::installDatabaseWaitWindow();
 
     auto window = std::make_unique<MainWindow>();
     const mv::SettingsFile settings;
