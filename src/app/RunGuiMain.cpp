@@ -7,6 +7,7 @@
 #include "framework/serial/SettingsFile.h"
 #include "framework/ui/Application.h"
 #include "framework/ui/DatabaseErrorWindow.h"
+#include "framework/ui/DatabaseWaitWindow.h"
 #include "framework/ui/RefusalWarnings.h"
 
 #include <memory>
@@ -19,6 +20,7 @@ void RunGuiMain()
     EnterAsTab = true;
     mv::installDatabaseErrorWindow();
     mv::installRefusalWarnings();
+    mv::installDatabaseWaitWindow();
 
     auto window = std::make_unique<MainWindow>();
     const mv::SettingsFile settings;

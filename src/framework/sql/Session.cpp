@@ -2,8 +2,11 @@
 
 #include <libpq-fe.h>
 
+#include "framework/sql/StatementWait.h"
+
 #include <cerrno>
 #include <poll.h>
+#include <utility>
 
 namespace mv {
 
@@ -38,6 +41,22 @@ SqlError nulCharacter(const std::string& statement)
 {
     // The text is not sent: libpq would end it at the NUL and run a different statement.
     return { "The statement contains a NUL character, which the database cannot store.", statement, "22021" };
+}
+
+SqlError connectionLost(const SqlError& cause)
+{
+    std::string message = "The connection to the database was lost.";
+    if (!cause.message.empty())
+        message += "\n" + cause.message;
+    return { message, cause.statement, "08006" };
+}
+
+SqlError serverUnreachable(const std::string& statement, const std::string& libpqMessage)
+{
+    std::string message = "The database server cannot be reached.";
+    if (!libpqMessage.empty())
+        message += "\n" + libpqMessage;
+    return { message, statement, "08001" };
 }
 
 SqlError fromResult(const PGresult* result, pg_conn* connection, const std::string& statement)
@@ -172,24 +191,96 @@ void Session::clearError()
 
 void Session::recordError(SqlError error)
 {
+    if (m_connection && PQstatus(m_connection) == CONNECTION_BAD && !error.isConnectionFailure()) {
+        error = sqlerrors::connectionLost(error);
+        if (m_inTransaction)
+            m_transactionCut = true;
+    }
     if (m_hasError)
         return;
     m_hasError = true;
     m_error = std::move(error);
 }
 
+bool Session::readyFor(const std::string& statement)
+{
+    if (!ensureConnection(statement))
+        return false;
+    if (statement.find('\0') != std::string::npos) {
+        recordError(sqlerrors::nulCharacter(statement));
+        return false;
+    }
+    return true;
+}
+
+bool Session::ensureConnection(const std::string& statement)
+{
+    if (!m_connection) {
+        recordError(sqlerrors::notConnected(statement));
+        return false;
+    }
+    return PQstatus(m_connection) != CONNECTION_BAD || reconnect(statement);
+}
+
+bool Session::reconnect(const std::string& statement)
+{
+    if (m_transactionCut) {
+        recordError(sqlerrors::connectionLost({ {}, statement, {} }));
+        return false;
+    }
+    if (PQresetStart(m_connection)) {
+        StatementWait wait(m_connection, StatementWait::OnGivingUp::Stop);
+        PostgresPollingStatusType state = PGRES_POLLING_WRITING;
+        while (state != PGRES_POLLING_OK && state != PGRES_POLLING_FAILED && !wait.givenUp()) {
+            if (!wait.waitForSocket(state == PGRES_POLLING_READING ? POLLIN : POLLOUT))
+                break;
+            state = PQresetPoll(m_connection);
+        }
+    }
+    if (PQstatus(m_connection) == CONNECTION_OK)
+        return true;
+    recordError(sqlerrors::serverUnreachable(statement, trimmed(PQerrorMessage(m_connection))));
+    return false;
+}
+
+bool Session::awaitResult()
+{
+    StatementWait wait(m_connection);
+    while (PQisBusy(m_connection)) {
+        if (!wait.waitForSocket(POLLIN) || !PQconsumeInput(m_connection))
+            return false;
+    }
+    return true;
+}
+
+// PQexec's answer, without blocking: the last result of the statement text.
+// False (with the error recorded) when the connection broke before the answer.
+bool Session::takeLastResult(const std::string& statement, SqlResult& last)
+{
+    for (;;) {
+        if (!awaitResult()) {
+            recordError(sqlerrors::fromResult(nullptr, m_connection, statement));
+            return false;
+        }
+        SqlResult next(PQgetResult(m_connection));
+        if (!next)
+            return true;
+        last = std::move(next);
+    }
+}
+
 SqlResult Session::run(const std::string& statement)
 {
     m_affectedRows = 0;
-    if (!m_connection) {
-        recordError(sqlerrors::notConnected(statement));
+    if (!readyFor(statement))
+        return {};
+    SqlResult result;
+    if (!PQsendQuery(m_connection, statement.c_str())) {
+        recordError(sqlerrors::fromResult(nullptr, m_connection, statement));
         return {};
     }
-    if (statement.find('\0') != std::string::npos) {
-        recordError(sqlerrors::nulCharacter(statement));
+    if (!takeLastResult(statement, result))
         return {};
-    }
-    SqlResult result(PQexec(m_connection, statement.c_str()));
     if (!sqlerrors::succeeded(result.get())) {
         recordError(sqlerrors::fromResult(result.get(), m_connection, statement));
         return {};
@@ -200,11 +291,17 @@ SqlResult Session::run(const std::string& statement)
 
 bool Session::begin()
 {
-    return static_cast<bool>(run("begin"));
+    m_inTransaction = static_cast<bool>(run("begin"));
+    return m_inTransaction;
 }
 
 bool Session::commit()
 {
+    m_inTransaction = false;
+    if (std::exchange(m_transactionCut, false)) {
+        recordError(sqlerrors::connectionLost({ {}, "commit", {} }));
+        return false;
+    }
     const SqlResult result = run("commit");
     if (!result)
         return false;
@@ -218,6 +315,9 @@ bool Session::commit()
 
 bool Session::rollback()
 {
+    m_inTransaction = false;
+    if (std::exchange(m_transactionCut, false))
+        return true;
     return static_cast<bool>(run("rollback"));
 }
 

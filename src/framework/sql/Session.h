@@ -15,6 +15,9 @@ struct SqlError {
     std::string message; // the server's message text, with its detail line when it gave one
     std::string statement; // the statement that failed
     std::string sqlState; // the five-character SQLSTATE, empty when the failure was not the server's
+
+    // The connection failed or could not be made (SQLSTATE class 08), rather than the statement.
+    bool isConnectionFailure() const { return sqlState.rfind("08", 0) == 0; }
 };
 
 // One connection to PostgreSQL. It runs statements, keeps the error of a failed
@@ -57,7 +60,21 @@ public:
     // A COMMIT that the server answers with the tag ROLLBACK (the transaction had
     // already failed) is a failed commit and is recorded as an error.
     bool commit();
+    // After a lost connection there is nothing left to roll back: the server threw
+    // the transaction away with the connection.
     bool rollback();
+
+    // Makes sure a statement can be sent. A connection that was lost is opened again
+    // with the same connection string, but never inside a transaction it cut off:
+    // that transaction's statements must not go on as if nothing had happened, so
+    // they fail until it is rolled back or committed (the commit fails). Records the
+    // error and answers false when the statement cannot be sent.
+    bool readyFor(const std::string& statement);
+    // The connection part of readyFor, for a batch of statements.
+    bool ensureConnection(const std::string& statement);
+    // Waits for the answer to a statement that was sent, serving the waiting window.
+    // False when the connection broke meanwhile.
+    bool awaitResult();
 
     // The number of rows the last statement inserted, updated or deleted.
     int affectedRows() const { return m_affectedRows; }
@@ -74,8 +91,12 @@ private:
     friend class SqlPipeline;
 
     bool waitForSocket(bool forReading, const std::function<void()>& serviceEvents) const;
+    bool reconnect(const std::string& statement);
+    bool takeLastResult(const std::string& statement, SqlResult& last);
 
     pg_conn* m_connection = nullptr;
+    bool m_inTransaction = false;
+    bool m_transactionCut = false; // the connection was lost inside the open transaction
     bool m_openCancelled = false;
     bool m_hasError = false;
     SqlError m_error;
@@ -86,6 +107,9 @@ private:
 namespace sqlerrors {
 SqlError notConnected(const std::string& statement);
 SqlError nulCharacter(const std::string& statement);
+// A statement that failed because the connection went away; keeps what the server or libpq said.
+SqlError connectionLost(const SqlError& cause);
+SqlError serverUnreachable(const std::string& statement, const std::string& libpqMessage);
 // The error of a failed result; the connection's message when there is no result.
 SqlError fromResult(const pg_result* result, pg_conn* connection, const std::string& statement);
 // Whether a result status counts as success.

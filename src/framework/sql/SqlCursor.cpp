@@ -140,15 +140,9 @@ bool SqlCursor::executeRowByRow(const std::string& statement)
     m_kinds.clear();
     m_result = SqlResult();
     m_rowsAffected = 0;
+    if (!m_session->readyFor(statement))
+        return false;
     pg_conn* connection = m_session->connection();
-    if (!connection) {
-        m_session->recordError(sqlerrors::notConnected(statement));
-        return false;
-    }
-    if (statement.find('\0') != std::string::npos) {
-        m_session->recordError(sqlerrors::nulCharacter(statement));
-        return false;
-    }
     if (!PQsendQuery(connection, statement.c_str())) {
         m_session->recordError(sqlerrors::fromResult(nullptr, connection, statement));
         return false;
@@ -162,6 +156,11 @@ bool SqlCursor::executeRowByRow(const std::string& statement)
 bool SqlCursor::pullRow()
 {
     pg_conn* connection = m_session->connection();
+    if (!m_session->awaitResult()) {
+        m_session->recordError(sqlerrors::fromResult(nullptr, connection, m_rowByRowStatement));
+        finishRowByRow();
+        return false;
+    }
     SqlResult next(PQgetResult(connection));
     if (!next) {
         m_rowByRow = false;

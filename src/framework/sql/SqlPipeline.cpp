@@ -1,8 +1,9 @@
 #include "framework/sql/SqlPipeline.h"
 
+#include "framework/sql/StatementWait.h"
+
 #include <libpq-fe.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <poll.h>
 
@@ -47,6 +48,13 @@ private:
     bool sendAll()
     {
         for (std::size_t i = 0; i < m_statements.size(); ++i) {
+            if (m_wait.givenUp()) {
+                // The user gave up: the rest is never sent, and what is on its way
+                // is cancelled and collected, so the connection leaves pipeline mode clean.
+                for (std::size_t rest = i; rest < m_statements.size(); ++rest)
+                    answer(rest, { false, 0, { "canceling statement due to user request", m_statements[rest], "57014" } });
+                break;
+            }
             if (m_statements[i].find('\0') != std::string::npos) {
                 answer(i, { false, 0, sqlerrors::nulCharacter(m_statements[i]) });
                 continue;
@@ -88,11 +96,8 @@ private:
         if (flushed < 0)
             return false;
         if (wait || flushed == 1) {
-            pollfd descriptor { PQsocket(m_connection),
-                static_cast<short>(POLLIN | (flushed == 1 ? POLLOUT : 0)), 0 };
-            while (::poll(&descriptor, 1, -1) < 0)
-                if (errno != EINTR)
-                    return false;
+            if (!m_wait.waitForSocket(static_cast<short>(POLLIN | (flushed == 1 ? POLLOUT : 0))))
+                return false;
         }
         if (!PQconsumeInput(m_connection))
             return false;
@@ -152,6 +157,7 @@ private:
     }
 
     PGconn* m_connection;
+    StatementWait m_wait { m_connection };
     const std::vector<std::string>& m_statements;
     std::vector<SqlStatementOutcome>& m_outcomes;
     std::vector<bool> m_answered;
@@ -182,11 +188,15 @@ SqlPipeline& SqlPipeline::add(std::string statement)
 bool SqlPipeline::run()
 {
     m_outcomes.assign(m_statements.size(), {});
-    if (!m_session->isOpen()) {
+    if (!m_session->connection()) {
         for (std::size_t i = 0; i < m_statements.size(); ++i)
             m_outcomes[i].error = sqlerrors::notConnected(m_statements[i]);
     } else if (!m_statements.empty()) {
-        Exchange(m_session->connection(), m_statements, m_outcomes).run();
+        if (m_session->ensureConnection(m_statements.front()))
+            Exchange(m_session->connection(), m_statements, m_outcomes).run();
+        else
+            for (std::size_t i = 0; i < m_statements.size(); ++i)
+                m_outcomes[i].error = { m_session->lastError(), m_statements[i], m_session->lastSqlState() };
     }
     bool allSucceeded = true;
     for (const SqlStatementOutcome& outcome : m_outcomes) {

@@ -1,0 +1,213 @@
+#include "SqlTestSupport.h"
+
+#include "framework/sql/Sql.h"
+#include "framework/sql/SqlPipeline.h"
+#include "framework/sql/StatementWait.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace mv;
+using namespace sqltest;
+
+namespace {
+
+// Records what the waits of statements told it; gives up when told to.
+class RecordingWaitHandler : public StatementWaitHandler {
+public:
+    RecordingWaitHandler() { setStatementWaitHandler(this); }
+    ~RecordingWaitHandler() override { setStatementWaitHandler(nullptr); }
+    RecordingWaitHandler(const RecordingWaitHandler&) = delete;
+    RecordingWaitHandler& operator=(const RecordingWaitHandler&) = delete;
+
+    bool waiting() override
+    {
+        ++waitingCalls;
+        if (onWaiting)
+            onWaiting(waitingCalls);
+        return giveUp;
+    }
+    void finished() override { ++finishedCalls; }
+
+    int waitingCalls = 0;
+    int finishedCalls = 0;
+    bool giveUp = false;
+    std::function<void(int)> onWaiting;
+};
+
+// A second user of the same database.
+class OtherUser {
+public:
+    explicit OtherUser(const std::string& connectString) { EXPECT_TRUE(m_session.open(connectString)); }
+    void lockItems()
+    {
+        ASSERT_TRUE(m_session.begin());
+        ASSERT_TRUE(m_session.run("lock table ITEM in access exclusive mode"));
+    }
+    void release() { m_session.rollback(); }
+    void exec(const std::string& statement) { ASSERT_TRUE(m_session.run(statement)) << m_session.lastError(); }
+    void terminate(const std::string& backendPid)
+    {
+        ASSERT_TRUE(m_session.run("select pg_terminate_backend(" + backendPid + ")"));
+    }
+
+private:
+    Session m_session;
+};
+
+class SessionWaitTest : public SqlServerTest {
+protected:
+    std::string backendPid()
+    {
+        SqlCursor cursor(session());
+        EXPECT_TRUE(cursor.execute("select pg_backend_pid()::text") && cursor.fetch());
+        return std::string(cursor.text(0));
+    }
+    int items() { return itemCount(); }
+
+    RecordingWaitHandler handler;
+    OtherUser other { database().connectString() };
+};
+
+TEST_F(SessionWaitTest, AQuickStatementNeverShowsTheWait)
+{
+    EXPECT_TRUE(session().run("insert into ITEM (ITEM_NAME) values ('a')"));
+    EXPECT_EQ(handler.waitingCalls, 0);
+    EXPECT_EQ(handler.finishedCalls, 0);
+}
+
+// The three ways statements go to the server all wait the same way.
+struct LockedStatement {
+    const char* name;
+    std::function<bool(Session&)> run;
+};
+
+class SessionWaitOnLock : public SessionWaitTest, public ::testing::WithParamInterface<LockedStatement> { };
+
+TEST_P(SessionWaitOnLock, WaitsVisiblyAndCompletesOnceTheLockIsReleased)
+{
+    other.lockItems();
+    handler.onWaiting = [this](int calls) {
+        if (calls == 3)
+            other.release();
+    };
+    EXPECT_TRUE(GetParam().run(session())) << session().lastError();
+    EXPECT_GE(handler.waitingCalls, 3);
+    EXPECT_EQ(handler.finishedCalls, 1);
+    EXPECT_FALSE(session().wasError());
+}
+
+TEST_P(SessionWaitOnLock, GivingUpCancelsTheStatementOnTheServerAndLeavesTheSessionUsable)
+{
+    other.lockItems();
+    handler.giveUp = true;
+    EXPECT_FALSE(GetParam().run(session()));
+    EXPECT_EQ(session().lastSqlState(), "57014") << session().lastError(); // query_canceled
+    EXPECT_EQ(handler.finishedCalls, 1);
+    other.release();
+
+    session().clearError();
+    handler.giveUp = false;
+    EXPECT_TRUE(GetParam().run(session())) << session().lastError();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWay, SessionWaitOnLock,
+    ::testing::Values(
+        LockedStatement { "Run", [](Session& s) { return static_cast<bool>(s.run("insert into ITEM (ITEM_NAME) values ('x')")); } },
+        LockedStatement { "RowByRow",
+            [](Session& s) {
+                SqlCursor cursor(s);
+                return cursor.executeRowByRow("select ITEM_ID from ITEM") && !s.wasError();
+            } },
+        LockedStatement { "Pipeline",
+            [](Session& s) {
+                SqlPipeline pipeline(s);
+                pipeline.add("insert into ITEM (ITEM_NAME) values ('p')").add("update ITEM set ITEM_CODE = 1");
+                return pipeline.run();
+            } }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SessionWaitTest, ACancelledStatementInATransactionLeavesNothingWritten)
+{
+    ASSERT_TRUE(session().begin());
+    ASSERT_TRUE(session().run("insert into LINK (LINK_LABEL) values ('first')"));
+    other.lockItems();
+    handler.giveUp = true;
+    EXPECT_FALSE(session().run("insert into ITEM (ITEM_NAME) values ('second')"));
+    EXPECT_FALSE(session().commit());
+    session().rollback();
+    other.release();
+    session().clearError();
+    SqlCursor cursor(session());
+    ASSERT_TRUE(cursor.execute("select count(*) from LINK") && cursor.fetch());
+    EXPECT_EQ(cursor.value(0).toInt(), 0);
+    EXPECT_EQ(items(), 0);
+}
+
+TEST_F(SessionWaitTest, ALostConnectionIsReportedAsSuchAndTheNextStatementReconnects)
+{
+    other.terminate(backendPid());
+    EXPECT_FALSE(session().run("insert into ITEM (ITEM_NAME) values ('lost')"));
+    EXPECT_TRUE(session().error().isConnectionFailure()) << session().lastError();
+    EXPECT_EQ(session().lastError().rfind("The connection to the database was lost.", 0), 0u) << session().lastError();
+
+    session().clearError();
+    EXPECT_TRUE(session().run("insert into ITEM (ITEM_NAME) values ('again')")) << session().lastError();
+    EXPECT_EQ(items(), 1);
+}
+
+TEST_F(SessionWaitTest, ATransactionCutOffByTheLossIsNeverReplayed)
+{
+    ASSERT_TRUE(session().begin());
+    ASSERT_TRUE(session().run("insert into ITEM (ITEM_NAME) values ('before the loss')"));
+    other.terminate(backendPid());
+    EXPECT_FALSE(session().run("insert into ITEM (ITEM_NAME) values ('at the loss')"));
+    session().clearError();
+    // Still inside the cut-off transaction: nothing may reach a new connection.
+    EXPECT_FALSE(session().run("insert into ITEM (ITEM_NAME) values ('after the loss')"));
+    EXPECT_TRUE(session().error().isConnectionFailure());
+    session().clearError();
+    EXPECT_FALSE(session().commit());
+    EXPECT_TRUE(session().error().isConnectionFailure());
+    session().clearError();
+
+    EXPECT_TRUE(session().run("select 1")) << session().lastError();
+    EXPECT_EQ(items(), 0);
+}
+
+TEST_F(SessionWaitTest, RollingBackACutOffTransactionSucceedsAndTheNextActionReconnects)
+{
+    ASSERT_TRUE(session().begin());
+    ASSERT_TRUE(session().run("insert into ITEM (ITEM_NAME) values ('before the loss')"));
+    other.terminate(backendPid());
+    EXPECT_FALSE(session().run("update ITEM set ITEM_CODE = 2"));
+    EXPECT_TRUE(session().rollback());
+    session().clearError();
+    EXPECT_TRUE(session().run("select 1")) << session().lastError();
+    EXPECT_EQ(items(), 0);
+}
+
+TEST_F(SessionWaitTest, WhenTheReconnectFailsTooTheServerIsReportedUnreachable)
+{
+    Session own;
+    ASSERT_TRUE(own.open(database().connectString()));
+    SqlCursor pid(own);
+    ASSERT_TRUE(pid.execute("select pg_backend_pid()::text") && pid.fetch());
+    const std::string limit = "alter database \"" + database().name() + "\" connection limit ";
+    other.exec(limit + "0");
+    other.terminate(std::string(pid.text(0)));
+
+    EXPECT_FALSE(own.run("select 1"));
+    EXPECT_EQ(own.lastSqlState(), "08006") << own.lastError();
+    own.clearError();
+    EXPECT_FALSE(own.run("select 1"));
+    EXPECT_EQ(own.lastSqlState(), "08001") << own.lastError();
+    EXPECT_EQ(own.lastError().rfind("The database server cannot be reached.", 0), 0u) << own.lastError();
+
+    other.exec(limit + "-1");
+    own.clearError();
+    EXPECT_TRUE(own.run("select 1")) << own.lastError();
+}
+
+} // namespace
