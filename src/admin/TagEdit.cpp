@@ -19,7 +19,11 @@ TagEdit::TagEdit(QWidget* parent)
     editor.setNameControl(m_name);
     editor.setWritesAllColumns();
     editor.setSaveSteps({
-        .beforeInsert = [this] { ColorsToStrings(); },
+        .beforeInsert =
+            [this] {
+                ColorsToStrings();
+                return true;
+            },
         .insertUndone = {},
         .beforeUpdate =
             [this] {

@@ -253,8 +253,8 @@ TEST_F(WorkItemImportancesTest, ARecordGoneFromALateBatchUndoesTheWholeSave)
     EXPECT_TRUE(progressSeam.windows().front().closed);
 }
 
-// The editor then says the record is gone; it never opens whichever row the reload put the cursor on.
-TEST_F(WorkItemImportancesTest, AnEditAfterASaveThatFoundItsRecordGoneStillAsksForThatRecord)
+// A failed order save stops the edit; it never opens whichever row the reload put the cursor on.
+TEST_F(WorkItemImportancesTest, AnEditWhoseOrderSaveFindsItsRecordGoneStopsAndOpensNoOtherRecord)
 {
     insertImpediments({ 10, 20, 30 });
     ASSERT_TRUE(load());
@@ -263,7 +263,7 @@ TEST_F(WorkItemImportancesTest, AnEditAfterASaveThatFoundItsRecordGoneStillAsksF
     exec("delete from IMPEDIMENT where IMPEDIMENT_ID = 3");
     panel.Edit();
     EXPECT_EQ(prompts.shownTexts(), QStringList { RowGoneWarning });
-    EXPECT_EQ(panel.editedKeys, std::vector<int> { 3 });
+    EXPECT_TRUE(panel.editedKeys.empty());
 }
 
 // A long list pays a few round trips, not one per row, and still writes each row.
