@@ -4,12 +4,14 @@
 #include "framework/ui/AnchorLayout.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDialogButtonBox>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QStyle>
@@ -110,6 +112,7 @@ int TopWindow::run()
             show();
     }
     applySizeConstraint();
+    placeOverOwner();
     show();
     raise();
     activateWindow();
@@ -120,6 +123,27 @@ int TopWindow::run()
     if (alive)
         m_loop = nullptr;
     return code;
+}
+
+// A window opens centred over the window it belongs to, as dialogs do, unless it
+// already has a place: one restored from the settings, set by the program, or
+// where the user left it in an earlier run. Without this, a desktop without a
+// window manager's placement puts every dialog in the screen's corner.
+void TopWindow::placeOverOwner()
+{
+    if (testAttribute(Qt::WA_Moved))
+        return;
+    const QWidget* owner = parentWidget() ? parentWidget()->window() : QApplication::activeWindow();
+    const QScreen* onScreen = owner && owner != this ? owner->screen() : screen();
+    if (!onScreen)
+        return;
+    const QRect available = onScreen->availableGeometry();
+    const QRect area = owner && owner != this && owner->isVisible() ? owner->frameGeometry() : available;
+    QRect frame(QPoint(), size());
+    frame.moveCenter(area.center());
+    frame.moveLeft(qMax(available.left(), qMin(frame.left(), available.x() + available.width() - frame.width())));
+    frame.moveTop(qMax(available.top(), qMin(frame.top(), available.y() + available.height() - frame.height())));
+    move(frame.topLeft());
 }
 
 void TopWindow::closeWindow()

@@ -104,6 +104,7 @@ protected:
 private:
     void updateWindowFlags();
     void applySizeConstraint();
+    void placeOverOwner();
     static bool pressButton(QAbstractButton* button);
 
     QEventLoop* m_loop = nullptr;

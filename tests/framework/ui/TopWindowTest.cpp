@@ -215,6 +215,22 @@ TEST(TopWindow, ACheckThatAddsChildrenToTheWindowLeavesTheWalkWhole)
     EXPECT_EQ(second->asked, 1);
 }
 
+TEST(TopWindow, OpensCentredOverItsOwnerUnlessItHasAPlace)
+{
+    QWidget owner;
+    owner.setGeometry(300, 200, 600, 400);
+    owner.show();
+    Dialog dialog;
+    dialog.setParent(&owner, dialog.windowFlags() | Qt::Window);
+    QPoint firstPlace;
+    runDriven(dialog, [&] { firstPlace = dialog.frameGeometry().center(); });
+    EXPECT_LE((firstPlace - owner.frameGeometry().center()).manhattanLength(), 4); // rounding of odd sizes
+
+    dialog.move(10, 20); // the user's or the settings' place is kept
+    runDriven(dialog, [&] { firstPlace = dialog.pos(); });
+    EXPECT_EQ(firstPlace, QPoint(10, 20));
+}
+
 TEST(TopWindow, EnterInALineEditPressesTheDefaultButtonOnlyThroughTheWindow)
 {
     Dialog dialog;
