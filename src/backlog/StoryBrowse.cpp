@@ -33,6 +33,12 @@ WorkItemFeatures storyFeatures()
     features.leaveCheckText
         = tr_("Story Importances (ordering) have been changed.&&Do you want to save story importances in backlog?");
     features.copyItemText = tr_("Copy selected stories to clipboard");
+    features.deleteErrorText = tr_("Error deleting selected records");
+    features.deleteLeftoverText = [](int leftover) {
+        if (leftover == 1)
+            return tr_("Selected story, cannot be deleted.");
+        return mv::fillFormat(tr_("%d selected stories, cannot be deleted."), { QString::number(leftover) });
+    };
     features.saveImportancesX = 460;
     features.saveImportancesWidth = 104;
     features.designSize = { 784, 372 };
@@ -57,14 +63,26 @@ StoryBrowse::StoryBrowse(QWidget* parent)
 {
     m_label_story_points_selelected.setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     panelLayout().addControl(&m_label_story_points_selelected, { mv::fromRight(2, 206), mv::fromBottom(5, 19) });
-    // Deleting a story must take its tasks along; until the list does that itself it
-    // offers no delete at all, neither the button nor the menu item and its key.
-    m_button_delete.hide();
+    SetUpSprintButtons();
+    // The story rules of the delete (pending order written first) replace the shared ones.
+    m_button_delete.setAction([this] { Delete(); });
     m_array.setContextMenuBuilder([this](QMenu& menu) { MenuBar(menu); });
     m_array.setOnCursorOrSelection([this] { ShowSelectedPoints(); });
 }
 
 StoryBrowse::~StoryBrowse() = default;
+
+void StoryBrowse::SetUpSprintButtons()
+{
+    m_button_set_sprint.setText(tr_("Set Sprint..."));
+    m_button_set_sprint.setToolTip(tr_("Move selected stories to a sprint"));
+    m_button_unset_sprint.setText(tr_("Unset Sprint"));
+    m_button_unset_sprint.setToolTip(tr_("Move selected stories back to Product Backlog"));
+    placeRowButton(&m_button_set_sprint, 252, 104);
+    placeRowButton(&m_button_unset_sprint, 356, 104);
+    m_button_set_sprint.setAction([this] { SetSprint(); });
+    m_button_unset_sprint.setAction([this] { UnsetSprint(); });
+}
 
 void StoryBrowse::InitProductBacklog()
 {
@@ -98,6 +116,7 @@ bool StoryBrowse::ShowProductBacklog(const mv::Value& productId)
 {
     SortByImportance();
     SetProductId(productId);
+    m_button_unset_sprint.hide();
     return LoadData();
 }
 
@@ -114,6 +133,10 @@ bool StoryBrowse::ShowSprintBacklog(const mv::Value& productId, const mv::Value&
     SortByImportance();
     SetProductId(productId);
     SetSprintId(sprintId);
+    m_button_set_sprint.setText(tr_("Move to sprint..."));
+    m_button_set_sprint.setToolTip(tr_("Move selected stories to an other sprint"));
+    m_button_unset_sprint.setText(tr_("Remove from sprint"));
+    m_button_unset_sprint.setToolTip(tr_("Move selected stories back to Product Backlog"));
     return LoadData();
 }
 
@@ -221,7 +244,17 @@ void StoryBrowse::MenuBar(QMenu& menu)
     const bool hasCursor = m_array.hasCursor();
     addMenuItem(menu, tr_("Add"), QKeySequence(Qt::Key_Insert), true, [this] { Add(); });
     addMenuItem(menu, tr_("Edit"), QKeySequence(Qt::Key_F2), hasCursor, [this] { Edit(); });
+    addMenuItem(menu, tr_("Delete\tDelete"), QKeySequence(Qt::Key_Delete), hasCursor, [this] { Delete(); });
     menu.addSeparator();
+    addMenuItem(menu, tr_("Clone"), QKeySequence(), hasCursor, [this] { CloneSelected(); });
+    if (m_array.selectedCount() > 0) {
+        menu.addSeparator();
+        addMenuItem(menu, m_button_set_sprint.text(), QKeySequence(), hasCursor, [this] { SetSprint(); });
+        if (!m_button_unset_sprint.isHidden())
+            addMenuItem(
+                menu, m_button_unset_sprint.text(), QKeySequence(), hasCursor, [this] { UnsetSprint(); });
+        menu.addSeparator();
+    }
     if (m_array.selectedCount() > 0)
         addMenuItem(menu, features().copyItemText, QKeySequence(Qt::CTRL | Qt::Key_C), true, [this] { CopyToClipboard(); });
     VisibleColumnsMenu(*menu.addMenu(tr_("Visible Columns")));

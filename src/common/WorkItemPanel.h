@@ -111,13 +111,14 @@ protected:
     void runAfterChange() const;
     void saveImportancesWhenPending();
     void placeCursorOnKey(const mv::Value& key);
+    // The delete's steps and texts as this list has them.
+    ListRowDeletion rowDeletion();
 
 private:
     void buildLayout();
     void bindActions();
     void setUpList();
     bool isSortedByImportance() const;
-    ListRowDeletion rowDeletion();
 
     WorkItemFeatures m_features;
     mv::AnchorLayout* m_layout = nullptr;
