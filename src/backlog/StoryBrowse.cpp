@@ -64,6 +64,9 @@ StoryBrowse::StoryBrowse(QWidget* parent)
     m_label_story_points_selelected.setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     panelLayout().addControl(&m_label_story_points_selelected, { mv::fromRight(2, 206), mv::fromBottom(5, 19) });
     SetUpSprintButtons();
+    panelLayout().addControl(&story_filter, { mv::stretched(4, 4), mv::fromTop(0, 54) });
+    story_filter.hide();
+    story_filter.WhenShow = [this] { ShowFiltered(); };
     // The story rules of the delete (pending order written first) replace the shared ones.
     m_button_delete.setAction([this] { Delete(); });
     m_array.setContextMenuBuilder([this](QMenu& menu) { MenuBar(menu); });
@@ -116,6 +119,7 @@ bool StoryBrowse::ShowProductBacklog(const mv::Value& productId)
 {
     SortByImportance();
     SetProductId(productId);
+    ShowFilter(true);
     m_button_unset_sprint.hide();
     return LoadData();
 }
@@ -125,6 +129,7 @@ bool StoryBrowse::ShowAllStories(const mv::Value& productId)
     // Newest first: an order by the key, which no column shows, so no header is marked.
     m_array.clearSort();
     SetProductId(productId);
+    ShowFilter(true);
     return LoadData();
 }
 
@@ -133,6 +138,7 @@ bool StoryBrowse::ShowSprintBacklog(const mv::Value& productId, const mv::Value&
     SortByImportance();
     SetProductId(productId);
     SetSprintId(sprintId);
+    ShowFilter(false);
     m_button_set_sprint.setText(tr_("Move to sprint..."));
     m_button_set_sprint.setToolTip(tr_("Move selected stories to an other sprint"));
     m_button_unset_sprint.setText(tr_("Remove from sprint"));
@@ -143,6 +149,19 @@ bool StoryBrowse::ShowSprintBacklog(const mv::Value& productId, const mv::Value&
 void StoryBrowse::SetProductId(const mv::Value& id)
 {
     product_id = id;
+    story_filter.SetProductId(id);
+}
+
+void StoryBrowse::ShowFilter(bool show)
+{
+    story_filter.setVisible(show);
+    setListTopMargin(show ? 58 : 4);
+}
+
+void StoryBrowse::ShowFiltered()
+{
+    saveImportancesWhenPending();
+    LoadData();
 }
 
 void StoryBrowse::SetSprintId(const mv::Value& id)
@@ -170,12 +189,25 @@ mv::SqlBool StoryBrowse::ViewCondition() const
     return ofProduct;
 }
 
+bool StoryBrowse::JoinsStoryTags() const
+{
+    return view_mode != View::SprintBacklog && story_filter.GetFilterBy() == StoryFilter::ByTags
+        && story_filter.HasValue();
+}
+
 mv::SqlSelect StoryBrowse::BuildQuery() const
 {
     // DISTINCT would only matter for a join that repeats stories; on STORY alone it
     // would make the server compare every row of a large backlog for nothing.
-    mv::SqlSelect select(ArrayColumns(m_array));
-    select.from(STORY).where(ViewCondition());
+    const bool joins = JoinsStoryTags();
+    mv::SqlSelect select(joins ? distinct(ArrayColumns(m_array)) : ArrayColumns(m_array));
+    if (joins)
+        select.from(STORYTAG, STORY);
+    else
+        select.from(STORY);
+    const mv::SqlBool filter
+        = view_mode == View::SprintBacklog ? mv::SqlBool::trueCondition() : story_filter.GetWhere();
+    select.where(filter && ViewCondition());
     if (IsNewestFirst())
         select.orderBy(mv::desc(STORY_ID));
     return select;
@@ -278,7 +310,15 @@ bool StoryBrowse::Drag()
         mv::Prompt::warning(tr_("Drag and Drop is not allowed here.&&Try it in Product or Sprint Backlog."));
         return false;
     }
-    return WorkItemPanel::Drag();
+    if (!WorkItemPanel::Drag())
+        return false;
+    // Whether or not it holds a value: a renumbering of the shown rows alone would
+    // make a mess of the stories the filter hides.
+    if (story_filter.GetFilterBy() != StoryFilter::AllStories) {
+        mv::Prompt::warning(tr_("Can not Drag when filter is active. Change importances directly instead."));
+        return false;
+    }
+    return true;
 }
 
 bool StoryBrowse::editRecord(const mv::Value& key)

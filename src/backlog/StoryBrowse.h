@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backlog/StoryBrowseColumns.h"
+#include "backlog/StoryFilter.h"
 #include "common/MapConvert.h"
 #include "common/WorkItemPanel.h"
 #include "framework/core/Value.h"
@@ -39,9 +40,13 @@ public:
     bool ShowAllStories(const mv::Value& productId);
     bool ShowSprintBacklog(const mv::Value& productId, const mv::Value& sprintId);
 
+    // Also gives the product to the filter.
     void SetProductId(const mv::Value& id);
     // The sprint editor gives the id of a sprint it has just saved.
     void SetSprintId(const mv::Value& id);
+
+    // The filter above the list (product backlog and all stories) and the list's top edge.
+    void ShowFilter(bool show);
 
     // The view's select of the list's indexes. It has no order (the list sorts
     // itself) except while all stories stand newest first: that is an order by the
@@ -83,6 +88,7 @@ public:
     mv::Button m_button_set_sprint;
     mv::Button m_button_unset_sprint;
     mv::Label m_label_story_points_selelected;
+    StoryFilter story_filter;
 
 protected:
     void reloadConverters() override;
@@ -97,6 +103,10 @@ private:
     void SetupColumns();
     void SortByImportance();
     mv::SqlBool ViewCondition() const;
+    // Whether the select reads STORYTAG beside STORY: only while filtering by chosen tags.
+    bool JoinsStoryTags() const;
+    // A reload the filter asks for: an order dragged but not saved is written first.
+    void ShowFiltered();
     void PlaceCursorAfterLoad(const mv::Value& rememberedKey);
     void SetUpSprintButtons();
 
