@@ -96,7 +96,7 @@ protected:
     bool editRecord(const mv::Value& key) override;
     mv::Value addRecord(double importance) override;
     bool savesImportancesAfterDrop() const override { return !sprint_id.isNull(); }
-    void deleteDependents(const mv::Value& key) override;
+    std::vector<std::string> deleteDependents(const mv::Value& key) override;
     bool finishDelete() override;
 
 private:

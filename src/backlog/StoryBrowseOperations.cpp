@@ -1,10 +1,10 @@
 #include "backlog/AffectedSprints.h"
-#include "backlog/StatementBatch.h"
 #include "backlog/StoryBrowse.h"
 #include "db/DatabaseHelpers.h"
 #include "db/ListDatabaseHelpers.h"
 #include "db/SchemaIds.h"
 #include "db/SchemaRecords.h"
+#include "db/StatementBatch.h"
 #include "framework/core/Translation.h"
 #include "framework/sql/Sql.h"
 #include "framework/ui/ProgressWindow.h"
@@ -76,9 +76,9 @@ void StoryBrowse::Delete()
         runAfterChange();
 }
 
-void StoryBrowse::deleteDependents(const Value& key)
+std::vector<std::string> StoryBrowse::deleteDependents(const Value& key)
 {
-    SqlCursor().execute(SqlDelete(TASK).where(TASK_STORY_ID == key));
+    return { SqlDelete(TASK).where(TASK_STORY_ID == key).text() };
 }
 
 bool StoryBrowse::finishDelete()

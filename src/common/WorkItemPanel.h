@@ -12,6 +12,8 @@
 #include <QWidget>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 class QMenu;
 struct ListRowDeletion;
@@ -103,7 +105,7 @@ protected:
 
     // The steps of the delete that differ per list; see ListRowDeletion.
     virtual mv::SqlBool deleteCondition(const mv::Value& key) const;
-    virtual void deleteDependents(const mv::Value&) { }
+    virtual std::vector<std::string> deleteDependents(const mv::Value&) { return {}; }
     virtual bool finishDelete() { return true; }
 
     // Runs the gate where the list has one; true where it has none.

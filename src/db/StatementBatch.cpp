@@ -1,4 +1,4 @@
-#include "backlog/StatementBatch.h"
+#include "db/StatementBatch.h"
 
 StatementBatch::StatementBatch(std::function<void(std::size_t sent)> afterBatch)
     : after_batch(std::move(afterBatch))
