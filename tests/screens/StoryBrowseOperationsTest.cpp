@@ -114,6 +114,15 @@ TEST_F(StoryBrowseOperationsTest, TheMenuOffersTheOperationsOnTheSelectedStories
         (QStringList { u"Add"_s, u"Edit"_s, u"Delete\tDelete"_s, u"-"_s, u"Clone"_s, u"-"_s,
             u"Set Sprint..."_s, u"-"_s, u"Copy selected stories to clipboard"_s, u"Visible Columns"_s }));
 
+    // The Delete key runs the story delete, which asks first.
+    list.show();
+    list.m_array.setFocus();
+    list.m_array.setCursorRow(0);
+    prompts.queue(PromptAnswer::Cancel);
+    QTest::keyClick(&list.m_array, Qt::Key_Delete);
+    EXPECT_EQ(prompts.shownTexts(), (QStringList { u"Do you really want to delete the selected record?"_s }));
+    EXPECT_EQ(scalar("select count(*) from STORY"), "2");
+
     StoryBrowse sprintBacklog;
     sprintBacklog.InitSprintBacklog();
     ASSERT_TRUE(sprintBacklog.ShowSprintBacklog(Value(1), Value(1)));
