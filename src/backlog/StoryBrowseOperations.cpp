@@ -20,7 +20,8 @@ using namespace mv;
 
 namespace {
 
-// An importance given to stories coming back when no backlog story anywhere has one.
+// What returning stories' importances are raised by when no backlog story of any
+// product has an importance.
 constexpr double FirstBacklogImportance = 10;
 
 Session& session()
