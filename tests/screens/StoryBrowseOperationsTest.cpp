@@ -1,6 +1,7 @@
 #include "SprintListTestSupport.h"
 #include "StoryBrowseTestFixture.h"
 
+#include "backlog/AffectedSprints.h"
 #include "db/SchemaIds.h"
 #include "framework/ui/list/ListDrop.h"
 #include "sprints/SprintBrowseDlg.h"
@@ -376,6 +377,17 @@ TEST_F(StoryBrowseOperationsTest, AnOrderDraggedInTheProductBacklogIsSavedBefore
 
     EXPECT_EQ(storedImportances(), "1:20 2:10 3:30 4:30");
     EXPECT_FALSE(list.m_save_importances->isEnabled());
+}
+
+TEST(AffectedSprintsTest, KeepsEachSprintOnceInTheOrderFirstMet)
+{
+    AffectedSprints affected;
+    for (const Value& id : { Value(3), Value(1), Value(3), Value(), Value(1), Value() })
+        affected.Add(id);
+    ASSERT_EQ(affected.Ids().size(), 3u);
+    EXPECT_EQ(affected.Ids()[0].toInt(), 3);
+    EXPECT_EQ(affected.Ids()[1].toInt(), 1);
+    EXPECT_TRUE(affected.Ids()[2].isNull());
 }
 
 } // namespace
