@@ -33,6 +33,12 @@ WorkItemFeatures storyFeatures()
     features.leaveCheckText
         = tr_("Story Importances (ordering) have been changed.&&Do you want to save story importances in backlog?");
     features.copyItemText = tr_("Copy selected stories to clipboard");
+    features.deleteErrorText = tr_("Error deleting selected records");
+    features.deleteLeftoverText = [](int leftover) {
+        if (leftover == 1)
+            return tr_("Selected story, cannot be deleted.");
+        return mv::fillFormat(tr_("%d selected stories, cannot be deleted."), { QString::number(leftover) });
+    };
     features.saveImportancesX = 460;
     features.saveImportancesWidth = 104;
     features.designSize = { 784, 372 };
@@ -57,14 +63,29 @@ StoryBrowse::StoryBrowse(QWidget* parent)
 {
     m_label_story_points_selelected.setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     panelLayout().addControl(&m_label_story_points_selelected, { mv::fromRight(2, 206), mv::fromBottom(5, 19) });
-    // Deleting a story must take its tasks along; until the list does that itself it
-    // offers no delete at all, neither the button nor the menu item and its key.
-    m_button_delete.hide();
+    SetUpSprintButtons();
+    panelLayout().addControl(&story_filter, { mv::stretched(4, 4), mv::fromTop(0, 54) });
+    story_filter.hide();
+    story_filter.WhenShow = [this] { ShowFiltered(); };
+    // The story rules of the delete (pending order written first) replace the shared ones.
+    m_button_delete.setAction([this] { Delete(); });
     m_array.setContextMenuBuilder([this](QMenu& menu) { MenuBar(menu); });
     m_array.setOnCursorOrSelection([this] { ShowSelectedPoints(); });
 }
 
 StoryBrowse::~StoryBrowse() = default;
+
+void StoryBrowse::SetUpSprintButtons()
+{
+    m_button_set_sprint.setText(tr_("Set Sprint..."));
+    m_button_set_sprint.setToolTip(tr_("Move selected stories to a sprint"));
+    m_button_unset_sprint.setText(tr_("Unset Sprint"));
+    m_button_unset_sprint.setToolTip(tr_("Move selected stories back to Product Backlog"));
+    placeRowButton(&m_button_set_sprint, 252, 104);
+    placeRowButton(&m_button_unset_sprint, 356, 104);
+    m_button_set_sprint.setAction([this] { SetSprint(); });
+    m_button_unset_sprint.setAction([this] { UnsetSprint(); });
+}
 
 void StoryBrowse::InitProductBacklog()
 {
@@ -98,6 +119,8 @@ bool StoryBrowse::ShowProductBacklog(const mv::Value& productId)
 {
     SortByImportance();
     SetProductId(productId);
+    ShowFilter(true);
+    m_button_unset_sprint.hide();
     return LoadData();
 }
 
@@ -106,6 +129,7 @@ bool StoryBrowse::ShowAllStories(const mv::Value& productId)
     // Newest first: an order by the key, which no column shows, so no header is marked.
     m_array.clearSort();
     SetProductId(productId);
+    ShowFilter(true);
     return LoadData();
 }
 
@@ -114,12 +138,30 @@ bool StoryBrowse::ShowSprintBacklog(const mv::Value& productId, const mv::Value&
     SortByImportance();
     SetProductId(productId);
     SetSprintId(sprintId);
+    ShowFilter(false);
+    m_button_set_sprint.setText(tr_("Move to sprint..."));
+    m_button_set_sprint.setToolTip(tr_("Move selected stories to an other sprint"));
+    m_button_unset_sprint.setText(tr_("Remove from sprint"));
+    m_button_unset_sprint.setToolTip(tr_("Move selected stories back to Product Backlog"));
     return LoadData();
 }
 
 void StoryBrowse::SetProductId(const mv::Value& id)
 {
     product_id = id;
+    story_filter.SetProductId(id);
+}
+
+void StoryBrowse::ShowFilter(bool show)
+{
+    story_filter.setVisible(show);
+    setListTopMargin(show ? 58 : 4);
+}
+
+void StoryBrowse::ShowFiltered()
+{
+    saveImportancesWhenPending();
+    LoadData();
 }
 
 void StoryBrowse::SetSprintId(const mv::Value& id)
@@ -147,12 +189,25 @@ mv::SqlBool StoryBrowse::ViewCondition() const
     return ofProduct;
 }
 
+bool StoryBrowse::JoinsStoryTags() const
+{
+    return view_mode != View::SprintBacklog && story_filter.GetFilterBy() == StoryFilter::ByTags
+        && story_filter.HasValue();
+}
+
 mv::SqlSelect StoryBrowse::BuildQuery() const
 {
     // DISTINCT would only matter for a join that repeats stories; on STORY alone it
     // would make the server compare every row of a large backlog for nothing.
-    mv::SqlSelect select(ArrayColumns(m_array));
-    select.from(STORY).where(ViewCondition());
+    const bool joins = JoinsStoryTags();
+    mv::SqlSelect select(joins ? distinct(ArrayColumns(m_array)) : ArrayColumns(m_array));
+    if (joins)
+        select.from(STORYTAG, STORY);
+    else
+        select.from(STORY);
+    const mv::SqlBool filter
+        = view_mode == View::SprintBacklog ? mv::SqlBool::trueCondition() : story_filter.GetWhere();
+    select.where(filter && ViewCondition());
     if (IsNewestFirst())
         select.orderBy(mv::desc(STORY_ID));
     return select;
@@ -221,7 +276,17 @@ void StoryBrowse::MenuBar(QMenu& menu)
     const bool hasCursor = m_array.hasCursor();
     addMenuItem(menu, tr_("Add"), QKeySequence(Qt::Key_Insert), true, [this] { Add(); });
     addMenuItem(menu, tr_("Edit"), QKeySequence(Qt::Key_F2), hasCursor, [this] { Edit(); });
+    addMenuItem(menu, tr_("Delete\tDelete"), QKeySequence(Qt::Key_Delete), hasCursor, [this] { Delete(); });
     menu.addSeparator();
+    addMenuItem(menu, tr_("Clone"), QKeySequence(), hasCursor, [this] { CloneSelected(); });
+    if (m_array.selectedCount() > 0) {
+        menu.addSeparator();
+        addMenuItem(menu, m_button_set_sprint.text(), QKeySequence(), hasCursor, [this] { SetSprint(); });
+        if (!m_button_unset_sprint.isHidden())
+            addMenuItem(
+                menu, m_button_unset_sprint.text(), QKeySequence(), hasCursor, [this] { UnsetSprint(); });
+        menu.addSeparator();
+    }
     if (m_array.selectedCount() > 0)
         addMenuItem(menu, features().copyItemText, QKeySequence(Qt::CTRL | Qt::Key_C), true, [this] { CopyToClipboard(); });
     VisibleColumnsMenu(*menu.addMenu(tr_("Visible Columns")));
@@ -246,7 +311,15 @@ bool StoryBrowse::Drag()
         mv::Prompt::warning(tr_("Drag and Drop is not allowed here.&&Try it in Product or Sprint Backlog."));
         return false;
     }
-    return WorkItemPanel::Drag();
+    if (!WorkItemPanel::Drag())
+        return false;
+    // Whether or not it holds a value: a renumbering of the shown rows alone would
+    // make a mess of the stories the filter hides.
+    if (story_filter.GetFilterBy() != StoryFilter::AllStories) {
+        mv::Prompt::warning(tr_("Can not Drag when filter is active. Change importances directly instead."));
+        return false;
+    }
+    return true;
 }
 
 bool StoryBrowse::editRecord(const mv::Value& key)

@@ -1,12 +1,18 @@
 #pragma once
 
 #include "backlog/StoryBrowseColumns.h"
+#include "backlog/StoryFilter.h"
 #include "common/MapConvert.h"
 #include "common/WorkItemPanel.h"
 #include "framework/core/Value.h"
 #include "framework/sql/SqlSelect.h"
+#include "framework/sql/SqlUpdate.h"
+#include "framework/ui/Button.h"
 #include "framework/ui/Label.h"
 
+#include <functional>
+
+class AffectedSprints;
 class QMenu;
 
 // The list of stories, in one of three views chosen once by an Init call: the
@@ -34,9 +40,13 @@ public:
     bool ShowAllStories(const mv::Value& productId);
     bool ShowSprintBacklog(const mv::Value& productId, const mv::Value& sprintId);
 
+    // Also gives the product to the filter.
     void SetProductId(const mv::Value& id);
     // The sprint editor gives the id of a sprint it has just saved.
     void SetSprintId(const mv::Value& id);
+
+    // The filter above the list (product backlog and all stories) and the list's top edge.
+    void ShowFilter(bool show);
 
     // The view's select of the list's indexes. It has no order (the list sorts
     // itself) except while all stories stand newest first: that is an order by the
@@ -62,7 +72,23 @@ public:
     // Whether the rows stand newest first, the order no column of the list gives.
     bool IsNewestFirst() const;
 
+    // The operations on the selected stories. Each asks the change gate first,
+    // writes an order still pending from a drag, works in one transaction that
+    // also recomputes the estimated velocity of every sprint it touched, and then
+    // brings the list up to date and runs after_change.
+    // Deletes the stories with their tasks; rows leave the list once committed.
+    void Delete();
+    // Back to the product backlog, ahead of the stories already there.
+    void UnsetSprint();
+    // Into the sprint picked in the sprint picker.
+    void SetSprint();
+    // Copies with their tasks and tags, named "Clone of ..." and given the next codes.
+    void CloneSelected();
+
+    mv::Button m_button_set_sprint;
+    mv::Button m_button_unset_sprint;
     mv::Label m_label_story_points_selelected;
+    StoryFilter story_filter;
 
 protected:
     void reloadConverters() override;
@@ -70,12 +96,33 @@ protected:
     bool editRecord(const mv::Value& key) override;
     mv::Value addRecord(double importance) override;
     bool savesImportancesAfterDrop() const override { return !sprint_id.isNull(); }
+    std::vector<std::string> deleteDependents(const mv::Value& key) override;
+    bool finishDelete() override;
 
 private:
     void SetupColumns();
     void SortByImportance();
     mv::SqlBool ViewCondition() const;
+    // Whether the select reads STORYTAG beside STORY: only while filtering by chosen tags.
+    bool JoinsStoryTags() const;
+    // A reload the filter asks for: an order dragged but not saved is written first.
+    void ShowFiltered();
     void PlaceCursorAfterLoad(const mv::Value& rememberedKey);
+    void SetUpSprintButtons();
+
+    // Asks the gate, insists on a selection and writes a pending order; false to stop.
+    bool ReadyForSelectedStories();
+    // Inside the operation's transaction; false when a step has reported and rolled back.
+    bool MoveToProductBacklog();
+    bool MoveToSprint(const mv::Value& sprintId);
+    // One update per selected story, pipelined, with each story's former sprint
+    // added to the affected ones, which are then recomputed.
+    bool UpdateSelectedStories(const QString& progressText, AffectedSprints& affected,
+        const std::function<mv::SqlUpdate(const mv::Value& key)>& update);
+    // The new STORY_ID, or Null when the clone failed (reported and rolled back).
+    mv::Value CloneStory(const mv::Value& id);
+    // Commits the moves or clones with the error text, then reloads; false when not committed.
+    bool CommitAndReload(const QString& errorText);
 
     View view_mode = View::None;
     mv::Value sprint_id;

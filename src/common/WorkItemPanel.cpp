@@ -215,7 +215,7 @@ ListRowDeletion WorkItemPanel::rowDeletion()
     ListRowDeletion deletion;
     deletion.table = m_features.table;
     deletion.condition = [this](const mv::Value& key) { return deleteCondition(key); };
-    deletion.dependents = [this](const mv::Value& key) { deleteDependents(key); };
+    deletion.dependents = [this](const mv::Value& key) { return deleteDependents(key); };
     deletion.closingWork = [this] { return finishDelete(); };
     deletion.commitErrorText = m_features.deleteErrorText;
     deletion.leftoverText = m_features.deleteLeftoverText;

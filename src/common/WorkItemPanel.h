@@ -12,6 +12,8 @@
 #include <QWidget>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 class QMenu;
 struct ListRowDeletion;
@@ -103,7 +105,7 @@ protected:
 
     // The steps of the delete that differ per list; see ListRowDeletion.
     virtual mv::SqlBool deleteCondition(const mv::Value& key) const;
-    virtual void deleteDependents(const mv::Value&) { }
+    virtual std::vector<std::string> deleteDependents(const mv::Value&) { return {}; }
     virtual bool finishDelete() { return true; }
 
     // Runs the gate where the list has one; true where it has none.
@@ -112,6 +114,8 @@ protected:
     // Writes a pending order; false when it could not be written (reported).
     bool saveImportancesWhenPending();
     void placeCursorOnKey(const mv::Value& key);
+    // The delete's steps and texts as this list has them.
+    ListRowDeletion rowDeletion();
 
 private:
     void buildLayout();
@@ -121,7 +125,6 @@ private:
     // After a save that found a record gone: the rows as they are stored now, in
     // the user's order where the list can keep an unsaved one.
     void reloadKeepingPendingOrder();
-    ListRowDeletion rowDeletion();
 
     WorkItemFeatures m_features;
     mv::AnchorLayout* m_layout = nullptr;

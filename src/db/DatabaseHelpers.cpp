@@ -4,6 +4,8 @@
 #include "framework/core/Translation.h"
 #include "framework/sql/Sql.h"
 
+#include <libpq-fe.h>
+
 #include <algorithm>
 #include <string_view>
 
@@ -19,9 +21,19 @@ Value firstValue(const std::string& statement)
     return cursor.value(0);
 }
 
+// Inside a transaction that a statement has already failed, that failure is what the
+// caller's check must report; cleared, only the "transaction is aborted" of the
+// statements after it would be left to show.
+void clearErrorUnlessTransactionFailed(Session& session)
+{
+    if (session.connection() && PQtransactionStatus(session.connection()) == PQTRANS_INERROR)
+        return;
+    session.clearError();
+}
+
 Value selectSingleValueText(const std::string& statement)
 {
-    Session::defaultSession().clearError();
+    clearErrorUnlessTransactionFailed(Session::defaultSession());
     return firstValue(statement);
 }
 

@@ -14,7 +14,9 @@
 void SetStoryTags(const mv::Value& storyId, const std::string& tagIds);
 
 // The first column of the first row, as the database typed it. Null for no row,
-// a NULL value or a failed select; a failure stays recorded in the session.
+// a NULL value or a failed select; a failure stays recorded in the session. The
+// session's error is cleared first, except inside a transaction that has already
+// failed: then the failure that broke it stays the one recorded.
 mv::Value SelectSingleValue(const mv::SqlSelect& select);
 
 // The database server's current date, or Null.

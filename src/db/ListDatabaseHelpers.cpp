@@ -1,5 +1,6 @@
 #include "db/ListDatabaseHelpers.h"
 
+#include "db/StatementBatch.h"
 #include "framework/core/Qtf.h"
 #include "framework/core/Translation.h"
 #include "framework/sql/Sql.h"
@@ -33,23 +34,33 @@ mv::Value keyBelowSelection(const mv::ListControl& list, const std::vector<int>&
 }
 
 // Deletes the selected rows, from the last to the first, inside the open
-// transaction; returns the rows whose delete removed something, last first.
+// transaction; returns the rows whose delete removed something, last first. A
+// row's dependent statements run only once its delete is known to have removed it.
 std::vector<int> deleteRows(const mv::ListControl& list, const std::vector<int>& selected,
     const ListRowDeletion& deletion, mv::ProgressWindow& progress)
 {
     const mv::SqlId keyColumn = list.listModel().indexId(0);
+    const std::vector<int> lastFirst(selected.rbegin(), selected.rend());
+    StatementBatch deletes;
+    for (int row : lastFirst) {
+        const mv::Value& key = list.key(row);
+        deletes.Add(mv::SqlDelete(deletion.table)
+                        .where(deletion.condition ? deletion.condition(key) : (keyColumn == key)));
+    }
+    deletes.Flush();
     std::vector<int> deleted;
-    mv::SqlCursor cursor;
-    for (auto row = selected.rbegin(); row != selected.rend(); ++row) {
-        const mv::Value key = list.key(*row);
-        const mv::SqlBool condition = deletion.condition ? deletion.condition(key) : (keyColumn == key);
-        if (!cursor.execute(mv::SqlDelete(deletion.table).where(condition)) || cursor.rowsAffected() == 0)
+    StatementBatch dependents;
+    for (std::size_t i = 0; i < lastFirst.size(); ++i) {
+        const mv::SqlStatementOutcome& outcome = deletes.Outcomes()[i];
+        if (!outcome.succeeded || outcome.rowsAffected == 0)
             continue;
-        deleted.push_back(*row);
+        deleted.push_back(lastFirst[i]);
         if (deletion.dependents)
-            deletion.dependents(key);
+            for (std::string& statement : deletion.dependents(list.key(lastFirst[i])))
+                dependents.Add(std::move(statement));
         progress.step();
     }
+    dependents.Flush();
     return deleted;
 }
 

@@ -9,6 +9,8 @@
 #include <QString>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace mv {
 class ListControl;
@@ -32,8 +34,9 @@ struct ListRowDeletion {
     mv::SqlId table;
     // The condition that deletes one row; without one, the key column equals the key.
     std::function<mv::SqlBool(const mv::Value& key)> condition;
-    // Statements for a row whose delete removed something (its dependent rows).
-    std::function<void(const mv::Value& key)> dependents;
+    // The statements for a row whose delete removed something (its dependent rows);
+    // they are sent pipelined after the deletes, each only for such a row.
+    std::function<std::vector<std::string>(const mv::Value& key)> dependents;
     // Work after the last row, before the commit. False: it has already reported
     // and rolled back, and the delete stops.
     std::function<bool()> closingWork;
@@ -45,7 +48,7 @@ struct ListRowDeletion {
 };
 
 // Asks, deletes the selected rows in one transaction with a progress window and
-// reports. Rows leave the list only once the transaction has committed, so a
+// reports. The deletes go pipelined, a batch per round trip, last row first. Rows leave the list only once the transaction has committed, so a
 // rolled-back delete never shows rows as gone that still exist; rows whose delete
 // removed nothing stay selected and are counted in the leftover information.
 // True when the transaction committed.

@@ -128,9 +128,10 @@ void SprintBrowse::Delete()
     deletion.condition
         = [](const mv::Value& id) { return SPRINT_ID == id && SPRINT_STATE == SprintInPlanning; };
     deletion.dependents = [](const mv::Value& id) {
-        mv::SqlCursor cursor;
-        cursor.execute(mv::SqlUpdate(STORY).set(STORY_SPRINT_ID, mv::SqlVal()).where(STORY_SPRINT_ID == id));
-        cursor.execute(mv::SqlUpdate(TASK).set(TASK_SPRINT_ID, mv::SqlVal()).where(TASK_SPRINT_ID == id));
+        return std::vector<std::string> {
+            mv::SqlUpdate(STORY).set(STORY_SPRINT_ID, mv::SqlVal()).where(STORY_SPRINT_ID == id).text(),
+            mv::SqlUpdate(TASK).set(TASK_SPRINT_ID, mv::SqlVal()).where(TASK_SPRINT_ID == id).text(),
+        };
     };
     deletion.closingWork = [&reachedCommit] {
         reachedCommit = true;

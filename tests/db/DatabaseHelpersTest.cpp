@@ -97,6 +97,20 @@ TEST_F(DatabaseHelpersTest, SelectSingleValueGivesNullOnFailureAndKeepsTheError)
     EXPECT_TRUE(errorReports.reports().isEmpty());
 }
 
+TEST_F(DatabaseHelpersTest, SelectSingleValueKeepsTheFailureThatBrokeTheOpenTransaction)
+{
+    ASSERT_TRUE(session().begin());
+    recordFailure();
+    EXPECT_TRUE(SelectSingleValue(SqlSelect(STORY_ID).from(STORY)).isNull());
+    EXPECT_TRUE(failureKept()) << session().lastError();
+    session().rollback();
+
+    // Outside a failed transaction an earlier error is cleared as before.
+    recordFailure();
+    SelectSingleValue(SqlSelect(STORY_ID).from(STORY));
+    EXPECT_FALSE(session().wasError());
+}
+
 TEST_F(DatabaseHelpersTest, DbCurrentDateIsTheServersDate)
 {
     const Value today = DbCurrentDate();

@@ -224,7 +224,9 @@ TEST_F(ListDatabaseHelpersTest, DeleteListRowsRunsTheListsStepsInsideItsTransact
     };
     deletion.dependents = [&](const Value& key) {
         dependentsOf.push_back(key.toInt());
-        SqlCursor().execute(SqlUpdate(IMPEDIMENT).set(IMPEDIMENT_NOTES, "touched").where(IMPEDIMENT_ID == 1));
+        return std::vector<std::string> {
+            SqlUpdate(IMPEDIMENT).set(IMPEDIMENT_NOTES, "touched").where(IMPEDIMENT_ID == 1).text()
+        };
     };
     deletion.commitErrorText = DeleteError;
     deletion.leftoverText = [](int n) { return QStringLiteral("left %1").arg(n); };

@@ -275,24 +275,16 @@ TEST(StoryBrowsePointsTest, NumbersHaveAtMostSixDecimalsAndTheLanguagesSeparator
     QLocale::setDefault(previous);
 }
 
-TEST_F(StoryBrowseTest, TheListOffersNoDeleteAndTheCopyItemOnlyForASelection)
+TEST_F(StoryBrowseTest, TheListOffersTheCopyItemOnlyForASelection)
 {
     insertBacklogAndSprint();
     list.InitProductBacklog();
     ASSERT_TRUE(list.ShowProductBacklog(Value(1)));
-    EXPECT_TRUE(list.m_button_delete.isHidden());
 
     select(list, {});
-    EXPECT_EQ(menuTexts(), (QStringList { u"Add"_s, u"Edit"_s, u"-"_s, u"Visible Columns"_s }));
+    EXPECT_FALSE(menuTexts().contains(u"Copy selected stories to clipboard"_s));
     select(list, { 0 });
-    EXPECT_EQ(menuTexts(),
-        (QStringList { u"Add"_s, u"Edit"_s, u"-"_s, u"Copy selected stories to clipboard"_s, u"Visible Columns"_s }));
-
-    list.show();
-    list.m_array.setFocus();
-    QTest::keyClick(&list.m_array, Qt::Key_Delete);
-    EXPECT_TRUE(prompts.shown().isEmpty());
-    EXPECT_EQ(scalar("select count(*) from STORY"), "6");
+    EXPECT_TRUE(menuTexts().contains(u"Copy selected stories to clipboard"_s));
 }
 
 TEST_F(StoryBrowseTest, TheCopyGivesTagNamesWhereTheListShowsChips)

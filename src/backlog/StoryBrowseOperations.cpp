@@ -1,0 +1,226 @@
+#include "backlog/AffectedSprints.h"
+#include "backlog/StoryBrowse.h"
+#include "db/DatabaseHelpers.h"
+#include "db/ListDatabaseHelpers.h"
+#include "db/SchemaIds.h"
+#include "db/SchemaRecords.h"
+#include "db/StatementBatch.h"
+#include "framework/core/Translation.h"
+#include "framework/sql/Sql.h"
+#include "framework/ui/ProgressWindow.h"
+#include "framework/ui/Prompt.h"
+#include "sprints/SprintBrowseDlg.h"
+
+// The operations on the selected stories: delete, back to the product backlog,
+// into a sprint, and clone. Each runs in one transaction on the default session;
+// the statements of many rows go pipelined, a batch per round trip, except where a
+// statement needs the answer of the one before it.
+
+using namespace mv;
+
+namespace {
+
+// What returning stories' importances are raised by when no backlog story of any
+// product has an importance.
+constexpr double FirstBacklogImportance = 10;
+
+Session& session()
+{
+    return Session::defaultSession();
+}
+
+void beginOperation()
+{
+    session().clearError();
+    session().begin();
+}
+
+// "Clone of <name>", but a clone of a clone keeps its one prefix.
+std::string cloneName(const std::string& name)
+{
+    const QString source = QString::fromStdString(name);
+    if (source.startsWith(tr_("Clone of")))
+        return name;
+    return fillFormat(tr_("Clone of %s"), { source }).toStdString();
+}
+
+} // namespace
+
+bool StoryBrowse::ReadyForSelectedStories()
+{
+    if (!passesChangeGate())
+        return false;
+    if (m_array.selectedCount() == 0) {
+        Prompt::warning(tr_("Select stories first."));
+        return false;
+    }
+    // A reload would drop an order the user dragged but has not saved yet.
+    saveImportancesWhenPending();
+    return true;
+}
+
+bool StoryBrowse::CommitAndReload(const QString& errorText)
+{
+    if (!commitOrReport(errorText))
+        return false;
+    LoadData();
+    runAfterChange();
+    return true;
+}
+
+void StoryBrowse::Delete()
+{
+    if (!passesChangeGate())
+        return;
+    saveImportancesWhenPending();
+    if (DeleteListRows(m_array, rowDeletion()))
+        runAfterChange();
+}
+
+std::vector<std::string> StoryBrowse::deleteDependents(const Value& key)
+{
+    return { SqlDelete(TASK).where(TASK_STORY_ID == key).text() };
+}
+
+bool StoryBrowse::finishDelete()
+{
+    // The rows leave the list only after the commit, so every selected row is still
+    // here to say which sprint it was in, whether its delete removed it or not.
+    AffectedSprints affected;
+    const std::vector<int> selected = m_array.selectedRows();
+    for (auto row = selected.rbegin(); row != selected.rend(); ++row)
+        affected.Add(m_array.get(*row, STORY_SPRINT_ID));
+    return affected.Recalc();
+}
+
+void StoryBrowse::UnsetSprint()
+{
+    if (!ReadyForSelectedStories())
+        return;
+    beginOperation();
+    if (MoveToProductBacklog())
+        CommitAndReload(tr_("Error moving stories."));
+}
+
+bool StoryBrowse::MoveToProductBacklog()
+{
+    // Over the backlog stories of every product, so the returning stories come first.
+    const Value highest
+        = SelectSingleValue(SqlSelect(maxOf(STORY_IMPORTANCE)).from(STORY).where(isNull(STORY_SPRINT_ID)));
+    const Value raise = highest.isNull() ? Value(FirstBacklogImportance) : highest;
+    AffectedSprints affected;
+    return UpdateSelectedStories(
+        tr_("Moving stories back to Product Backlog..."), affected, [&](const Value& key) {
+            return SqlUpdate(STORY)
+                .set(STORY_SPRINT_ID, SqlVal())
+                .set(STORY_IMPORTANCE, STORY_IMPORTANCE + SqlVal(raise))
+                .where(STORY_ID == key);
+        });
+}
+
+bool StoryBrowse::UpdateSelectedStories(const QString& progressText, AffectedSprints& affected,
+    const std::function<SqlUpdate(const Value&)>& update)
+{
+    const std::vector<int> selected = m_array.selectedRows();
+    ProgressWindow progress(progressText, static_cast<int>(selected.size()));
+    StatementBatch batch([&](std::size_t sent) { progress.setPos(selected[sent - 1]); });
+    for (int row : selected) {
+        batch.Add(update(m_array.key(row)));
+        affected.Add(m_array.get(row, STORY_SPRINT_ID));
+    }
+    batch.Flush();
+    return affected.Recalc();
+}
+
+void StoryBrowse::SetSprint()
+{
+    if (!ReadyForSelectedStories())
+        return;
+    // Picked before the transaction begins: the picker's own sprint editor saves in
+    // transactions of its own, which must not end or join this one.
+    SprintBrowseDlg picker(this);
+    const Value sprintId = picker.Run(product_id);
+    beginOperation();
+    if (MoveToSprint(sprintId))
+        CommitAndReload(tr_("Error moving stories."));
+}
+
+bool StoryBrowse::MoveToSprint(const Value& sprintId)
+{
+    if (sprintId.isNull())
+        return true;
+    // The picked sprint is recomputed first, then the ones the stories leave.
+    AffectedSprints affected;
+    affected.Add(sprintId);
+    return UpdateSelectedStories(tr_("Moving stories back to Sprint..."), affected, [&](const Value& key) {
+        return SqlUpdate(STORY).set(STORY_SPRINT_ID, sprintId).where(STORY_ID == key);
+    });
+}
+
+void StoryBrowse::CloneSelected()
+{
+    if (!ReadyForSelectedStories())
+        return;
+    ProgressWindow progress(tr_("Cloning stories..."));
+    beginOperation();
+    AffectedSprints affected;
+    Value last;
+    for (int row : m_array.selectedRows()) {
+        affected.Add(m_array.get(row, STORY_SPRINT_ID));
+        last = CloneStory(m_array.key(row));
+        if (last.isNull())
+            return;
+        progress.step();
+    }
+    if (!affected.Recalc())
+        return;
+    progress.close();
+    if (CommitAndReload(tr_("Error cloning story.")))
+        placeCursorOnKey(last);
+}
+
+Value StoryBrowse::CloneStory(const Value& id)
+{
+    S_STORY story;
+    SqlCursor cursor;
+    const bool read = cursor.execute(SqlSelect(AsFields(story)).from(STORY).where(STORY_ID == id));
+    // A failing select is reported as itself, with the statement; a story another
+    // user has deleted meanwhile is simply not there.
+    if (!read) {
+        errorRollback(tr_("Unable to access database"));
+        return Value();
+    }
+    if (!cursor.fetch(AsFields(story))) {
+        session().rollback();
+        Prompt::warning(tr_("Unable to access database"));
+        return Value();
+    }
+    story.STORY_NAME = cloneName(story.STORY_NAME);
+    // Read inside the transaction, so it counts the clones inserted before this one.
+    const Value highest = SelectSingleValue(
+        SqlSelect(maxOf(STORY_CODE)).from(STORY).where(STORY_PRODUCT_ID == story.STORY_PRODUCT_ID));
+    story.STORY_CODE = (highest.isNull() ? 0 : highest.toInt()) + 1;
+    cursor.execute(SqlInsert::recordWithoutKey(AsFields(story)));
+    const Value newId = LastInsertId(STORY, STORY_ID);
+    if (errorRollback(tr_("Unable to save clone of story.")))
+        return Value();
+    SetStoryTags(newId, story.STORY_TAG_IDS);
+
+    S_TASK task;
+    TaskRecordList tasks;
+    cursor.execute(SqlSelect(AsFields(task)).from(TASK).where(TASK_STORY_ID == id));
+    while (cursor.fetch(AsFields(task)))
+        tasks.Add(task);
+    if (tasks.GetCount() == 0)
+        return newId;
+    StatementBatch inserts;
+    for (std::size_t i = 0; i < tasks.GetCount(); ++i) {
+        S_TASK copy = tasks[i];
+        copy.TASK_STORY_ID = newId.toInt64();
+        inserts.Add(SqlInsert::recordWithoutKey(AsFields(copy)));
+    }
+    inserts.Flush();
+    if (errorRollback(tr_("Unable to save tasks of story.")))
+        return Value();
+    return newId;
+}

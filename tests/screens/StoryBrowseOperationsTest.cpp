@@ -1,0 +1,393 @@
+#include "SprintListTestSupport.h"
+#include "StoryBrowseTestFixture.h"
+
+#include "backlog/AffectedSprints.h"
+#include "db/SchemaIds.h"
+#include "framework/ui/list/ListDrop.h"
+#include "sprints/SprintBrowseDlg.h"
+
+#include <QMenu>
+#include <QTest>
+
+using namespace mv;
+using namespace Qt::StringLiterals;
+using sprinttest::NextModalWindow;
+
+namespace {
+
+class StoryBrowseOperationsTest : public StoryBrowseDatabaseTest {
+protected:
+    void SetUp() override
+    {
+        StoryBrowseDatabaseTest::SetUp();
+        if (IsSkipped())
+            return;
+        exec("drop trigger if exists refuse_row on STORY; drop trigger if exists refuse_row on TASK;"
+             "drop function if exists refuse_row();"
+             // Sprints 3 and 4 of product 1, in planning like sprint 1.
+             "insert into SPRINT (SPRINT_PRODUCT_ID, SPRINT_NAME, SPRINT_STATE, SPRINT_ESTIMATED_VELOCITY)"
+             " values (1, 'Sprint Three', 0, 99), (1, 'Sprint Four', 0, 99);"
+             "update SPRINT set SPRINT_ESTIMATED_VELOCITY = 99");
+        list.after_change = [this] { ++changes; };
+    }
+
+    void showAllStories()
+    {
+        list.InitAllStories();
+        ASSERT_TRUE(list.ShowAllStories(Value(1)));
+    }
+    void showProductBacklog()
+    {
+        list.InitProductBacklog();
+        ASSERT_TRUE(list.ShowProductBacklog(Value(1)));
+    }
+    // Selects the rows of the stories with these ids.
+    void selectStories(const std::vector<int>& ids)
+    {
+        std::vector<int> rows;
+        for (int id : ids)
+            rows.push_back(list.m_array.findRow(Value(id)));
+        select(list, rows);
+    }
+    void insertTasks(int story, int count)
+    {
+        for (int i = 1; i <= count; ++i)
+            exec("insert into TASK (TASK_STORY_ID, TASK_NAME, TASK_HOURS_ESTIMATED) values ("
+                + std::to_string(story) + ", 'task " + std::to_string(i) + "', " + std::to_string(i) + ")");
+    }
+    std::string velocities()
+    {
+        return scalar(
+            "select string_agg(SPRINT_ID || ':' || coalesce(SPRINT_ESTIMATED_VELOCITY::text, 'NULL'),"
+            " ' ' order by SPRINT_ID) from SPRINT");
+    }
+    std::string storyColumn(const std::string& column)
+    {
+        return scalar("select string_agg(STORY_ID || ':' || coalesce(" + column
+            + "::text, 'NULL'), ' ' order by STORY_ID) from STORY");
+    }
+    // Every update (or delete) of the table's row with this id fails, as a lock held elsewhere would.
+    void refuse(const std::string& table, const std::string& event, const std::string& idColumn, int id)
+    {
+        exec("create function refuse_row() returns trigger language plpgsql as $$ begin if old." + idColumn
+            + " = " + std::to_string(id)
+            + " then raise exception 'row is locked'; end if;"
+              " if TG_OP = 'DELETE' then return old; end if; return new; end $$;"
+              "create trigger refuse_row before "
+            + event + " on " + table + " for each row execute function refuse_row()");
+    }
+    QStringList menuTexts()
+    {
+        const std::unique_ptr<QMenu> menu = list.m_array.buildContextMenu();
+        QStringList texts;
+        for (const QAction* action : menu->actions())
+            texts << (action->isSeparator() ? u"-"_s : action->text());
+        return texts;
+    }
+    // Picks the sprint with the id in the next sprint picker; 0 cancels it.
+    static std::unique_ptr<NextModalWindow<SprintBrowseDlg>> pickSprint(int sprint)
+    {
+        return std::make_unique<NextModalWindow<SprintBrowseDlg>>([sprint](SprintBrowseDlg& picker) {
+            if (sprint == 0) {
+                picker.cancel.click();
+                return;
+            }
+            picker.Browse().m_array.setCursorRow(picker.Browse().m_array.findRow(Value(sprint)));
+            picker.ok.click();
+        });
+    }
+
+    StoryBrowse list;
+    int changes = 0;
+};
+
+TEST_F(StoryBrowseOperationsTest, TheMenuOffersTheOperationsOnTheSelectedStoriesPerView)
+{
+    insertStories({ { .name = "a", .importance = 10 }, { .name = "b", .importance = 20, .sprint = 1 } });
+    showProductBacklog();
+    EXPECT_FALSE(list.m_button_delete.isHidden());
+    EXPECT_TRUE(list.m_button_unset_sprint.isHidden());
+    select(list, {});
+    EXPECT_EQ(menuTexts(),
+        (QStringList { u"Add"_s, u"Edit"_s, u"Delete\tDelete"_s, u"-"_s, u"Clone"_s, u"Visible Columns"_s }));
+    select(list, { 0 });
+    EXPECT_EQ(menuTexts(),
+        (QStringList { u"Add"_s, u"Edit"_s, u"Delete\tDelete"_s, u"-"_s, u"Clone"_s, u"-"_s,
+            u"Set Sprint..."_s, u"-"_s, u"Copy selected stories to clipboard"_s, u"Visible Columns"_s }));
+
+    // The Delete key runs the story delete, which asks first.
+    list.show();
+    list.m_array.setFocus();
+    list.m_array.setCursorRow(0);
+    prompts.queue(PromptAnswer::Cancel);
+    QTest::keyClick(&list.m_array, Qt::Key_Delete);
+    EXPECT_EQ(prompts.shownTexts(), (QStringList { u"Do you really want to delete the selected record?"_s }));
+    EXPECT_EQ(scalar("select count(*) from STORY"), "2");
+
+    StoryBrowse sprintBacklog;
+    sprintBacklog.InitSprintBacklog();
+    ASSERT_TRUE(sprintBacklog.ShowSprintBacklog(Value(1), Value(1)));
+    select(sprintBacklog, { 0 });
+    const std::unique_ptr<QMenu> menu = sprintBacklog.m_array.buildContextMenu();
+    QStringList texts;
+    for (const QAction* action : menu->actions())
+        texts << action->text();
+    EXPECT_TRUE(texts.contains(u"Move to sprint..."_s));
+    EXPECT_TRUE(texts.contains(u"Remove from sprint"_s));
+}
+
+TEST_F(StoryBrowseOperationsTest, DeleteTakesTheTasksAlongKeepsTheTagRowsAndRecomputesTheSprint)
+{
+    insertStories({ { .name = "gone", .importance = 10, .points = 3, .sprint = 1, .tags = "1" },
+        { .name = "stays", .importance = 20, .points = 5, .sprint = 1 },
+        { .name = "also gone", .importance = 30 } });
+    exec("insert into STORYTAG (STORYTAG_STORY_ID, STORYTAG_TAG_ID) values (1, 1)");
+    insertTasks(1, 2);
+    insertTasks(2, 1);
+    showAllStories();
+    selectStories({ 1, 3 });
+    prompts.queue(PromptAnswer::Ok);
+    list.m_button_delete.click();
+
+    EXPECT_EQ(prompts.shownTexts(),
+        (QStringList { u"Deleting 2 records.&Do you really want to delete the selected records?"_s }));
+    EXPECT_EQ(storyColumn("STORY_NAME"), "2:stays");
+    EXPECT_EQ(scalar("select string_agg(TASK_STORY_ID::text, ',') from TASK"), "2");
+    EXPECT_EQ(scalar("select count(*) from STORYTAG where STORYTAG_STORY_ID = 1"), "1");
+    EXPECT_EQ(velocities(), "1:5 2:99 3:99 4:99");
+    EXPECT_EQ(keys(list), (std::vector<int> { 2 }));
+    EXPECT_EQ(changes, 1);
+    EXPECT_TRUE(errorReports.reports().isEmpty());
+}
+
+TEST_F(StoryBrowseOperationsTest, DeleteCountsAStoryAnotherUserRemovedMeanwhile)
+{
+    insertStories({ { .name = "a", .importance = 10 }, { .name = "b", .importance = 20 } });
+    showProductBacklog();
+    select(list, { 0, 1 });
+    exec("delete from STORY where STORY_ID = 1");
+    prompts.queue(PromptAnswer::Ok);
+    list.Delete();
+
+    EXPECT_EQ(prompts.shownTexts().value(1), u"Selected story, cannot be deleted."_s);
+    EXPECT_EQ(keys(list), (std::vector<int> { 1 }));
+    EXPECT_EQ(scalar("select count(*) from STORY"), "0");
+}
+
+TEST_F(StoryBrowseOperationsTest, AFailedDeleteReportsTheFailingStatementAndLeavesEveryRowInPlace)
+{
+    insertStories({ { .name = "a", .importance = 10, .points = 1, .sprint = 1 },
+        { .name = "b", .importance = 20, .points = 2, .sprint = 1 } });
+    insertTasks(1, 1);
+    insertTasks(2, 1);
+    refuse("TASK", "delete", "TASK_STORY_ID", 1);
+    showAllStories();
+    select(list, { 0, 1 });
+    prompts.queue(PromptAnswer::Ok);
+    list.Delete();
+
+    ASSERT_EQ(errorReports.reports().size(), 1);
+    EXPECT_TRUE(errorReports.reports()[0].errorText.contains(u"row is locked"_s))
+        << errorReports.reports()[0].errorText.toStdString();
+    EXPECT_EQ(scalar("select count(*) from STORY"), "2");
+    EXPECT_EQ(scalar("select count(*) from TASK"), "2");
+    EXPECT_EQ(velocities(), "1:99 2:99 3:99 4:99");
+    EXPECT_EQ(list.m_array.rowCount(), 2);
+    EXPECT_EQ(changes, 0);
+}
+
+struct UnsetCase {
+    const char* name;
+    const char* elsewhere; // the backlog stories of another product
+    const char* expected;
+};
+
+class UnsetSprintTest : public StoryBrowseOperationsTest, public ::testing::WithParamInterface<UnsetCase> { };
+
+TEST_P(UnsetSprintTest, PutsTheStoriesAheadOfEveryBacklogStoryAndRecomputesTheirSprints)
+{
+    insertStories({ { .name = "a", .importance = 20, .points = 2, .sprint = 1 },
+        { .name = "b", .importance = 10, .points = 3, .sprint = 3 },
+        { .name = "c", .points = 4, .sprint = 1 },
+        { .name = "kept", .importance = 5, .points = 7, .sprint = 1 } });
+    if (*GetParam().elsewhere)
+        exec(std::string(
+                 "insert into STORY (STORY_PRODUCT_ID, STORY_CODE, STORY_NAME, STORY_IMPORTANCE) values ")
+            + GetParam().elsewhere);
+    showAllStories();
+    selectStories({ 1, 2, 3 });
+    list.m_button_unset_sprint.click();
+
+    EXPECT_EQ(scalar("select string_agg(STORY_ID || ':' || coalesce(STORY_SPRINT_ID::text, '-') || ':'"
+                     " || coalesce(STORY_IMPORTANCE::text, 'NULL'), ' ' order by STORY_ID) from STORY"
+                     " where STORY_ID <= 4"),
+        GetParam().expected);
+    EXPECT_EQ(velocities(), "1:7 2:99 3:NULL 4:99");
+    EXPECT_EQ(list.m_array.rowCount(), 4);
+    EXPECT_EQ(changes, 1);
+    EXPECT_TRUE(errorReports.reports().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnsetSprintTest,
+    ::testing::Values(
+        UnsetCase { "BacklogOfAnotherProduct", "(2, 1, 'far', 100)", "1:-:120 2:-:110 3:-:NULL 4:1:5" },
+        UnsetCase { "NoBacklogAnywhere", "", "1:-:30 2:-:20 3:-:NULL 4:1:5" }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StoryBrowseOperationsTest, SetSprintMovesIntoThePickedSprintAndRecomputesItFirstThenTheOthers)
+{
+    insertStories({ { .name = "a", .importance = 20, .points = 2, .sprint = 1, .state = 2, .planned = "1" },
+        { .name = "b", .importance = 10, .points = 3, .sprint = 3 },
+        { .name = "c", .importance = 5, .points = 4 } });
+    showAllStories();
+    selectStories({ 1, 2, 3 });
+    const auto picker = pickSprint(4);
+    list.m_button_set_sprint.click();
+
+    EXPECT_EQ(picker->seen(), 1);
+    EXPECT_EQ(storyColumn("STORY_SPRINT_ID"), "1:4 2:4 3:4");
+    EXPECT_EQ(storyColumn("STORY_IMPORTANCE"), "1:20 2:10 3:5");
+    EXPECT_EQ(storyColumn("STORY_STATE || STORY_PLANNED"), "1:21 2:NULL 3:NULL");
+    EXPECT_EQ(velocities(), "1:NULL 2:99 3:NULL 4:9");
+    EXPECT_EQ(cellText(list, list.m_array.findRow(Value(1)), u"Sprint"_s), u"Sprint Four"_s);
+    EXPECT_EQ(changes, 1);
+}
+
+TEST_F(StoryBrowseOperationsTest, ACancelledPickerChangesNoStoryButReloads)
+{
+    insertStories({ { .name = "a", .importance = 20, .points = 2 } });
+    showProductBacklog();
+    exec("insert into STORY (STORY_PRODUCT_ID, STORY_CODE, STORY_NAME, STORY_IMPORTANCE) values (1, 9, "
+         "'new', 1)");
+    select(list, { 0 });
+    const auto picker = pickSprint(0);
+    list.SetSprint();
+
+    EXPECT_EQ(picker->seen(), 1);
+    EXPECT_EQ(storyColumn("STORY_SPRINT_ID"), "1:NULL 2:NULL");
+    EXPECT_EQ(velocities(), "1:99 2:99 3:99 4:99");
+    EXPECT_EQ(list.m_array.rowCount(), 2);
+    EXPECT_EQ(changes, 1);
+}
+
+TEST_F(StoryBrowseOperationsTest, TheOperationsWantASelectionAndStopAtARefusingGate)
+{
+    insertStories({ { .name = "a", .importance = 20 } });
+    showProductBacklog();
+    select(list, {});
+    list.UnsetSprint();
+    list.SetSprint();
+    list.CloneSelected();
+    list.Delete();
+    EXPECT_EQ(prompts.shownTexts(),
+        (QStringList { u"Select stories first."_s, u"Select stories first."_s, u"Select stories first."_s,
+            u"Select records to delete."_s }));
+    prompts.clear();
+    select(list, { 0 });
+    list.before_change = [] { return false; };
+    list.UnsetSprint();
+    list.SetSprint();
+    list.CloneSelected();
+    list.Delete();
+    EXPECT_TRUE(prompts.shown().isEmpty());
+    EXPECT_EQ(scalar("select count(*) from STORY"), "1");
+    EXPECT_EQ(changes, 0);
+}
+
+TEST_F(StoryBrowseOperationsTest, CloneCopiesTheStoriesWithTheirTasksAndTagsUnderTheNextCodes)
+{
+    insertStories({ { .name = "Login",
+                        .importance = 20,
+                        .points = 3,
+                        .sprint = 1,
+                        .code = 12,
+                        .tags = "1,2",
+                        .state = 2,
+                        .planned = "1",
+                        .dateDone = "2024-03-05" },
+        { .name = "Clone of Search", .importance = 10, .points = 2, .code = 5 } });
+    exec("insert into STORYTAG (STORYTAG_STORY_ID, STORYTAG_TAG_ID) values (1, 1), (1, 2)");
+    insertTasks(1, 3);
+    showAllStories();
+    // Newest first: story 2 is cloned first, and the cursor ends on the clone of story 1.
+    selectStories({ 1, 2 });
+    list.CloneSelected();
+
+    EXPECT_EQ(
+        scalar("select string_agg(concat_ws('|', STORY_ID, STORY_CODE, STORY_NAME, STORY_IMPORTANCE,"
+               " STORY_POINTS, STORY_SPRINT_ID, STORY_TAG_IDS, STORY_STATE, STORY_PLANNED, STORY_DATE_DONE),"
+               " ' ; ' order by STORY_ID) from STORY where STORY_ID > 2"),
+        "3|13|Clone of Search|10|2 ; 4|14|Clone of Login|20|3|1|1,2|2|1|2024-03-05");
+    EXPECT_EQ(scalar("select string_agg(TASK_STORY_ID || ':' || TASK_NAME || ':' || TASK_HOURS_ESTIMATED, ' '"
+                     " order by TASK_ID) from TASK"),
+        "1:task 1:1 1:task 2:2 1:task 3:3 4:task 1:1 4:task 2:2 4:task 3:3");
+    EXPECT_EQ(scalar("select string_agg(STORYTAG_TAG_ID::text, ',' order by STORYTAG_TAG_ID) from STORYTAG"
+                     " where STORYTAG_STORY_ID = 4"),
+        "1,2");
+    EXPECT_EQ(velocities(), "1:6 2:99 3:99 4:99");
+    ASSERT_TRUE(list.m_array.hasCursor());
+    EXPECT_EQ(list.m_array.key(list.m_array.cursorRow()).toInt(), 4);
+    EXPECT_EQ(list.m_array.rowCount(), 4);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(progressSeam.windows().value(0).texts.value(0), u"Cloning stories..."_s);
+}
+
+TEST_F(StoryBrowseOperationsTest, ACloneOfAStoryAnotherUserDeletedEndsTheCloningWithNothingKept)
+{
+    insertStories({ { .name = "a", .importance = 20 }, { .name = "b", .importance = 10 } });
+    showProductBacklog();
+    select(list, { 0, 1 });
+    exec("delete from STORY where STORY_ID = 2");
+    list.CloneSelected();
+
+    EXPECT_EQ(prompts.shownTexts(), (QStringList { u"Unable to access database"_s }));
+    EXPECT_EQ(scalar("select count(*) from STORY"), "1");
+    EXPECT_EQ(changes, 0);
+}
+
+TEST_F(StoryBrowseOperationsTest, AStatementFailingMidwayIsReportedAsItselfAndNothingStays)
+{
+    insertStories({ { .name = "a", .importance = 20, .points = 2, .sprint = 1 },
+        { .name = "b", .importance = 10, .points = 3, .sprint = 1 } });
+    refuse("STORY", "update", "STORY_ID", 1);
+    showAllStories();
+    select(list, { 0, 1 });
+    list.UnsetSprint();
+
+    ASSERT_EQ(errorReports.reports().size(), 1);
+    EXPECT_EQ(errorReports.reports()[0].message,
+        u"Error creating recalculating estimated velocity in database.&Sprint ID: 1."_s);
+    EXPECT_TRUE(errorReports.reports()[0].errorText.contains(u"row is locked"_s))
+        << errorReports.reports()[0].errorText.toStdString();
+    EXPECT_EQ(storyColumn("STORY_SPRINT_ID"), "1:1 2:1");
+    EXPECT_EQ(storyColumn("STORY_IMPORTANCE"), "1:20 2:10");
+    EXPECT_EQ(changes, 0);
+}
+
+TEST_F(StoryBrowseOperationsTest, AnOrderDraggedInTheProductBacklogIsSavedBeforeAnOperation)
+{
+    insertStories({ { .name = "a", .importance = 30 }, { .name = "b", .importance = 20 },
+        { .name = "c", .importance = 10 } });
+    showProductBacklog();
+    dropRows(list.m_array, { 2 }, 0);
+    list.DropInsert();
+    ASSERT_TRUE(list.m_save_importances->isEnabled());
+    select(list, { 0 });
+    list.CloneSelected();
+
+    EXPECT_EQ(storedImportances(), "1:20 2:10 3:30 4:30");
+    EXPECT_FALSE(list.m_save_importances->isEnabled());
+}
+
+TEST(AffectedSprintsTest, KeepsEachSprintOnceInTheOrderFirstMet)
+{
+    AffectedSprints affected;
+    for (const Value& id : { Value(3), Value(1), Value(3), Value(), Value(1), Value() })
+        affected.Add(id);
+    ASSERT_EQ(affected.Ids().size(), 3u);
+    EXPECT_EQ(affected.Ids()[0].toInt(), 3);
+    EXPECT_EQ(affected.Ids()[1].toInt(), 1);
+    EXPECT_TRUE(affected.Ids()[2].isNull());
+}
+
+} // namespace
