@@ -46,6 +46,7 @@ void MainWindow::MainMenu(QMenuBar& bar)
         FileMenu(*file);
     });
     FileMenu(*file);
+    AddHelpMenu(bar);
 }
 
 void MainWindow::FileMenu(QMenu& menu)

@@ -31,6 +31,8 @@ public:
     void ProductChanged();
     void TabChanged();
     void Exit();
+    // The About box: the About template filled with the version and the homepage link.
+    void About();
 
     // The window's placement, the connection fields, the lists' layouts and the
     // editors' blocks, in the settings file (both directions).
@@ -49,5 +51,7 @@ public:
 private:
     void MainMenu(QMenuBar& bar);
     void FileMenu(QMenu& menu);
+    void AddHelpMenu(QMenuBar& bar);
+    void HelpMenu(QMenu& menu);
     void LoadCurrentPage();
 };

@@ -7,12 +7,14 @@
 #include "framework/serial/SettingsFile.h"
 #include "framework/ui/Application.h"
 #include "framework/ui/DatabaseErrorWindow.h"
+#include "topics/RegisterHelpTopics.h"
 
 #include <memory>
 
 void RunGuiMain()
 {
     RegisterEditorConfigs();
+    RegisterHelpTopics();
     mv::Application::setUpLocale();
     mv::setApplicationTitle(mv::tr_("Marvolane - Scrum project management"));
     EnterAsTab = true;
