@@ -222,8 +222,10 @@ void StoryBrowse::MenuBar(QMenu& menu)
     addMenuItem(menu, tr_("Add"), QKeySequence(Qt::Key_Insert), true, [this] { Add(); });
     addMenuItem(menu, tr_("Edit"), QKeySequence(Qt::Key_F2), hasCursor, [this] { Edit(); });
     menu.addSeparator();
-    if (m_array.selectedCount() > 0)
+    if (m_array.selectedCount() > 0) {
         addMenuItem(menu, features().copyItemText, QKeySequence(Qt::CTRL | Qt::Key_C), true, [this] { CopyToClipboard(); });
+        addMenuItem(menu, tr_("Print selected stories"), QKeySequence(Qt::CTRL | Qt::Key_P), true, [this] { PrintStoryCards(); });
+    }
     VisibleColumnsMenu(*menu.addMenu(tr_("Visible Columns")));
 }
 

@@ -219,7 +219,7 @@ TEST(StoryBrowsePointsTest, NumbersHaveAtMostSixDecimalsAndTheLanguagesSeparator
     QLocale::setDefault(previous);
 }
 
-TEST_F(StoryBrowseTest, TheListOffersNoDeleteAndTheCopyItemOnlyForASelection)
+TEST_F(StoryBrowseTest, TheListOffersNoDeleteAndTheCopyAndPrintItemsOnlyForASelection)
 {
     insertBacklogAndSprint();
     list.InitProductBacklog();
@@ -230,7 +230,8 @@ TEST_F(StoryBrowseTest, TheListOffersNoDeleteAndTheCopyItemOnlyForASelection)
     EXPECT_EQ(menuTexts(), (QStringList { u"Add"_s, u"Edit"_s, u"-"_s, u"Visible Columns"_s }));
     select(list, { 0 });
     EXPECT_EQ(menuTexts(),
-        (QStringList { u"Add"_s, u"Edit"_s, u"-"_s, u"Copy selected stories to clipboard"_s, u"Visible Columns"_s }));
+        (QStringList { u"Add"_s, u"Edit"_s, u"-"_s, u"Copy selected stories to clipboard"_s,
+            u"Print selected stories"_s, u"Visible Columns"_s }));
 
     list.show();
     list.m_array.setFocus();
