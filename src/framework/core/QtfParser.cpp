@@ -39,7 +39,7 @@ QTextTableFormat tableFormat(const QtfTableFormat& table)
     format.setCellPadding(0);
     format.setMargin(0);
     format.setBorderCollapse(true);
-    format.setBorder(pixels(table.frameWidth));
+    format.setBorder(0);
     format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
     format.setBorderBrush(QColor(Qt::black));
     if (table.keepTogether)
@@ -48,7 +48,8 @@ QTextTableFormat tableFormat(const QtfTableFormat& table)
 }
 
 // Each side of a cell shows its own border where the cell sets one, otherwise the
-// table's frame on the outside and its grid inside.
+// table's frame on the outside and its grid inside. The cells draw all lines: with
+// collapsed borders Qt would draw the table's own border as a second frame.
 QTextTableCellFormat cellFormat(const QtfCellFormat& cell, const QtfTableFormat& table, int row, int column,
     int rows, int columns)
 {
@@ -247,6 +248,10 @@ bool QtfParser::closeTable()
     OpenTable& open = m_tables.last();
     applyCellFormats(open);
     m_cursor.setPosition(open.table->lastPosition() + 1);
+    // Qt lays the paragraph right after a table out beside the table's end, not
+    // below it; that one takes no room and what follows the table starts after it.
+    collapseEmptyParagraph();
+    m_cursor.insertBlock();
     m_tables.removeLast();
     m_afterTable = true;
     startParagraph();

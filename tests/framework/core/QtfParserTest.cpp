@@ -163,8 +163,11 @@ TEST(QtfParser, TableTakesThePlaceOfTheEmptyParagraphAroundIt)
     EXPECT_DOUBLE_EQ(widths.at(1).rawValue(), 75.0);
     // The paragraph before the table takes no room, and "&" after it ends nothing.
     EXPECT_EQ(document.firstBlock().blockFormat().lineHeightType(), int(QTextBlockFormat::FixedHeight));
+    // Qt lays the paragraph right after a table beside it; that one takes no room either.
     EXPECT_EQ(document.lastBlock().text(), u"after"_qs);
-    EXPECT_EQ(document.lastBlock().position(), table->lastPosition() + 1);
+    const QTextBlock besideTable = document.findBlock(table->lastPosition() + 1);
+    EXPECT_EQ(besideTable.blockFormat().lineHeightType(), int(QTextBlockFormat::FixedHeight));
+    EXPECT_EQ(besideTable.next(), document.lastBlock());
 }
 
 TEST(QtfParser, StoryCardTemplateIsOneKeptTableWithTheNestedCardTable)
