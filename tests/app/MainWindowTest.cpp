@@ -119,8 +119,9 @@ TEST_F(MainWindowTest, TheFileMenuHoldsExitWithItsHelpLine)
 {
     MainWindow window;
     const QList<QAction*> top = window.menu_bar.actions();
-    ASSERT_EQ(top.size(), 1);
+    ASSERT_EQ(top.size(), 2);
     EXPECT_EQ(top.front()->text(), u"File"_qs);
+    EXPECT_EQ(top.back()->text(), u"Help"_qs);
     QMenu* file = top.front()->menu();
     ASSERT_NE(file, nullptr);
     ASSERT_EQ(file->actions().size(), 1);

@@ -8,7 +8,6 @@
 
 #include <QByteArray>
 #include <QFile>
-#include <QFileInfo>
 #include <QString>
 
 namespace serialtest {
@@ -29,8 +28,8 @@ inline std::string spaced(const QByteArray& bytes) { return bytes.toHex(' ').toU
 
 inline QString dataPath(const char* name)
 {
-    return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../../data/settings/") +
-           QString::fromUtf8(name);
+    // Not from __FILE__: ccache's base folder makes that a path relative to the build folder.
+    return QStringLiteral(MARVOLANE_TEST_DATA "/settings/") + QString::fromUtf8(name);
 }
 
 inline QByteArray goldenFile(const char* name)
