@@ -37,13 +37,12 @@ QtfCodeReader::QtfCodeReader(const QString& text, qsizetype& position)
 {
 }
 
-QTextCharFormat QtfCodeReader::defaultCharacterFormat()
+QFont QtfCodeReader::defaultFont()
 {
-    QTextCharFormat format;
-    format.setFontFamilies({ QStringLiteral("sans-serif") });
-    format.setFontStyleHint(QFont::SansSerif);
-    format.setFontPointSize(pointsForDots(84));
-    return format;
+    QFont font(QStringLiteral("sans-serif"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(pointsForDots(84));
+    return font;
 }
 
 bool QtfCodeReader::readTextCodes(QtfTextFormat& format, const QHash<int, QtfTextFormat>& styles)

@@ -3,6 +3,7 @@
 #include "framework/core/QtfFormat.h"
 
 #include <QColor>
+#include <QFont>
 #include <QHash>
 #include <QString>
 
@@ -31,8 +32,9 @@ public:
 
     QString error() const { return m_error; }
 
-    // The default text of a document: a sans-serif font of 84 dots (10 points).
-    static QTextCharFormat defaultCharacterFormat();
+    // The font of text that no code sizes: sans-serif, 84 dots (10 points). It is
+    // the document's default font, so that a message box can put its own in place.
+    static QFont defaultFont();
     // A font height in dots as a point size.
     static qreal pointsForDots(int dots) { return dots * 72.0 / 600.0; }
     // A length in dots as Qt's pixels of 1/96 inch, which its layout scales to the device.

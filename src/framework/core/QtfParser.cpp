@@ -95,9 +95,8 @@ bool QtfParser::run()
 {
     m_document.clear();
     m_document.setDocumentMargin(0);
-    QtfTextFormat base;
-    base.character = QtfCodeReader::defaultCharacterFormat();
-    m_document.setDefaultFont(base.character.font());
+    const QtfTextFormat base;
+    m_document.setDefaultFont(QtfCodeReader::defaultFont());
     m_brackets = { base };
     m_styles.insert(0, base);
     m_paragraphFormat = base;

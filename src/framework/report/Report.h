@@ -59,8 +59,8 @@ public:
     // could not start.
     bool render(QPagedPaintDevice& device) const;
 
-    // Lays the document out in dots for pages of the given size, so that its page
-    // count and the positions of its blocks are what addDocument() will print.
+    // Lays the document out in dots for pages of the given size (Qt's own paging;
+    // addDocument() cuts its pages itself, see PageFlow).
     static void layOutForPages(QTextDocument& document, const QSize& pageSizeInDots);
 
 private:

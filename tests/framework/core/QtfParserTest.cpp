@@ -121,7 +121,8 @@ TEST(QtfParser, CharacterCodesSetTheirFormats)
     EXPECT_EQ(formatOf(document, u"link"_qs).anchorHref(), u"http://example.org"_qs);
     EXPECT_EQ(formatOf(document, u"caps"_qs).fontCapitalization(), QFont::SmallCaps);
     EXPECT_NE(formatOf(document, u"plain"_qs).fontWeight(), QFont::Bold);
-    EXPECT_NEAR(formatOf(document, u"plain"_qs).fontPointSize(), 10.08, 0.001);
+    EXPECT_FALSE(formatOf(document, u"plain"_qs).hasProperty(QTextFormat::FontPointSize));
+    EXPECT_NEAR(document.defaultFont().pointSizeF(), 10.08, 0.001);
 }
 
 TEST(QtfParser, ParagraphTakesTheCodesInEffectAtItsEnd)
