@@ -60,6 +60,7 @@ TEST_F(StoryCardsTest, CardsPrintInTheAskedOrderWithTextsAsTypedAndNumbersFormat
 {
     SKIP_WITHOUT_POPPLER();
     insertThreeCards();
+    exec("update TAG set TAG_NAME = 'Docs & [more]' where TAG_ID = 2");
     const StoryCards::Cards cards = StoryCards::Build({ Value(2), Value(1), Value(3) }, Value(1));
     EXPECT_EQ(cards.printed, 3);
     EXPECT_TRUE(cards.tagsLoaded);
@@ -82,7 +83,7 @@ TEST_F(StoryCardsTest, CardsPrintInTheAskedOrderWithTextsAsTypedAndNumbersFormat
     EXPECT_TRUE(text.contains(u"35\n"_s));
     EXPECT_FALSE(text.contains(u"35.0"_s));
     EXPECT_TRUE(text.contains(u"1,000\n"_s));
-    EXPECT_TRUE(text.contains(u"Docs Urgent"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"Docs & [more] Urgent"_s)) << text.toStdString();
 }
 
 TEST_F(StoryCardsTest, ACardThatDoesNotFitTheRestOfThePageStartsTheNextWhole)
