@@ -52,6 +52,7 @@ void MainWindow::MainMenu(QMenuBar& bar)
     });
     FileMenu(*file);
     AddBasicDataMenu(bar);
+    AddHelpMenu(bar);
 }
 
 void MainWindow::FileMenu(QMenu& menu)

@@ -31,6 +31,8 @@ public:
     void ProductChanged();
     void TabChanged();
     void Exit();
+    // The About box: the About template filled with the version and the homepage link.
+    void About();
 
     // The window's placement, the connection fields, the lists' layouts and the
     // editors' blocks, in the settings file (both directions).
@@ -56,5 +58,8 @@ private:
     void ManageTags();
     void ManageMilestones();
     void ManageLogins();
+    // The About box (MainWindowHelp.cpp).
+    void AddHelpMenu(QMenuBar& bar);
+    void HelpMenu(QMenu& menu);
     void LoadCurrentPage();
 };

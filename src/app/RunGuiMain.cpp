@@ -9,12 +9,14 @@
 #include "framework/ui/DatabaseErrorWindow.h"
 #include "framework/ui/DatabaseWaitWindow.h"
 #include "framework/ui/RefusalWarnings.h"
+#include "topics/RegisterHelpTopics.h"
 
 #include <memory>
 
 void RunGuiMain()
 {
     RegisterEditorConfigs();
+    RegisterHelpTopics();
     mv::Application::setUpLocale();
     mv::setApplicationTitle(mv::tr_("Marvolane - Scrum project management"));
     EnterAsTab = true;

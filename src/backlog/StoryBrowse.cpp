@@ -287,8 +287,10 @@ void StoryBrowse::MenuBar(QMenu& menu)
                 menu, m_button_unset_sprint.text(), QKeySequence(), hasCursor, [this] { UnsetSprint(); });
         menu.addSeparator();
     }
-    if (m_array.selectedCount() > 0)
+    if (m_array.selectedCount() > 0) {
         addMenuItem(menu, features().copyItemText, QKeySequence(Qt::CTRL | Qt::Key_C), true, [this] { CopyToClipboard(); });
+        addMenuItem(menu, tr_("Print selected stories"), QKeySequence(Qt::CTRL | Qt::Key_P), true, [this] { PrintStoryCards(); });
+    }
     VisibleColumnsMenu(*menu.addMenu(tr_("Visible Columns")));
 }
 

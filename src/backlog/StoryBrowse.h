@@ -61,6 +61,8 @@ public:
     void ShowSelectedPoints();
 
     void MenuBar(QMenu& menu);
+    // The selected stories as cards in the report window (StoryCards).
+    void PrintStoryCards();
     // The selected rows with the tags' names in place of their chips.
     void CopyToClipboard();
     void CopySelection() override { CopyToClipboard(); }

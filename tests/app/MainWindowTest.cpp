@@ -145,8 +145,9 @@ TEST_F(MainWindowTest, TheFileMenuHoldsExitWithItsHelpLine)
 {
     MainWindow window;
     const QList<QAction*> top = window.menu_bar.actions();
-    ASSERT_FALSE(top.isEmpty());
+    ASSERT_EQ(top.size(), 3);
     EXPECT_EQ(top.front()->text(), u"File"_qs);
+    EXPECT_EQ(top.back()->text(), u"Help"_qs);
     QMenu* file = top.front()->menu();
     ASSERT_NE(file, nullptr);
     ASSERT_EQ(file->actions().size(), 1);

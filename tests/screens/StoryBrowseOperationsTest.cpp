@@ -113,7 +113,8 @@ TEST_F(StoryBrowseOperationsTest, TheMenuOffersTheOperationsOnTheSelectedStories
     select(list, { 0 });
     EXPECT_EQ(menuTexts(),
         (QStringList { u"Add"_s, u"Edit"_s, u"Delete\tDelete"_s, u"-"_s, u"Clone"_s, u"-"_s,
-            u"Set Sprint..."_s, u"-"_s, u"Copy selected stories to clipboard"_s, u"Visible Columns"_s }));
+            u"Set Sprint..."_s, u"-"_s, u"Copy selected stories to clipboard"_s, u"Print selected stories"_s,
+            u"Visible Columns"_s }));
 
     // The Delete key runs the story delete, which asks first.
     list.show();

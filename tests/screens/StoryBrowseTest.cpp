@@ -275,7 +275,7 @@ TEST(StoryBrowsePointsTest, NumbersHaveAtMostSixDecimalsAndTheLanguagesSeparator
     QLocale::setDefault(previous);
 }
 
-TEST_F(StoryBrowseTest, TheListOffersTheCopyItemOnlyForASelection)
+TEST_F(StoryBrowseTest, TheListOffersTheCopyAndPrintItemsOnlyForASelection)
 {
     insertBacklogAndSprint();
     list.InitProductBacklog();
@@ -283,8 +283,10 @@ TEST_F(StoryBrowseTest, TheListOffersTheCopyItemOnlyForASelection)
 
     select(list, {});
     EXPECT_FALSE(menuTexts().contains(u"Copy selected stories to clipboard"_s));
+    EXPECT_FALSE(menuTexts().contains(u"Print selected stories"_s));
     select(list, { 0 });
-    EXPECT_TRUE(menuTexts().contains(u"Copy selected stories to clipboard"_s));
+    EXPECT_EQ(menuTexts().mid(menuTexts().indexOf(u"Copy selected stories to clipboard"_s)),
+        (QStringList { u"Copy selected stories to clipboard"_s, u"Print selected stories"_s, u"Visible Columns"_s }));
 }
 
 TEST_F(StoryBrowseTest, TheCopyGivesTagNamesWhereTheListShowsChips)

@@ -1,5 +1,7 @@
 #include "framework/report/Report.h"
 
+#include "framework/report/PageFlow.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QImage>
 #include <QPageSize>
@@ -60,13 +62,14 @@ void Report::addDocument(const QTextDocument& document)
 {
     std::shared_ptr<QTextDocument> copy(document.clone(nullptr));
     layOutForPages(*copy, m_pageSize);
-    const int pages = copy->pageCount();
-    const qreal pageHeight = m_pageSize.height();
-    for (int page = 0; page < pages; ++page) {
-        addPage([copy, page, pageHeight](QPainter& painter, const QRect& pageRect) {
-            const qreal top = page * pageHeight;
-            painter.translate(0, -top);
-            copy->drawContents(&painter, QRectF(0, top, pageRect.width(), pageHeight));
+    for (const PageFlow::Page& page : PageFlow::apply(*copy, m_pageSize)) {
+        addPage([copy, page](QPainter& painter, const QRect& pageRect) {
+            painter.translate(0, -page.top);
+            // Qt draws every line that touches the area, so the line starting at the
+            // page's end would print (and be read out of the PDF) on both pages.
+            constexpr qreal edge = 1;
+            copy->drawContents(
+                &painter, QRectF(0, page.top + edge, pageRect.width(), page.bottom - page.top - 2 * edge));
         });
     }
 }

@@ -39,9 +39,9 @@ public:
 
     void addPage(PageDrawer draw);
     // Flows a rich-text document onto as many pages as it needs, after the pages
-    // already there. The report keeps a copy, so the document may go away. Point
-    // sizes in the document keep their size; lengths in pixels (borders, widths,
-    // padding) are dots, as in the report's own pages.
+    // already there (see PageFlow: kept tables are not split, text is cut between
+    // lines). The report keeps a copy, so the document may go away. Point sizes and
+    // pixel lengths (1/96 inch) in the document keep their physical size.
     void addDocument(const QTextDocument& document);
 
     int pageCount() const { return int(m_pages.size()); }
@@ -59,8 +59,8 @@ public:
     // could not start.
     bool render(QPagedPaintDevice& device) const;
 
-    // Lays the document out in dots for pages of the given size, so that its page
-    // count and the positions of its blocks are what addDocument() will print.
+    // Lays the document out in dots for pages of the given size (Qt's own paging;
+    // addDocument() cuts its pages itself, see PageFlow).
     static void layOutForPages(QTextDocument& document, const QSize& pageSizeInDots);
 
 private:

@@ -1,11 +1,15 @@
 #include "framework/ui/Prompt.h"
 
 #include "framework/core/Qtf.h"
+#include "framework/core/QtfParser.h"
 #include "framework/core/Translation.h"
 #include "framework/ui/PromptSeam.h"
+#include "framework/ui/UrlLauncher.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
+#include <QTextDocument>
 
 namespace mv {
 
@@ -59,6 +63,16 @@ PromptAnswer answerFor(int clicked, PromptKind kind)
     }
 }
 
+// Links go through the launcher, which opens web addresses only.
+void routeLinks(QMessageBox& box)
+{
+    QLabel* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (!label)
+        return;
+    label->setOpenExternalLinks(false);
+    QObject::connect(label, &QLabel::linkActivated, &box, [](const QString& link) { UrlLauncher::open(link); });
+}
+
 // Boxes belong to the window the user is working in, so they stay above it.
 QWidget* ownerWindow()
 {
@@ -86,7 +100,13 @@ int Prompt::yesNoCancel(const QString& text)
     }
 }
 
-QString Prompt::displayText(const QString& text) { return qtfToPlainText(text); }
+QString Prompt::displayText(const QString& text)
+{
+    QTextDocument document;
+    // A text outside the rich-text subset (a stray back-quote at the end) is still
+    // shown, in its plain reading.
+    return QtfParser::parse(text, document) ? document.toPlainText() : qtfToPlainText(text);
+}
 
 PromptAnswer Prompt::ask(PromptKind kind, const QString& text)
 {
@@ -99,10 +119,20 @@ PromptAnswer Prompt::ask(PromptKind kind, const QString& text)
 PromptAnswer Prompt::runBox(PromptKind kind, const QString& caption, const QString& text)
 {
     // QMessageBox presents itself to accessibility tools as an alert whose text is a label.
-    QMessageBox box(iconFor(kind), caption, displayText(text), buttonsFor(kind), ownerWindow());
+    QMessageBox box(iconFor(kind), caption, QString(), buttonsFor(kind), ownerWindow());
     box.setObjectName(QStringLiteral("mvPrompt"));
-    box.setTextFormat(Qt::PlainText);
-    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QTextDocument document;
+    if (QtfParser::parse(text, document)) {
+        document.setDefaultFont(box.font());
+        box.setTextFormat(Qt::RichText);
+        box.setText(document.toHtml());
+        box.setTextInteractionFlags(Qt::TextBrowserInteraction);
+        routeLinks(box);
+    } else {
+        box.setTextFormat(Qt::PlainText);
+        box.setText(qtfToPlainText(text));
+        box.setTextInteractionFlags(Qt::TextSelectableByMouse);
+    }
     box.setDefaultButton(defaultButtonFor(kind));
     box.setWindowModality(Qt::ApplicationModal);
     return answerFor(box.exec(), kind);

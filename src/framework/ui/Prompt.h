@@ -11,8 +11,9 @@ enum class PromptKind { Warning, Information, OkCancel, YesNoCancel };
 enum class PromptAnswer { Ok, Cancel, Yes, No };
 
 // Modal message boxes, captioned with the application title. Texts are given in
-// the message rich-text form of Qtf.h ("&" paragraph, "&&" empty line, back-quote
-// escape); a server's error text must be passed through qtfEscape first.
+// the rich-text form (QtfParser: "&" paragraph, "&&" empty line, back-quote escape,
+// formats and links); a server's error text must be passed through qtfEscape first.
+// A link in a box opens through UrlLauncher.
 // While a PromptSeam is alive no box opens: the seam answers.
 class Prompt {
 public:
@@ -25,7 +26,7 @@ public:
     // Question with Yes, No and Cancel: 1, 0 and -1.
     static int yesNoCancel(const QString& text);
 
-    // The text as a box displays it.
+    // The text as a box displays it, as plain text.
     static QString displayText(const QString& text);
 
 private:

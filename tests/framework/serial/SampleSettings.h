@@ -28,6 +28,7 @@ inline std::string spaced(const QByteArray& bytes) { return bytes.toHex(' ').toU
 
 inline QString dataPath(const char* name)
 {
+    // Not from __FILE__: ccache's base folder makes that a path relative to the build folder.
     return QStringLiteral(MARVOLANE_TEST_DATA "/settings/") + QString::fromUtf8(name);
 }
 

@@ -2,12 +2,15 @@
 #include "framework/core/Translation.h"
 #include "framework/ui/Prompt.h"
 #include "framework/ui/PromptSeam.h"
+#include "framework/ui/UrlLauncher.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
 #include <QMessageBox>
+#include <QLabel>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -202,7 +205,7 @@ TEST_F(PromptTest, RealBoxShowsTheMessageAndAnswersWithTheClickedButton)
 
     actOnNextMessageBox(&context, [&](QMessageBox* box) {
         caption = box->windowTitle();
-        text = box->text();
+        text = QTextDocumentFragment::fromHtml(box->text()).toPlainText();
         icon = box->icon();
         for (QAbstractButton* button : box->buttons())
             buttons.append(box->standardButton(button));
@@ -221,6 +224,24 @@ TEST_F(PromptTest, RealBoxShowsTheMessageAndAnswersWithTheClickedButton)
         && buttons.contains(QMessageBox::Cancel));
     EXPECT_TRUE(selectable);
     EXPECT_EQ(role, QAccessible::AlertMessage);
+}
+
+TEST_F(PromptTest, RealBoxShowsRichTextAndOpensItsLinkThroughTheLauncher)
+{
+    UrlLauncher::TestSeam launcher;
+    QObject context;
+    QString html;
+    actOnNextMessageBox(&context, [&](QMessageBox* box) {
+        html = box->text();
+        if (QLabel* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+            Q_EMIT label->linkActivated(QStringLiteral("https://www.example.org/"));
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+    Prompt::information(QStringLiteral("[* Version: 0.08]&[^https://www.example.org/^ home]"));
+    EXPECT_EQ(QTextDocumentFragment::fromHtml(html).toPlainText(), QStringLiteral("Version: 0.08\nhome"));
+    EXPECT_TRUE(html.contains(QStringLiteral("font-weight:700"))) << html.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("href=\"https://www.example.org/\""))) << html.toStdString();
+    EXPECT_EQ(launcher.launched(), QStringList({QStringLiteral("https://www.example.org/")}));
 }
 
 TEST_F(PromptTest, RealQuestionTakesEscapeAsCancel)

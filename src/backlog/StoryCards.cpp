@@ -1,0 +1,117 @@
+#include "backlog/StoryCards.h"
+
+#include "backlog/StoryBrowsePoints.h"
+#include "common/SaveAsPdf.h"
+#include "db/SchemaIds.h"
+#include "framework/core/Qtf.h"
+#include "framework/core/QtfParser.h"
+#include "framework/core/Translation.h"
+#include "framework/help/HelpTopicStore.h"
+#include "framework/report/Report.h"
+#include "framework/report/ReportWindow.h"
+#include "framework/sql/Session.h"
+#include "framework/sql/Sql.h"
+#include "framework/ui/ProgressWindow.h"
+#include "framework/ui/Prompt.h"
+#include "topics/RegisterHelpTopics.h"
+
+#include <QHash>
+#include <QTextDocument>
+
+using mv::tr_;
+
+namespace {
+
+// The stories by id, read with one select however many there are.
+QHash<int, S_STORY> ReadStories(const QList<mv::Value>& storyIds)
+{
+    QHash<int, S_STORY> stories;
+    mv::SqlSet ids;
+    for (const mv::Value& id : storyIds)
+        ids.add(id);
+    S_STORY story;
+    mv::SqlCursor cursor;
+    if (!cursor.executeRowByRow(mv::SqlSelect(mv::AsFields(story)).from(STORY).where(mv::in(STORY_ID, ids))))
+        return stories;
+    while (cursor.fetch(mv::AsFields(story)))
+        stories.insert(int(story.STORY_ID), story);
+    return stories;
+}
+
+} // namespace
+
+PlaceholderValues StoryCards::CardValues(const S_STORY& story, const TagMap& tags)
+{
+    PlaceholderValues values;
+    const QString tagIds = QString::fromStdString(story.STORY_TAG_IDS);
+    if (!tagIds.isEmpty())
+        values.insert(QStringLiteral("TAGS"), TagIdsToQtf(tags, tagIds));
+    if (story.STORY_CODE != mv::NullInt)
+        values.insert(QStringLiteral("CODE"), mv::fillFormat(tr_("%d"), { QString::number(story.STORY_CODE) }));
+    values.insert(QStringLiteral("NAME"), mv::qtfEscape(QString::fromStdString(story.STORY_NAME)));
+    if (!mv::isNullDouble(story.STORY_IMPORTANCE))
+        values.insert(QStringLiteral("IMPORTANCE"), GroupedNumberText(story.STORY_IMPORTANCE));
+    values.insert(QStringLiteral("NOTES"), mv::qtfEscape(QString::fromStdString(story.STORY_NOTES)));
+    if (!mv::isNullDouble(story.STORY_POINTS))
+        values.insert(QStringLiteral("POINTS"), GroupedNumberText(story.STORY_POINTS));
+    values.insert(QStringLiteral("HOWTODEMO"), mv::qtfEscape(QString::fromStdString(story.STORY_HOW_TO_DEMO)));
+    return values;
+}
+
+StoryCards::Cards StoryCards::Build(
+    const QList<mv::Value>& storyIds, const mv::Value& productId, mv::ProgressWindow* progress)
+{
+    Cards cards;
+    cards.asked = int(storyIds.size());
+    PlaceholderTemplate card;
+    card.Parse(mv::HelpTopicStore::text(StoryCardTemplateTopic));
+    TagMap tags;
+    cards.tagsLoaded = LoadProductTags(tags, productId);
+    const QHash<int, S_STORY> stories = ReadStories(storyIds);
+    for (int index = 0; index < cards.asked; ++index) {
+        const auto found = stories.constFind(storyIds.at(index).toInt());
+        if (found != stories.constEnd()) {
+            card.Fill(CardValues(*found, tags), cards.qtf);
+            ++cards.printed;
+        }
+        if (progress)
+            progress->setPos(index);
+    }
+    return cards;
+}
+
+mv::Report StoryCards::CardReport(const QString& qtf)
+{
+    QTextDocument document;
+    mv::QtfParser::parse(qtf, document);
+    mv::Report report;
+    report.addDocument(document);
+    return report;
+}
+
+void StoryCards::Print(const QList<mv::Value>& storyIds, const mv::Value& productId, QWidget* parent)
+{
+    mv::Session::defaultSession().clearError();
+    mv::ProgressWindow progress(tr_("Printing stories..."), int(storyIds.size()));
+    const Cards cards = Build(storyIds, productId, &progress);
+    progress.close();
+    ReportMissing(cards);
+    if (cards.printed == 0)
+        return;
+    mv::ReportWindow window(CardReport(cards.qtf), tr_("Report"));
+    window.setZoomPercent(100);
+    window.setPdfExport([](const mv::Report& report) { SaveAsPdf(report); });
+    window.run(parent);
+}
+
+void StoryCards::ReportMissing(const Cards& cards)
+{
+    QStringList problems;
+    if (!cards.tagsLoaded)
+        problems << tr_("The product's tags could not be loaded: the cards show no tags.");
+    if (cards.printed < cards.asked)
+        problems << mv::fillFormat(tr_("%d of %d stories could not be printed."),
+            { QString::number(cards.asked - cards.printed), QString::number(cards.asked) });
+    if (!problems.isEmpty())
+        mv::Prompt::warning(problems.join(u'&'));
+}

@@ -1,0 +1,240 @@
+#include "framework/report/PageFlow.h"
+
+#include "framework/core/RichTextProperties.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QList>
+#include <QPaintDevice>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextLayout>
+#include <QTextTable>
+
+#include <algorithm>
+#include <cmath>
+
+namespace mv {
+
+namespace {
+
+// Formats hold lengths in Qt's pixels of 1/96 inch; the layout measures in device units.
+qreal unitsPerPixel(const QTextDocument& document)
+{
+    const QPaintDevice* device = document.documentLayout()->paintDevice();
+    return device ? device->logicalDpiY() / 96.0 : 1.0;
+}
+
+bool wantsKeepTogether(const QTextFormat& format) { return format.boolProperty(KeepTogetherProperty); }
+bool wantsKeepWithNext(const QTextFormat& format) { return format.boolProperty(KeepWithNextProperty); }
+
+// A table or paragraph of the root frame.
+struct Element {
+    QTextFrame* frame = nullptr;
+    QTextBlock block;
+    bool keep = false;
+    bool withNext = false;
+    qreal top = 0;
+    qreal bottom = 0;
+};
+
+// The root frame's paragraphs and tables as the layout places them. A table's room
+// begins where the paragraph before it begins (the parser leaves an empty
+// paragraph of no height before every table); each element ends where the next
+// one begins.
+QList<Element> topLevelElements(QTextDocument& document)
+{
+    // Asking for the size finishes the layout, which Qt otherwise does lazily.
+    const qreal end = document.documentLayout()->documentSize().height();
+    QList<Element> elements;
+    qreal previousBlockTop = 0;
+    for (QTextFrame::iterator it = document.rootFrame()->begin(); !it.atEnd(); ++it) {
+        Element element;
+        if (QTextFrame* frame = it.currentFrame()) {
+            element.frame = frame;
+            element.top = previousBlockTop;
+            element.keep = wantsKeepTogether(frame->frameFormat());
+        } else {
+            element.block = it.currentBlock();
+            element.top = element.block.layout()->position().y();
+            previousBlockTop = element.top;
+            element.keep = wantsKeepTogether(element.block.blockFormat());
+            element.withNext = wantsKeepWithNext(element.block.blockFormat());
+        }
+        elements.append(element);
+    }
+    for (qsizetype i = 0; i < elements.size(); ++i)
+        elements[i].bottom = i + 1 < elements.size() ? elements.at(i + 1).top : end;
+    return elements;
+}
+
+using Span = std::pair<qreal, qreal>;
+
+void addLines(const QTextDocument& document, const QTextBlock& block, QList<Span>& lines)
+{
+    const QRectF rect = document.documentLayout()->blockBoundingRect(block);
+    const QTextLayout* layout = block.layout();
+    for (int i = 0; i < layout->lineCount(); ++i) {
+        const QTextLine line = layout->lineAt(i);
+        lines.append({ rect.top() + line.y(), rect.top() + line.y() + line.height() });
+    }
+}
+
+void addLinesOfFrame(const QTextDocument& document, QTextFrame* frame, QList<Span>& lines)
+{
+    for (QTextFrame::iterator it = frame->begin(); !it.atEnd(); ++it) {
+        if (it.currentFrame())
+            addLinesOfFrame(document, it.currentFrame(), lines);
+        else
+            addLines(document, it.currentBlock(), lines);
+    }
+}
+
+// Where a page that must end by `limit` ends inside an element: at the lowest line
+// top that cuts through no line, so that no text is split; at `limit` when even
+// that is impossible (a single line taller than the page).
+qreal pageEndWithin(const QTextDocument& document, const Element& element, qreal start, qreal limit)
+{
+    QList<Span> lines;
+    if (element.frame)
+        addLinesOfFrame(document, element.frame, lines);
+    else
+        addLines(document, element.block, lines);
+    qreal best = -1;
+    for (const Span& candidate : lines) {
+        const qreal cut = candidate.first;
+        if (cut <= start || cut > limit || cut <= best)
+            continue;
+        const bool splitsLine = std::any_of(lines.begin(), lines.end(),
+            [cut](const Span& line) { return line.first < cut && cut < line.second; });
+        if (!splitsLine)
+            best = cut;
+    }
+    return best > start ? best : limit;
+}
+
+struct CellGrowth {
+    QTextTableCell cell;
+    QTextTableCellFormat format;
+};
+
+// The height a cell's content takes, from the top of its first paragraph or table
+// to the bottom of its last.
+qreal contentHeight(const QTextDocument& document, const QTextTableCell& cell)
+{
+    QAbstractTextDocumentLayout* layout = document.documentLayout();
+    qreal top = INFINITY;
+    qreal bottom = -INFINITY;
+    for (QTextFrame::iterator it = cell.begin(); !it.atEnd(); ++it) {
+        const QRectF rect = it.currentFrame() ? layout->frameBoundingRect(it.currentFrame())
+                                              : layout->blockBoundingRect(it.currentBlock());
+        top = std::min(top, rect.top());
+        bottom = std::max(bottom, rect.bottom());
+    }
+    return bottom > top ? bottom - top : 0;
+}
+
+void collectGrowth(const QTextDocument& document, QTextTable& table, qreal unitsPerDot, qreal unitsPerPx,
+    QList<CellGrowth>& growth)
+{
+    for (int row = 0; row < table.rows(); ++row) {
+        for (int column = 0; column < table.columns(); ++column) {
+            const QTextTableCell cell = table.cellAt(row, column);
+            QTextTableCellFormat format = cell.format().toTableCellFormat();
+            const int minimumDots = format.intProperty(MinimumHeightProperty);
+            if (minimumDots <= 0)
+                continue;
+            const qreal chrome = (format.topPadding() + format.bottomPadding() + format.topBorder()
+                                     + format.bottomBorder())
+                * unitsPerPx;
+            const qreal missing = minimumDots * unitsPerDot - chrome - contentHeight(document, cell);
+            if (missing <= 0)
+                continue;
+            // The room goes where the cell's alignment leaves empty space.
+            const qreal pixels = missing / unitsPerPx;
+            switch (format.verticalAlignment()) {
+            case QTextCharFormat::AlignBottom:
+                format.setTopPadding(format.topPadding() + pixels);
+                break;
+            case QTextCharFormat::AlignMiddle:
+                format.setTopPadding(format.topPadding() + pixels / 2);
+                format.setBottomPadding(format.bottomPadding() + pixels / 2);
+                break;
+            default:
+                format.setBottomPadding(format.bottomPadding() + pixels);
+                break;
+            }
+            growth.append({ cell, format });
+        }
+    }
+}
+
+void collectGrowthInFrame(const QTextDocument& document, QTextFrame* frame, qreal unitsPerDot, qreal unitsPerPx,
+    QList<CellGrowth>& growth)
+{
+    for (QTextFrame* child : frame->childFrames()) {
+        if (QTextTable* table = qobject_cast<QTextTable*>(child))
+            collectGrowth(document, *table, unitsPerDot, unitsPerPx, growth);
+        collectGrowthInFrame(document, child, unitsPerDot, unitsPerPx, growth);
+    }
+}
+
+} // namespace
+
+QList<PageFlow::Page> PageFlow::apply(QTextDocument& document, const QSize& pageSize)
+{
+    // One long page: the pages are cut from it here, not by Qt.
+    document.setPageSize(QSizeF(pageSize.width(), unpagedHeight));
+    growCellsToMinimumHeight(document);
+    return cutPages(document, pageSize.height());
+}
+
+void PageFlow::growCellsToMinimumHeight(QTextDocument& document)
+{
+    const qreal unitsPerPx = unitsPerPixel(document);
+    const qreal unitsPerDot = unitsPerPx * 96.0 / 600.0;
+    QList<CellGrowth> growth;
+    collectGrowthInFrame(document, document.rootFrame(), unitsPerDot, unitsPerPx, growth);
+    // Measured all at once on one layout: a cell's content does not change with its
+    // row's height. One edit block lays the document out once, not once per cell.
+    QTextCursor edit(&document);
+    edit.beginEditBlock();
+    for (CellGrowth& grown : growth)
+        grown.cell.setFormat(grown.format);
+    edit.endEditBlock();
+}
+
+QList<PageFlow::Page> PageFlow::cutPages(QTextDocument& document, qreal pageHeight)
+{
+    const QList<Element> elements = topLevelElements(document);
+    QList<Page> pages;
+    qreal start = 0;
+    for (qsizetype i = 0; i < elements.size(); ++i) {
+        qsizetype last = i;
+        while (elements.at(last).withNext && last + 1 < elements.size())
+            ++last;
+        const Element& first = elements.at(i);
+        const qreal bottom = elements.at(last).bottom;
+        const bool kept = first.keep || last > i;
+        if (kept && bottom - start > pageHeight && first.top > start && bottom - first.top <= pageHeight) {
+            // Whole on the next page rather than split over two.
+            pages.append({ start, first.top });
+            start = first.top;
+        }
+        for (qsizetype k = i; k <= last; ++k) {
+            while (elements.at(k).bottom - start > pageHeight) {
+                const qreal end = pageEndWithin(document, elements.at(k), start, start + pageHeight);
+                pages.append({ start, end });
+                start = end;
+            }
+        }
+        i = last;
+    }
+    const qreal end = elements.isEmpty() ? 0 : elements.last().bottom;
+    if (pages.isEmpty() || end > start)
+        pages.append({ start, end });
+    return pages;
+}
+
+} // namespace mv

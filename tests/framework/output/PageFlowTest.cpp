@@ -1,0 +1,135 @@
+#include "ReportPdfProbe.h"
+
+#include "framework/core/QtfParser.h"
+#include "framework/report/PageFlow.h"
+#include "framework/report/PdfOutput.h"
+#include "framework/report/Report.h"
+
+#include <QTemporaryDir>
+#include <QTextDocument>
+
+#include <gtest/gtest.h>
+
+using namespace mv;
+using namespace mv::test;
+
+namespace {
+
+// A short page, about nine 10-point lines high, keeps the documents small.
+const QSize shortPage(3968, 1000);
+
+QString lines(const QString& word, int count)
+{
+    QStringList paragraphs;
+    for (int i = 1; i <= count; ++i)
+        paragraphs << QStringLiteral("%1 %2").arg(word).arg(i);
+    return paragraphs.join(u'&');
+}
+
+// Filler lines, then a table of five rows, kept together or not, then a closing line.
+QString fillerThenTable(bool kept)
+{
+    QString table = QStringLiteral("{{10000");
+    if (kept)
+        table += u'K';
+    table += u' ';
+    for (int row = 1; row <= 5; ++row)
+        table += (row > 1 ? QStringLiteral(":: ") : QString()) + QStringLiteral("Row %1").arg(row);
+    table += QStringLiteral("}}");
+    return lines(QStringLiteral("Filler"), 5) + u'&' + table + QStringLiteral("&After");
+}
+
+QList<PageFlow::Page> pagesOf(const QString& qtf, QTextDocument& document)
+{
+    QString error;
+    EXPECT_TRUE(QtfParser::parse(qtf, document, &error)) << error.toStdString();
+    Report::layOutForPages(document, shortPage);
+    return PageFlow::apply(document, shortPage);
+}
+
+QString pdfOf(const QString& qtf, const QTemporaryDir& folder)
+{
+    QTextDocument document;
+    QString error;
+    EXPECT_TRUE(QtfParser::parse(qtf, document, &error)) << error.toStdString();
+    Report report(shortPage);
+    report.addDocument(document);
+    const QString path = folder.filePath(QStringLiteral("flow.pdf"));
+    EXPECT_TRUE(writePdf(report, path));
+    return path;
+}
+
+} // namespace
+
+TEST(PageFlow, KeptTableThatDoesNotFitTheRestOfThePageMovesWholeToTheNext)
+{
+    SKIP_WITHOUT_POPPLER();
+    QTemporaryDir folder;
+    const QString path = pdfOf(fillerThenTable(true), folder);
+
+    ASSERT_EQ(pdfPageCount(path), 2);
+    const QString first = pdfText(path, 1);
+    const QString second = pdfText(path, 2);
+    EXPECT_TRUE(first.contains(QStringLiteral("Filler 5"))) << first.toStdString();
+    EXPECT_FALSE(first.contains(QStringLiteral("Row"))) << first.toStdString();
+    for (int row = 1; row <= 5; ++row)
+        EXPECT_TRUE(second.contains(QStringLiteral("Row %1").arg(row))) << second.toStdString();
+}
+
+TEST(PageFlow, TableNotKeptIsCutBetweenItsLines)
+{
+    SKIP_WITHOUT_POPPLER();
+    QTemporaryDir folder;
+    const QString path = pdfOf(fillerThenTable(false), folder);
+
+    ASSERT_EQ(pdfPageCount(path), 2);
+    EXPECT_TRUE(pdfText(path, 1).contains(QStringLiteral("Row 1")));
+    const QString all = pdfText(path);
+    for (int row = 1; row <= 5; ++row)
+        EXPECT_EQ(all.count(QStringLiteral("Row %1").arg(row)), 1) << row;
+}
+
+TEST(PageFlow, KeptRunTallerThanAPageIsCutBetweenLinesWithNothingLost)
+{
+    SKIP_WITHOUT_POPPLER();
+    QTemporaryDir folder;
+    const QString path = pdfOf(QStringLiteral("{{10000K ") + lines(QStringLiteral("Note"), 25) + QStringLiteral("}}"), folder);
+
+    EXPECT_GE(pdfPageCount(path), 3);
+    const QString all = pdfText(path);
+    for (int line = 1; line <= 25; ++line)
+        EXPECT_EQ(all.count(QStringLiteral("Note %1\n").arg(line)), 1) << line;
+}
+
+TEST(PageFlow, PagesFollowEachOtherWithoutGapOrOverlap)
+{
+    QTextDocument document;
+    const QList<PageFlow::Page> pages = pagesOf(fillerThenTable(true) + u'&' + lines(QStringLiteral("Tail"), 20), document);
+    ASSERT_GE(pages.size(), 3);
+    EXPECT_EQ(pages.first().top, 0);
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        EXPECT_LE(pages.at(i).bottom - pages.at(i).top, shortPage.height()) << i;
+        EXPECT_GT(pages.at(i).bottom, pages.at(i).top) << i;
+        if (i > 0) {
+            EXPECT_EQ(pages.at(i).top, pages.at(i - 1).bottom) << i;
+        }
+    }
+}
+
+TEST(PageFlow, CellGrowsToItsLeastHeight)
+{
+    QTextDocument plain;
+    const qreal plainHeight = pagesOf(QStringLiteral("{{10000 a:: b}}"), plain).last().bottom;
+    QTextDocument tall;
+    // The second cell is at least 600 dots high, its borders and margins included.
+    const qreal tallHeight = pagesOf(QStringLiteral("{{10000 a::H600; b}}"), tall).last().bottom;
+    EXPECT_LT(plainHeight, 400);
+    EXPECT_NEAR(tallHeight - plainHeight, 600 - (plainHeight / 2), 40);
+}
+
+TEST(PageFlow, EmptyDocumentIsOneEmptyPage)
+{
+    QTextDocument document;
+    const QList<PageFlow::Page> pages = pagesOf(QString(), document);
+    ASSERT_EQ(pages.size(), 1);
+}

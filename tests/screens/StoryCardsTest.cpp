@@ -1,0 +1,182 @@
+#include "StoryBrowseTestFixture.h"
+
+#include "framework/output/ReportPdfProbe.h"
+
+#include "backlog/StoryCards.h"
+#include "framework/core/Translation.h"
+#include "framework/report/PdfOutput.h"
+#include "framework/report/Report.h"
+#include "framework/report/ReportWindow.h"
+#include "topics/RegisterHelpTopics.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QTemporaryDir>
+
+using mv::Value;
+using namespace Qt::StringLiterals;
+using namespace mv::test;
+
+namespace {
+
+class StoryCardsTest : public StoryBrowseDatabaseTest {
+protected:
+    void SetUp() override
+    {
+        StoryBrowseDatabaseTest::SetUp();
+        RegisterHelpTopics();
+    }
+
+    // Three stories to print, and one left out.
+    void insertThreeCards()
+    {
+        insertStories({
+            { .name = "A [b] & $c", .importance = 35.0, .points = 2.5, .code = 11, .tags = "2,1" },
+            { .name = "Second card", .importance = 1000, .points = 13, .code = 12 },
+            { .name = "Third card", .importance = 10, .code = 13, .tags = "9" },
+            { .name = "Not printed", .importance = 5, .code = 14 },
+        });
+        exec("update STORY set STORY_NOTES = E'Line one\\r\\nLine `two` [x]\\r\\nLine three',"
+             " STORY_HOW_TO_DEMO = 'Open the page & look' where STORY_ID = 1;"
+             "update STORY set STORY_HOW_TO_DEMO = 'Demo of the third' where STORY_ID = 3");
+    }
+
+    QString pdfOfCards(const QString& qtf)
+    {
+        const QString path = m_folder.filePath(QStringLiteral("cards.pdf"));
+        EXPECT_TRUE(mv::writePdf(StoryCards::CardReport(qtf), path));
+        return path;
+    }
+
+    StoryBrowse list;
+
+private:
+    QTemporaryDir m_folder;
+};
+
+} // namespace
+
+TEST_F(StoryCardsTest, CardsPrintInTheAskedOrderWithTextsAsTypedAndNumbersFormatted)
+{
+    SKIP_WITHOUT_POPPLER();
+    insertThreeCards();
+    exec("update TAG set TAG_NAME = 'Docs & [more]' where TAG_ID = 2");
+    const StoryCards::Cards cards = StoryCards::Build({ Value(2), Value(1), Value(3) }, Value(1));
+    EXPECT_EQ(cards.printed, 3);
+    EXPECT_TRUE(cards.tagsLoaded);
+
+    const QString path = pdfOfCards(cards.qtf);
+    const QString text = pdfText(path);
+    const qsizetype second = text.indexOf(u"Backlog item #12"_s);
+    const qsizetype first = text.indexOf(u"Backlog item #11"_s);
+    const qsizetype third = text.indexOf(u"Backlog item #13"_s);
+    ASSERT_GE(second, 0) << text.toStdString();
+    EXPECT_LT(second, first);
+    EXPECT_LT(first, third);
+    EXPECT_FALSE(text.contains(u"Not printed"_s));
+    EXPECT_EQ(text.count(u"Backlog item"_s), 3);
+
+    EXPECT_TRUE(text.contains(u"A [b] & $c"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"Line one\nLine `two` [x]\nLine three\n"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"Open the page & look"_s));
+    EXPECT_TRUE(text.contains(u"2.5\n"_s));
+    EXPECT_TRUE(text.contains(u"35\n"_s));
+    EXPECT_FALSE(text.contains(u"35.0"_s));
+    EXPECT_TRUE(text.contains(u"1,000\n"_s));
+    EXPECT_TRUE(text.contains(u"Docs & [more] Urgent"_s)) << text.toStdString();
+}
+
+TEST_F(StoryCardsTest, ACardThatDoesNotFitTheRestOfThePageStartsTheNextWhole)
+{
+    SKIP_WITHOUT_POPPLER();
+    insertThreeCards();
+    const QString path = pdfOfCards(StoryCards::Build({ Value(1), Value(2), Value(3) }, Value(1)).qtf);
+
+    // Two cards fill most of a portrait page; the third moves whole to the second.
+    ASSERT_EQ(pdfPageCount(path), 2);
+    const QString firstPage = pdfText(path, 1);
+    const QString secondPage = pdfText(path, 2);
+    EXPECT_TRUE(firstPage.contains(u"Backlog item #12"_s));
+    EXPECT_FALSE(firstPage.contains(u"#13"_s)) << firstPage.toStdString();
+    EXPECT_TRUE(secondPage.contains(u"Backlog item #13"_s));
+    EXPECT_TRUE(secondPage.contains(u"Demo of the third"_s));
+    EXPECT_TRUE(secondPage.contains(u"How to demo"_s));
+}
+
+TEST_F(StoryCardsTest, EmptyPlacesStayEmptyAndNamesAreEscaped)
+{
+    S_STORY story;
+    story.STORY_NAME = "A [b] & $c";
+    TagMap tags;
+    const PlaceholderValues values = StoryCards::CardValues(story, tags);
+    EXPECT_FALSE(values.contains(u"CODE"_s));
+    EXPECT_FALSE(values.contains(u"IMPORTANCE"_s));
+    EXPECT_FALSE(values.contains(u"POINTS"_s));
+    EXPECT_FALSE(values.contains(u"TAGS"_s));
+    EXPECT_EQ(values.value(u"NAME"_s).toQString(), u"A `[b`] `& `$c"_s);
+    EXPECT_TRUE(values.value(u"NOTES"_s).isNull());
+    EXPECT_TRUE(values.value(u"HOWTODEMO"_s).isNull());
+}
+
+TEST_F(StoryCardsTest, PrintingFromTheListShowsTheSelectedCardsInTheReportWindow)
+{
+    insertThreeCards();
+    list.InitProductBacklog();
+    ASSERT_TRUE(list.ShowProductBacklog(Value(1)));
+    select(list, { 0, 2 });
+    mv::ReportWindow::TestSeam reports;
+
+    const std::unique_ptr<QMenu> menu = list.m_array.buildContextMenu();
+    QAction* print = nullptr;
+    for (QAction* action : menu->actions()) {
+        if (action->text() == u"Print selected stories"_s)
+            print = action;
+    }
+    ASSERT_NE(print, nullptr);
+    EXPECT_EQ(print->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+    print->trigger();
+
+    ASSERT_EQ(reports.shown().size(), 1);
+    const mv::ReportWindow::TestSeam::Shown& shown = reports.shown().first();
+    EXPECT_EQ(shown.title, u"Report"_s);
+    EXPECT_EQ(shown.zoomPercent, 100);
+    EXPECT_TRUE(shown.hasPdfExport);
+    EXPECT_EQ(shown.pageSize, mv::Report::defaultPageSize());
+    EXPECT_EQ(shown.pageCount, 1);
+    EXPECT_TRUE(prompts.shown().isEmpty());
+    ASSERT_FALSE(progressSeam.windows().isEmpty());
+    EXPECT_EQ(progressSeam.windows().first().texts.value(0), u"Printing stories..."_s);
+    EXPECT_EQ(progressSeam.windows().first().total, 2);
+}
+
+TEST_F(StoryCardsTest, StoriesThatCannotBeReadAreReportedAndTheOthersPrint)
+{
+    insertThreeCards();
+    mv::ReportWindow::TestSeam reports;
+    exec("delete from STORY where STORY_ID = 2");
+
+    StoryCards::Print({ Value(1), Value(2), Value(3) }, Value(1), nullptr);
+
+    EXPECT_EQ(prompts.shownTexts(), QStringList { u"1 of 3 stories could not be printed."_s });
+    ASSERT_EQ(reports.shown().size(), 1);
+    const StoryCards::Cards cards = StoryCards::Build({ Value(1), Value(2), Value(3) }, Value(1));
+    EXPECT_EQ(cards.printed, 2);
+    EXPECT_EQ(cards.qtf.count(u"Backlog item"_s), 2);
+}
+
+TEST_F(StoryCardsTest, AFailedTagLoadIsReportedAndTheCardsPrintWithoutTags)
+{
+    insertThreeCards();
+    mv::ReportWindow::TestSeam reports;
+    exec("alter table TAG rename to TAG_AWAY");
+    StoryCards::Print({ Value(1) }, Value(1), nullptr);
+    const StoryCards::Cards cards = StoryCards::Build({ Value(1) }, Value(1));
+    exec("alter table TAG_AWAY rename to TAG");
+
+    EXPECT_EQ(prompts.shownTexts(),
+        QStringList { u"The product's tags could not be loaded: the cards show no tags."_s });
+    EXPECT_EQ(reports.shown().size(), 1);
+    EXPECT_FALSE(cards.tagsLoaded);
+    EXPECT_EQ(cards.printed, 1);
+    EXPECT_FALSE(cards.qtf.contains(u"Urgent"_s));
+}
