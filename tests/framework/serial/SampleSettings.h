@@ -43,13 +43,20 @@ inline QByteArray goldenFile(const char* name)
     return hex(file.readAll());
 }
 
-// A test name from a golden file's name: its letters and digits.
+// A test name from a golden file's name: "wrong-magic.hex" gives "WrongMagic".
 inline std::string caseName(const char* file)
 {
     std::string name;
-    for (const char* c = file; *c && *c != '.'; ++c)
-        if (std::isalnum(static_cast<unsigned char>(*c)))
-            name += *c;
+    bool wordStart = true;
+    for (const char* c = file; *c && *c != '.'; ++c) {
+        const auto letter = static_cast<unsigned char>(*c);
+        if (!std::isalnum(letter)) {
+            wordStart = true;
+            continue;
+        }
+        name += wordStart ? static_cast<char>(std::toupper(letter)) : *c;
+        wordStart = false;
+    }
     return name;
 }
 
