@@ -93,6 +93,14 @@ const GoldenCase goldenCases[] = {
             EXPECT_TRUE(w.blocks.block(u"SprintEdit"_s).startsWith("data"));
             EXPECT_EQ(w.blocks.names(), SampleMainWindow().blocks.names());
         } },
+    { "damaged-editor-block.hex", true, true,
+        [](const SampleMainWindow& w) {
+            EXPECT_EQ(w.host.toQString(), u"whole"_s);
+            serialtest::SampleEditor editor(0);
+            const serialtest::SampleEditor asBuilt(0);
+            EXPECT_FALSE(w.blocks.loadBlock(u"TaskEdit"_s, editor.serializer()));
+            EXPECT_EQ(editor.placement, asBuilt.placement);
+        } },
     { "unusable-values.hex", true, false,
         [](const SampleMainWindow& w) {
             EXPECT_EQ(w.placement.normal, SampleMainWindow().placement.normal);
