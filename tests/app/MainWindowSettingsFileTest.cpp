@@ -4,6 +4,7 @@
 #include "framework/serial/SampleSettings.h"
 #include "framework/ui/PromptSeam.h"
 
+#include <QHeaderView>
 #include <QScreen>
 
 #include <gtest/gtest.h>
@@ -77,6 +78,36 @@ TEST_F(MainWindowSettingsFileTest, AFirstStartWritesEveryPartInTheFormat)
     EXPECT_FALSE(read.blocks.block(u"PalCtrl"_s).isEmpty()) << "the colour selector's palette is always written";
     for (const char* editor : { "DlgSelectColor", "ImpedimentEdit", "TaskEdit", "StoryEdit", "SprintEdit" })
         EXPECT_TRUE(read.blocks.block(QString::fromUtf8(editor)).isEmpty()) << editor;
+}
+
+TEST_F(MainWindowSettingsFileTest, EveryTabListsLayoutComesBackInTheNextRun)
+{
+    const auto lists = [](MainWindow& w) {
+        return std::vector<mv::ListControl*> { &w.sprint_list.m_array, &w.product_backlog_list.m_array,
+            &w.impediment_list.m_array, &w.all_stories_list.m_array };
+    };
+    QByteArray bytes;
+    std::vector<mv::ListHeaderState> changed;
+    {
+        MainWindow window;
+        for (mv::ListControl* list : lists(window)) {
+            const int last = list->columnTotal() - 1;
+            list->horizontalHeader()->moveSection(last, 0);
+            list->setColumnVisible(list->displayOrder().at(1), false);
+            list->setColumnVisible(list->displayOrder().at(2), true);
+            list->setColumnRatio(0, 2.5);
+            list->sortBy(2, true);
+            changed.push_back(list->getHeaderState());
+        }
+        bytes = mv::FramedBlock::store(serializerOf(window));
+    }
+    MainWindow next;
+    const std::vector<mv::ListControl*> restored = lists(next);
+    for (std::size_t i = 0; i < restored.size(); ++i)
+        ASSERT_NE(restored[i]->getHeaderState(), changed[i]) << "list " << i << " starts in its own layout";
+    ASSERT_TRUE(mv::FramedBlock::loadWithBackup(bytes, serializerOf(next)));
+    for (std::size_t i = 0; i < restored.size(); ++i)
+        EXPECT_EQ(restored[i]->getHeaderState(), changed[i]) << "list " << i;
 }
 
 TEST_F(MainWindowSettingsFileTest, ThePasswordIsWrittenNeitherInUtf8NorInUtf16)
