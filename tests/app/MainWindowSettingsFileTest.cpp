@@ -179,6 +179,23 @@ const WindowGoldenCase windowGoldenCases[] = {
             EXPECT_EQ(w.geometry(), fitted(w, QRect(1, 2, 300, 400)).rect);
             EXPECT_EQ(w.db_connect.m_host.getData().toString(), "old host");
         } },
+    { "version-2.hex", true,
+        [](const MainWindow& w, const QRect&) {
+            EXPECT_EQ(w.db_connect.m_host.getData().toString(), "v2");
+            EXPECT_TRUE(mv::SettingsBlocks::global().block(u"TaskEdit"_s).startsWith("data\x02\x01"));
+        } },
+    { "unknown-block-name.hex", true,
+        [](const MainWindow& w, const QRect&) {
+            EXPECT_EQ(w.db_connect.m_host.getData().toString(), "later");
+            EXPECT_TRUE(mv::SettingsBlocks::global().block(u"SprintEdit"_s).startsWith("data\x02\x01"));
+            EXPECT_FALSE(mv::SettingsBlocks::global().isRegistered(u"LaterEdit"_s));
+        } },
+    { "damaged-editor-block.hex", true,
+        [](const MainWindow& w, const QRect&) {
+            EXPECT_EQ(w.db_connect.m_host.getData().toString(), "whole");
+            EXPECT_TRUE(mv::SettingsBlocks::global().block(u"TaskEdit"_s).contains("end\x01"))
+                << "kept as it is until the task editor opens";
+        } },
     { "unusable-values.hex", true,
         [](const MainWindow& w, const QRect& constructed) {
             EXPECT_EQ(w.geometry(), constructed);
