@@ -126,6 +126,18 @@ TEST_P(SettingsGolden, LoadsAsTheFormatSays)
     }
 }
 
+// A file cut short anywhere is damaged: it is rejected whole and every part keeps its
+// default, also the parts read before the cut.
+TEST_P(SettingsGolden, EveryCutIsRejectedWhole)
+{
+    const QByteArray bytes = serialtest::goldenFile(GetParam().file);
+    for (qsizetype length = 0; length < bytes.size(); ++length) {
+        SampleMainWindow window;
+        ASSERT_FALSE(FramedBlock::loadWithBackup(bytes.left(length), window.serializer())) << length;
+        ASSERT_TRUE(window.sameAs(SampleMainWindow())) << length;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Files, SettingsGolden, ::testing::ValuesIn(goldenCases),
     [](const ::testing::TestParamInfo<GoldenCase>& info) { return serialtest::caseName(info.param.file); });
 
