@@ -28,6 +28,20 @@ void serializeTextField(mv::SerialStream& stream, mv::EditString& field)
         field.setData(text);
 }
 
+// What a damaged or foreign file holds for the port is taken only when the field could
+// hold it too: an empty field or a number within its range. Anything else (a number
+// past the port range, a text) would leave the field with a value it refuses, so the
+// field keeps the one it has.
+bool isStorablePort(const mv::Value& port, const mv::EditIntSpin& field)
+{
+    if (port.kind() != mv::ValueKind::Int && port.kind() != mv::ValueKind::Int64)
+        return false;
+    if (port.isNull())
+        return true;
+    const std::int64_t number = port.toInt64();
+    return number >= field.minimum() && number <= field.maximum();
+}
+
 } // namespace
 
 DBConnect::DBConnect()
@@ -84,7 +98,7 @@ void DBConnect::Serialize(mv::SerialStream& stream)
     if (stream.isStoring())
         port = port.isNull() ? mv::Value(mv::NullInt) : mv::Value(port.toInt64());
     stream.value(port);
-    if (stream.isLoading())
+    if (stream.isLoading() && !stream.isError() && isStorablePort(port, m_port))
         m_port.setData(port.isNull() ? mv::Value(mv::NullInt) : mv::Value(port.toInt()));
     for (int button = 0; button < 2; ++button) {
         mv::Value none;

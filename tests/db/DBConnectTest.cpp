@@ -232,3 +232,47 @@ TEST(DBConnectTest, AnEmptyPortIsStoredAsIntNullAndComesBackEmpty)
     read.Serialize(in);
     EXPECT_TRUE(read.m_port.getData().isNull());
 }
+
+namespace {
+
+// A port as a damaged or foreign settings file may hold it, and what the field shows
+// after reading it into a dialog whose port was 1234.
+struct StoredPortCase {
+    const char* name;
+    const char* value;
+    const char* field;
+};
+
+const StoredPortCase storedPortCases[] = {
+    { "Int64InRange", "0A 50 00 00 00 00 00 00 00", "80" },
+    { "Int64Highest", "0A FF FF 00 00 00 00 00 00", "65535" },
+    { "Int32InRange", "01 50 00 00 00", "80" },
+    { "Int32NullEmptiesTheField", "01 00 00 00 80", "" },
+    { "Int64PastThePortRange", "0A 00 00 01 00 00 00 00 00", "1234" },
+    { "Int64Negative", "0A FF FF FF FF FF FF FF FF", "1234" },
+    { "Int64PastInt32", "0A 39 15 00 00 01 00 00 00", "1234" },
+    { "Int32Negative", "01 FF FF FF FF", "1234" },
+    { "WideText", "08 02 38 00 30 00", "1234" },
+    { "Void", "00", "1234" },
+};
+
+void PrintTo(const StoredPortCase& c, std::ostream* os) { *os << c.name; }
+
+class DBConnectStoredPort : public ::testing::TestWithParam<StoredPortCase> { };
+
+TEST_P(DBConnectStoredPort, OnlyAPortTheFieldCanHoldIsTaken)
+{
+    const QByteArray bytes = QByteArray::fromHex(QByteArray("02 0800") + GetParam().value + " 00 00 0800 0800");
+    DBConnect read;
+    read.m_port.setData(mv::Value(1234));
+    mv::SerialStream in = mv::SerialStream::forLoading(bytes);
+    read.Serialize(in);
+    EXPECT_FALSE(in.isError());
+    EXPECT_EQ(in.position(), bytes.size());
+    EXPECT_EQ(read.m_port.getData().toString(), GetParam().field);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ports, DBConnectStoredPort, ::testing::ValuesIn(storedPortCases),
+    [](const ::testing::TestParamInfo<StoredPortCase>& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,6 +1,8 @@
 #include "framework/serial/ListBlock.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace mv {
 
@@ -22,6 +24,16 @@ void storeColumns(SerialStream& stream, Columns& columns)
         stream.real(column.ratio);
         stream.boolean(column.visible);
     }
+}
+
+// Widths are shared out in proportion to the ratios, so a negative, infinite or NaN
+// ratio (or one so large that the list's sum of ratios overflows) from a damaged or
+// foreign file would leave the whole list without sensible widths.
+bool isUsableRatio(double ratio)
+{
+    // No list has a thousand columns, so ratios up to this bound always sum finitely.
+    constexpr double largest = std::numeric_limits<double>::max() / 1024;
+    return std::isfinite(ratio) && ratio >= 0 && ratio <= largest;
 }
 
 // Moves the column at `from` to display position `to`, keeping every column once.
@@ -52,7 +64,8 @@ void loadColumns(SerialStream& stream, Columns& columns)
         const auto found = std::find_if(columns.begin(), columns.end(),
                                         [&](const ListHeaderState::Column& c) { return c.index == read.index; });
         if (found != columns.end()) {
-            found->ratio = read.ratio;
+            if (isUsableRatio(read.ratio))
+                found->ratio = read.ratio;
             moveColumn(columns, static_cast<std::size_t>(found - columns.begin()), placed++);
         }
         // The visibility belongs to the display position, found column or not.

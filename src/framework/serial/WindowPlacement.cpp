@@ -23,13 +23,37 @@ Span fitSpan(Span wanted, Span usable)
 Span horizontal(const QRect& r) { return {r.left(), std::int64_t{r.right()} - r.left() + 1}; }
 Span vertical(const QRect& r) { return {r.top(), std::int64_t{r.bottom()} - r.top() + 1}; }
 
+// Qt lets no window be larger than this on either side.
+constexpr std::int64_t LargestSide = (1 << 24) - 1;
+
+// Reads a rectangle into `kept` only when a window could have it.
+void serializeRect(SerialStream& stream, QRect& kept)
+{
+    QRect r = kept;
+    stream.rect(r);
+    if (stream.isStoring() || stream.isError())
+        return;
+    if (WindowPlacement::isPlausible(r))
+        kept = r;
+}
+
+bool withinLargestSide(std::int64_t v) { return v >= -LargestSide && v <= LargestSide; }
+
 } // namespace
+
+bool WindowPlacement::isPlausible(const QRect& r)
+{
+    const Span x = horizontal(r);
+    const Span y = vertical(r);
+    return x.length > 0 && y.length > 0 && x.length <= LargestSide && y.length <= LargestSide
+        && withinLargestSide(x.start) && withinLargestSide(y.start);
+}
 
 void WindowPlacement::serialize(SerialStream& stream)
 {
     stream.version(0);
-    stream.rect(normal);
-    stream.rect(current);
+    serializeRect(stream, normal);
+    serializeRect(stream, current);
     stream.flagPair(minimized, maximized);
 }
 

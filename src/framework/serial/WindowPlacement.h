@@ -25,7 +25,13 @@ struct WindowPlacement {
     bool minimized = false;
     bool maximized = false;
 
+    // On loading, a rectangle no window can have (see isPlausible) is dropped and the
+    // one held before is kept, so fill the placement from the window first.
     void serialize(SerialStream& stream);
+
+    // False for a rectangle of no or negative size, or one larger or lying farther out
+    // than any window can: what only a damaged or foreign file holds.
+    static bool isPlausible(const QRect& r);
 
     // The current rectangle (the normal one for a minimized window) cut to the work
     // area less the frame margins and moved inside it; a window never comes back

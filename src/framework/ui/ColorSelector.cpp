@@ -15,19 +15,29 @@ namespace {
 const QString PaletteBlock = QStringLiteral("PalCtrl");
 const QString DialogBlock = QStringLiteral("DlgSelectColor");
 
-// Reads the palette the settings hold once per run, and from then on hands the
-// palette back to them whenever they are stored.
-void usePaletteBlock()
+// Takes the palette the settings hold, once per run: at the first use of the
+// selector, or when the settings are stored before any use.
+void takePaletteBlock()
 {
-    static bool inUse = false;
-    if (inUse)
+    static bool taken = false;
+    if (taken)
         return;
-    inUse = true;
-    SettingsBlocks& blocks = SettingsBlocks::global();
-    blocks.loadBlock(PaletteBlock, &ColorSelector::serializePalette);
-    blocks.setBeforeStore(
-        [] { SettingsBlocks::global().storeBlock(PaletteBlock, &ColorSelector::serializePalette); });
+    taken = true;
+    SettingsBlocks::global().loadBlock(PaletteBlock, &ColorSelector::serializePalette);
 }
+
+// The settings always carry the selector's current palette: it is handed back to
+// them right before they are stored, whether the selector was used in this run or not.
+void refreshPaletteBlock()
+{
+    takePaletteBlock();
+    SettingsBlocks::global().storeBlock(PaletteBlock, &ColorSelector::serializePalette);
+}
+
+const bool paletteRefreshInstalled = [] {
+    SettingsBlocks::global().setBeforeStore(&refreshPaletteBlock);
+    return true;
+}();
 
 void serializeDialog(SerialStream& stream, QColorDialog& dialog)
 {
@@ -39,7 +49,7 @@ void serializeDialog(SerialStream& stream, QColorDialog& dialog)
 
 std::optional<QColor> ColorSelector::choose(QWidget* parent, const QColor& initial)
 {
-    usePaletteBlock();
+    takePaletteBlock();
     QColorDialog dialog(initial.isValid() ? initial : QColor(Qt::white), parent);
     dialog.setOption(QColorDialog::DontUseNativeDialog);
     const auto serialize = [&dialog](SerialStream& stream) { serializeDialog(stream, dialog); };

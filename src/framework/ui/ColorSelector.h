@@ -15,9 +15,9 @@ class SerialStream;
 //
 // It keeps its state in the two settings blocks it owns:
 // - "PalCtrl", its palette: version 0, the packed count of the dialog's custom
-//   colours, then each as int32 0xAARRGGBB. Read at the first use in a run and
-//   written back just before the settings are stored, so a run that never opened
-//   the selector leaves the block as it was read.
+//   colours, then each as int32 0xAARRGGBB. Read at the first use in a run (or
+//   at storing, when there was none) and written back just before the settings
+//   are stored, so the file always holds a whole palette.
 // - "DlgSelectColor", the dialog itself: version 0, then the dialog's window
 //   placement. Read before and written after every run of the dialog.
 class ColorSelector {

@@ -32,15 +32,14 @@ QMargins frameMargins(const QWidget& window)
 
 void serializeWindowPlacement(SerialStream& stream, QWidget& window)
 {
+    // Filled in both directions: a rectangle the stream cannot take keeps the window's own.
     WindowPlacement placement;
-    if (stream.isStoring()) {
-        const bool shownInNormalState = !window.isMaximized() && !window.isMinimized();
-        placement.current = window.geometry();
-        placement.normal = shownInNormalState || !window.normalGeometry().isValid() ? window.geometry()
-                                                                                      : window.normalGeometry();
-        placement.minimized = window.isMinimized();
-        placement.maximized = window.isMaximized();
-    }
+    const bool shownInNormalState = !window.isMaximized() && !window.isMinimized();
+    placement.current = window.geometry();
+    placement.normal = shownInNormalState || !window.normalGeometry().isValid() ? window.geometry()
+                                                                                  : window.normalGeometry();
+    placement.minimized = window.isMinimized();
+    placement.maximized = window.isMaximized();
     placement.serialize(stream);
     if (!stream.isLoading() || stream.isError())
         return;

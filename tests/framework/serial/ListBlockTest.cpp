@@ -123,3 +123,45 @@ TEST(ListBlockTest, AHugeCountRunsOutOfDataQuickly)
     EXPECT_FALSE(load(hex("02 01 04 FF FF FF FF 7F 00 00 00 00"), read));
     EXPECT_EQ(read, plainColumns(2));
 }
+
+namespace {
+
+// A width ratio as a damaged or foreign file may hold it (the double's bytes), and the
+// ratio the column has afterwards; it was 1 before.
+struct StoredRatioCase {
+    const char* name;
+    const char* bytes;
+    double ratio;
+};
+
+void PrintTo(const StoredRatioCase& c, std::ostream* os) { *os << c.name; }
+
+const StoredRatioCase storedRatioCases[] = {
+    { "QuarterIsTaken", "00 00 00 00 00 00 D0 3F", 0.25 },
+    { "ZeroIsTaken", "00 00 00 00 00 00 00 00", 0 },
+    { "NegativeIsDropped", "00 00 00 00 00 00 F0 BF", 1 },
+    { "InfinityIsDropped", "00 00 00 00 00 00 F0 7F", 1 },
+    { "NegativeInfinityIsDropped", "00 00 00 00 00 00 F0 FF", 1 },
+    { "NaNIsDropped", "00 00 00 00 00 00 F8 7F", 1 },
+    { "LargestDoubleIsDropped", "FF FF FF FF FF FF EF 7F", 1 },
+};
+
+class ListBlockStoredRatio : public ::testing::TestWithParam<StoredRatioCase> { };
+
+TEST_P(ListBlockStoredRatio, AnUnusableRatioIsDroppedWhileOrderVisibilityAndSortLoad)
+{
+    ListHeaderState read = plainColumns(2);
+    ASSERT_TRUE(load(block(QByteArray("01 00 00 00 ") + GetParam().bytes + " 00"
+                                                                           "00 00 00 00  00 00 00 00 00 00 E0 3F  01",
+                           2, "00 00 00 00 01"),
+                     read));
+    const std::vector<ListHeaderState::Column> expected = {{1, GetParam().ratio, false}, {0, 0.5, true}};
+    EXPECT_EQ(read.columns, expected);
+    EXPECT_EQ(read.sortColumn, 0);
+    EXPECT_TRUE(read.descending);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ratios, ListBlockStoredRatio, ::testing::ValuesIn(storedRatioCases),
+    [](const ::testing::TestParamInfo<StoredRatioCase>& info) { return std::string(info.param.name); });
+
+} // namespace

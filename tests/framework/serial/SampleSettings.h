@@ -10,6 +10,10 @@
 #include <QFile>
 #include <QString>
 
+#include <cctype>
+#include <optional>
+#include <string>
+
 namespace serialtest {
 
 // Bytes from spaced hex; a '#' starts a comment that runs to the end of the line.
@@ -38,6 +42,23 @@ inline QByteArray goldenFile(const char* name)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return hex(file.readAll());
+}
+
+// A test name from a golden file's name: "wrong-magic.hex" gives "WrongMagic".
+inline std::string caseName(const char* file)
+{
+    std::string name;
+    bool wordStart = true;
+    for (const char* c = file; *c && *c != '.'; ++c) {
+        const auto letter = static_cast<unsigned char>(*c);
+        if (!std::isalnum(letter)) {
+            wordStart = true;
+            continue;
+        }
+        name += wordStart ? static_cast<char>(std::toupper(letter)) : *c;
+        wordStart = false;
+    }
+    return name;
 }
 
 inline mv::ListHeaderState plainColumns(int count)
@@ -125,6 +146,32 @@ struct SampleMainWindow {
             if (blocks.block(name) != o.blocks.block(name))
                 return false;
         return true;
+    }
+};
+
+// What a work-item editor keeps in its named block, in the same order and with the
+// same versions: its placement and, for two of them, the layout of the list inside.
+struct SampleEditor {
+    explicit SampleEditor(int listColumns)
+    {
+        if (listColumns > 0)
+            list = plainColumns(listColumns);
+    }
+
+    mv::WindowPlacement placement{QRect(30, 30, 200, 100), QRect(30, 30, 200, 100), false, false};
+    std::optional<mv::ListHeaderState> list;
+
+    void serialize(mv::SerialStream& s)
+    {
+        s.version(1);
+        placement.serialize(s);
+        if (list)
+            mv::serializeListBlock(s, *list);
+    }
+
+    mv::SerializeFunction serializer()
+    {
+        return [this](mv::SerialStream& s) { serialize(s); };
     }
 };
 

@@ -189,3 +189,18 @@ TEST(SettingsFileTest, AFolderThatCannotBeMadeFailsQuietly)
     SampleMainWindow window;
     EXPECT_FALSE(SettingsFile(home.path() + u"/.upp/Marvolane/Marvolane.cfg"_s).store(window.serializer()));
 }
+
+TEST(SettingsFileTest, ARejectedFileIsReplacedByTheDefaultsAtTheNextSave)
+{
+    for (const char* golden : { "wrong-magic.hex", "foreign-file.hex" }) {
+        QTemporaryDir home;
+        const SettingsFile file(home.path() + u"/Marvolane.cfg"_s);
+        ASSERT_TRUE(mv::AtomicFile::write(file.path(), serialtest::goldenFile(golden))) << golden;
+        SampleMainWindow window;
+        EXPECT_FALSE(file.load(window.serializer())) << golden;
+        ASSERT_TRUE(file.store(window.serializer())) << golden;
+        EXPECT_EQ(serialtest::spaced(*SettingsFile::readWhole(file.path())),
+            serialtest::spaced(serialtest::goldenFile("first-start.hex")))
+            << golden;
+    }
+}

@@ -73,3 +73,55 @@ TEST(WindowPlacementTest, ExtremeRectanglesFromADamagedFileStayInside)
         EXPECT_GE(fit.rect.top(), usable.top());
     }
 }
+
+namespace {
+
+// A stored rectangle (left, top, right, bottom as int32) and whether a window takes it.
+struct StoredRectCase {
+    const char* name;
+    const char* edges;
+    bool taken;
+};
+
+void PrintTo(const StoredRectCase& c, std::ostream* os) { *os << c.name; }
+
+const StoredRectCase storedRectCases[] = {
+    { "Ordinary", "0A 00 00 00  14 00 00 00  3A 01 00 00  DC 00 00 00", true },
+    { "LargerThanTheScreenIsCutLater", "00 00 00 00  00 00 00 00  30 75 00 00  20 4E 00 00", true },
+    { "AsLargeAsAnyWindow", "00 00 00 00  00 00 00 00  FF FF FF 00  01 00 00 00", true },
+    { "OutsideTheScreenIsMovedLater", "18 FC FF FF  18 FC FF FF  E8 03 00 00  E8 03 00 00", true },
+    { "NoWidth", "0A 00 00 00  14 00 00 00  0A 00 00 00  DC 00 00 00", false },
+    { "NoHeight", "0A 00 00 00  14 00 00 00  3A 01 00 00  14 00 00 00", false },
+    { "NegativeWidth", "3A 01 00 00  14 00 00 00  0A 00 00 00  DC 00 00 00", false },
+    { "NegativeHeight", "0A 00 00 00  DC 00 00 00  3A 01 00 00  14 00 00 00", false },
+    { "WiderThanAnyWindow", "00 00 00 00  00 00 00 00  00 00 00 01  64 00 00 00", false },
+    { "TallerThanAnyWindow", "00 00 00 00  00 00 00 00  64 00 00 00  00 00 00 01", false },
+    { "FartherOutThanAnyScreen", "00 00 00 80  00 00 00 00  64 00 00 80  64 00 00 00", false },
+    { "EveryEdgeAtItsExtreme", "00 00 00 80  00 00 00 80  FF FF FF 7F  FF FF FF 7F", false },
+};
+
+class WindowPlacementStoredRect : public ::testing::TestWithParam<StoredRectCase> { };
+
+TEST_P(WindowPlacementStoredRect, ARectangleNoWindowCanHaveIsDroppedAndTheOldOneKept)
+{
+    const QRect before(7, 8, 90, 60);
+    const QByteArray bytes = hex(QByteArray("01") + GetParam().edges + GetParam().edges + "40");
+    WindowPlacement placement{before, before, false, false};
+    SerialStream in = SerialStream::forLoading(bytes);
+    placement.serialize(in);
+    ASSERT_FALSE(in.isError());
+    EXPECT_EQ(in.position(), bytes.size());
+
+    QRect read;
+    SerialStream raw = SerialStream::forLoading(hex(GetParam().edges));
+    raw.rect(read);
+    const QRect expected = GetParam().taken ? read : before;
+    EXPECT_EQ(placement.normal, expected);
+    EXPECT_EQ(placement.current, expected);
+    EXPECT_TRUE(placement.maximized) << "the state is read whatever the rectangles";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rectangles, WindowPlacementStoredRect, ::testing::ValuesIn(storedRectCases),
+    [](const ::testing::TestParamInfo<StoredRectCase>& info) { return std::string(info.param.name); });
+
+} // namespace

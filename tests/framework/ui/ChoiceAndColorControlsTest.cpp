@@ -118,6 +118,17 @@ TEST(ColorSelector, KeepsItsPaletteAndItsDialogInTheirSettingsBlocks)
     EXPECT_EQ(QColorDialog::customColor(5), QColor(200, 100, 0));
 }
 
+TEST(ColorSelector, StoringTheSettingsAlwaysWritesItsPalette)
+{
+    SettingsBlocks& blocks = SettingsBlocks::global();
+    blocks.setBlock(u"PalCtrl"_s, {});
+    QColorDialog::setCustomColor(7, QColor(9, 8, 7));
+    SerialStream store = SerialStream::forStoring();
+    blocks.serialize(store);
+    EXPECT_EQ(blocks.block(u"PalCtrl"_s), FramedBlock::store(&ColorSelector::serializePalette))
+        << "also in a run that never opened the selector";
+}
+
 TEST(WithDropChoice, OffersItsSuggestionsAndTakesAnyTypedText)
 {
     QWidget window;
