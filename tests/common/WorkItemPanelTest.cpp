@@ -80,6 +80,23 @@ TEST_F(WorkItemPanelTest, AFailedLoadSaysSoAndLeavesTheListEmptyAndTheOrderPendi
     EXPECT_TRUE(panel.m_save_importances->isEnabled());
 }
 
+TEST_F(WorkItemPanelTest, ALoadFailingPartWaySaysSoAndShowsNoShortenedList)
+{
+    insertImpediments({ 30, 20, 10, 5 });
+    exec("alter table IMPEDIMENT rename to IMPEDIMENT_STORED;"
+         "do $$ declare columns text; begin"
+         " select string_agg(case when column_name = 'impediment_name'"
+         " then '(1 / (impediment_id - 3))::text || impediment_name as impediment_name' else column_name end,"
+         " ', ' order by ordinal_position) into columns"
+         " from information_schema.columns where table_name = 'impediment_stored';"
+         " execute 'create view IMPEDIMENT as select ' || columns || ' from IMPEDIMENT_STORED';"
+         " end $$");
+    EXPECT_FALSE(load());
+    EXPECT_EQ(
+        prompts.shownTexts(), QStringList { QStringLiteral("Error: Unable to load data from database.") });
+    EXPECT_EQ(panel.m_array.rowCount(), 0);
+}
+
 struct MenuCase {
     const char* name;
     int rows;

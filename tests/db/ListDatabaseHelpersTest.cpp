@@ -98,6 +98,19 @@ TEST_F(ListDatabaseHelpersTest, FillArrayWithAFailingSelectLeavesTheListEmptyAnd
     EXPECT_TRUE(errorReports.reports().isEmpty());
 }
 
+// The rows before a failing one arrive first (the list is read row by row); they
+// must not stand as the whole list.
+TEST_F(ListDatabaseHelpersTest, FillArrayFailingPartWayLeavesTheListEmptyAndSaysSo)
+{
+    insertImpediments(5);
+    exec("create view IMPEDIMENT_PART as select IMPEDIMENT_ID, IMPEDIMENT_NAME,"
+         " 10 / (3 - IMPEDIMENT_ID) as IMPEDIMENT_IMPORTANCE from IMPEDIMENT");
+    EXPECT_FALSE(
+        FillArray(list, SqlSelect(ArrayColumns(list)).from(SqlId("IMPEDIMENT_PART"))));
+    EXPECT_EQ(list.rowCount(), 0);
+    EXPECT_EQ(session().lastSqlState(), "22012"); // division_by_zero
+}
+
 struct DeleteCase {
     const char* name;
     std::vector<int> selectedRows; // of impediments 1 to 6, in id order
