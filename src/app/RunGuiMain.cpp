@@ -7,6 +7,7 @@
 #include "framework/serial/SettingsFile.h"
 #include "framework/ui/Application.h"
 #include "framework/ui/DatabaseErrorWindow.h"
+#include "framework/ui/LayoutZoom.h"
 
 #include <memory>
 
@@ -14,6 +15,7 @@ void RunGuiMain()
 {
     RegisterEditorConfigs();
     mv::Application::setUpLocale();
+    mv::LayoutZoom::setUpForApplicationFont();
     mv::setApplicationTitle(mv::tr_("Marvolane - Scrum project management"));
     EnterAsTab = true;
     mv::installDatabaseErrorWindow();
