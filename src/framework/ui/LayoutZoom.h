@@ -16,7 +16,9 @@ namespace mv {
 class LayoutZoom {
 public:
     // The design font's metrics: the average advance of the letters a-z and A-Z, and the
-    // height of a line of text (ascent plus descent), in pixels.
+    // height of a line of text (ascent plus descent), in pixels. They are those of a small
+    // desktop sans-serif (about 8 points at 96 dpi); the tightest labels of the layouts
+    // ("Actual Velocity" in 76 units) hold their text only with letters no wider than that.
     static constexpr double DesignLetterWidth = 6.0;
     static constexpr double DesignLineHeight = 13.0;
 
