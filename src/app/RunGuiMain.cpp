@@ -8,6 +8,7 @@
 #include "framework/ui/Application.h"
 #include "framework/ui/DatabaseErrorWindow.h"
 #include "framework/ui/DatabaseWaitWindow.h"
+#include "framework/ui/LayoutZoom.h"
 #include "framework/ui/RefusalWarnings.h"
 #include "topics/RegisterHelpTopics.h"
 
@@ -18,6 +19,7 @@ void RunGuiMain()
     RegisterEditorConfigs();
     RegisterHelpTopics();
     mv::Application::setUpLocale();
+    mv::LayoutZoom::setUpForApplicationFont();
     mv::setApplicationTitle(mv::tr_("Marvolane - Scrum project management"));
     EnterAsTab = true;
     mv::installDatabaseErrorWindow();

@@ -1,5 +1,7 @@
 #include "framework/ui/AnchorLayout.h"
 
+#include "framework/ui/LayoutZoom.h"
+
 #include <QWidget>
 
 namespace mv {
@@ -117,7 +119,7 @@ int AnchorLayout::bottomBarHeight() const
 
 QSize AnchorLayout::sizeHint() const
 {
-    return m_declaredSize + QSize(0, bottomBarHeight());
+    return LayoutZoom::current().size(m_declaredSize) + QSize(0, bottomBarHeight());
 }
 
 QSize AnchorLayout::minimumSize() const
@@ -133,8 +135,9 @@ void AnchorLayout::setGeometry(const QRect& rect)
         area.setHeight(std::max(0, rect.height() - barHeight));
         m_bottomBar->setGeometry(rect.x(), rect.y() + area.height(), rect.width(), barHeight);
     }
+    const LayoutZoom& zoom = LayoutZoom::current();
     for (const Entry& entry : m_entries) {
-        const QRect placed = entry.rect.place(area.size()).translated(area.topLeft());
+        const QRect placed = zoom.rect(entry.rect).place(area.size()).translated(area.topLeft());
         // A widget item would squeeze the rectangle into the widget's size hints; the
         // layout table is the authority on sizes, so widgets get their rectangle as drawn.
         if (QWidget* control = entry.item->widget())

@@ -12,7 +12,9 @@ namespace mv {
 // Places every control of a window by its anchors and places them again on each
 // resize. The declared size is the size the layout was drawn for; it is what the
 // window asks for, plus a menu bar at the top (QLayout::setMenuBar) and a status
-// bar at the bottom when the window has them.
+// bar at the bottom when the window has them. Anchors and the declared size are in
+// layout units and stay so; they become pixels at the current LayoutZoom only when
+// the controls are placed, so the desktop font decides the pixels, not the tables.
 class AnchorLayout : public QLayout {
     Q_OBJECT
 public:

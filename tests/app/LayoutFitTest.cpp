@@ -1,0 +1,189 @@
+#include "app/MainWindow.h"
+#include "backlog/StoryEdit.h"
+#include "backlog/TaskEdit.h"
+#include "db/DBConnect.h"
+#include "framework/ui/LayoutZoom.h"
+#include "framework/ui/PromptSeam.h"
+#include "sprints/SprintEdit.h"
+#include "sprints/SprintReportsDlg.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <tuple>
+
+// Every text of every dialog fits the rectangle its layout gives it, at the
+// desktop's font and at a larger one, once the layouts are zoomed for that font.
+
+namespace {
+
+struct FontCase {
+    const char* name;
+    double pointSizeFactor; // of the application's font as the platform gives it
+};
+
+const FontCase fontCases[] = {
+    { "DefaultFont", 1.0 },
+    { "LargerFont", 1.6 },
+};
+
+struct WindowCase {
+    const char* name;
+    std::function<std::unique_ptr<QWidget>()> make;
+};
+
+std::unique_ptr<QWidget> mainWindowWithTabs()
+{
+    auto window = std::make_unique<MainWindow>();
+    window->m_product_id.add(mv::Value(1), mv::Value("Alpha"));
+    window->m_product_id.setData(mv::Value(1));
+    window->ProductChanged();
+    mv::resizeToLayout(*window);
+    return window;
+}
+
+const WindowCase windowCases[] = {
+    { "ConnectionDialog", [] { return std::make_unique<DBConnect>(); } },
+    { "MainWindow", mainWindowWithTabs },
+    { "StoryEditor", [] { return std::make_unique<StoryEdit>(); } },
+    { "TaskEditor", [] { return std::make_unique<TaskEdit>(); } },
+    { "SprintEditor", [] { return std::make_unique<SprintEdit>(); } },
+    { "SprintReports", [] { return std::make_unique<SprintReportsDlg>(); } },
+};
+
+// A failing case prints by its name, not as bytes.
+void PrintTo(const FontCase& font, std::ostream* out)
+{
+    *out << font.name;
+}
+void PrintTo(const WindowCase& window, std::ostream* out)
+{
+    *out << window.name;
+}
+
+// What a push button needs around its text, as the style draws it: the frame and the
+// button margin. The style's own size hint also has a minimum width of its taste,
+// which the layouts never followed (their OK buttons are narrower), so it is not used.
+QSize pushButtonNeeds(const QPushButton& button)
+{
+    const QStyle* style = button.style();
+    const int frame = 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &button);
+    const int margin = style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, &button);
+    const QSize text = button.fontMetrics().size(Qt::TextShowMnemonic, button.text());
+    return text + QSize(frame + margin, frame);
+}
+
+// A check box needs its box beside its text; its size hint's height also makes room for a
+// focus frame around the text, but a check box no taller than its text and box shows both whole.
+QSize checkBoxNeeds(const QCheckBox& option)
+{
+    const int box = option.style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, &option);
+    return { option.sizeHint().width(), std::max(box, option.fontMetrics().height()) };
+}
+
+// The size the widget's text needs, for the widgets that show one.
+std::optional<QSize> textNeeds(const QWidget& widget)
+{
+    if (const auto* label = qobject_cast<const QLabel*>(&widget))
+        return label->text().isEmpty() ? std::nullopt : std::optional(label->sizeHint());
+    if (const auto* button = qobject_cast<const QPushButton*>(&widget))
+        return button->text().isEmpty() ? std::nullopt : std::optional(pushButtonNeeds(*button));
+    if (const auto* option = qobject_cast<const QCheckBox*>(&widget))
+        return option->text().isEmpty() ? std::nullopt : std::optional(checkBoxNeeds(*option));
+    return std::nullopt;
+}
+
+QString describe(const QWidget& widget, const QSize& needs)
+{
+    QString text;
+    if (const auto* label = qobject_cast<const QLabel*>(&widget))
+        text = label->text();
+    else if (const auto* button = qobject_cast<const QAbstractButton*>(&widget))
+        text = button->text();
+    return QStringLiteral("%1 \"%2\" needs %3x%4, has %5x%6")
+        .arg(widget.objectName(), text)
+        .arg(needs.width())
+        .arg(needs.height())
+        .arg(widget.width())
+        .arg(widget.height());
+}
+
+// The texts of the window's visible widgets that do not fit their rectangles.
+QStringList cutTexts(const QWidget& window)
+{
+    QStringList cut;
+    int checked = 0;
+    for (const QWidget* widget : window.findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(&window))
+            continue;
+        const std::optional<QSize> needs = textNeeds(*widget);
+        if (!needs)
+            continue;
+        ++checked;
+        if (needs->width() > widget->width() || needs->height() > widget->height())
+            cut << describe(*widget, *needs);
+    }
+    if (checked == 0)
+        cut << QStringLiteral("no text was checked");
+    return cut;
+}
+
+class LayoutFit : public ::testing::TestWithParam<std::tuple<FontCase, WindowCase>> {
+protected:
+    void SetUp() override
+    {
+        QFont font = m_savedFont;
+        font.setPointSizeF(font.pointSizeF() * std::get<0>(GetParam()).pointSizeFactor);
+        QApplication::setFont(font);
+        mv::LayoutZoom::setCurrent(mv::LayoutZoom::forFont(font));
+    }
+    void TearDown() override
+    {
+        mv::LayoutZoom::setCurrent(m_savedZoom);
+        QApplication::setFont(m_savedFont);
+    }
+
+    // Without a database the panels report their load errors: the seam answers them.
+    mv::PromptSeam prompts;
+
+private:
+    const QFont m_savedFont = QApplication::font();
+    const mv::LayoutZoom m_savedZoom = mv::LayoutZoom::current();
+};
+
+TEST_P(LayoutFit, EveryTextFitsItsPlace)
+{
+    const std::unique_ptr<QWidget> window = std::get<1>(GetParam()).make();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    const QList<QTabWidget*> tabs = window->findChildren<QTabWidget*>();
+    QStringList cut = cutTexts(*window);
+    for (QTabWidget* tab : tabs) {
+        for (int page = 0; page < tab->count(); ++page) {
+            tab->setCurrentIndex(page);
+            QApplication::processEvents();
+            cut << cutTexts(*window);
+        }
+    }
+    cut.removeDuplicates();
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, LayoutFit,
+    ::testing::Combine(::testing::ValuesIn(fontCases), ::testing::ValuesIn(windowCases)),
+    [](const ::testing::TestParamInfo<std::tuple<FontCase, WindowCase>>& info) {
+        return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+    });
+
+} // namespace
