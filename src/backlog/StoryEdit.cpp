@@ -5,7 +5,8 @@
 #include "common/LookupLoaders.h"
 #include "db/DatabaseHelpers.h"
 #include "db/SchemaIds.h"
-#include "framework/core/Qtf.h"
+#include "framework/ui/LayoutZoom.h"
+#include "framework//core/Qtf.h"
 #include "framework/core/Translation.h"
 #include "framework/serial/SerialStream.h"
 #include "framework/serial/SettingsBlocks.h"
@@ -49,7 +50,7 @@ StoryEdit::StoryEdit(QWidget* parent)
     if (parent)
         setParent(parent, windowFlags());
     editor.setUpWindow(ok, cancel);
-    setMinimumSize(StoryEditLayoutTable().size);
+    setMinimumSize(mv::LayoutZoom::current().size(StoryEditLayoutTable().size));
     SetupControls();
     SetupTaskList();
     BindRecord();

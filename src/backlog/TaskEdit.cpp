@@ -4,7 +4,8 @@
 #include "common/LookupLoaders.h"
 #include "db/DatabaseHelpers.h"
 #include "db/SchemaIds.h"
-#include "framework/core/Translation.h"
+#include "framework/ui/LayoutZoom.h"
+#include "framework//core/Translation.h"
 #include "framework/serial/SerialStream.h"
 #include "framework/serial/SettingsBlocks.h"
 #include "framework/ui/WindowPlacementIO.h"
@@ -38,7 +39,7 @@ TaskEdit::TaskEdit(QWidget* parent)
     if (parent)
         setParent(parent, windowFlags());
     editor.setUpWindow(ok, cancel);
-    setMinimumSize(TaskEditLayoutTable().size);
+    setMinimumSize(mv::LayoutZoom::current().size(TaskEditLayoutTable().size));
     SetupControls();
     BindRecord();
     editor.setTitles(tr_("Edit Task: "), tr_("Add Task"));

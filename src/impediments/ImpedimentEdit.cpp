@@ -4,7 +4,8 @@
 #include "common/LookupLoaders.h"
 #include "db/DatabaseHelpers.h"
 #include "db/SchemaIds.h"
-#include "framework/core/Qtf.h"
+#include "framework/ui/LayoutZoom.h"
+#include "framework//core/Qtf.h"
 #include "framework/core/Translation.h"
 #include "framework/serial/SerialStream.h"
 #include "framework/serial/SettingsBlocks.h"
@@ -35,7 +36,7 @@ ImpedimentEdit::ImpedimentEdit(QWidget* parent)
     if (parent)
         setParent(parent, windowFlags());
     editor.setUpWindow(ok, cancel);
-    setMinimumSize(ImpedimentEditLayoutTable().size);
+    setMinimumSize(mv::LayoutZoom::current().size(ImpedimentEditLayoutTable().size));
     SetupControls();
     BindRecord();
     editor.setTitles(tr_("Edit Impediment: "), tr_("Add Impediment"));

@@ -1,9 +1,19 @@
+#include "admin/LoginBrowse.h"
+#include "admin/LoginEdit.h"
+#include "admin/MilestoneBrowse.h"
+#include "admin/MilestoneEdit.h"
+#include "admin/ProductBrowse.h"
+#include "admin/ProductEdit.h"
+#include "admin/TagBrowse.h"
+#include "admin/TagEdit.h"
 #include "app/MainWindow.h"
 #include "backlog/StoryEdit.h"
 #include "backlog/TaskEdit.h"
 #include "db/DBConnect.h"
 #include "framework/ui/LayoutZoom.h"
 #include "framework/ui/PromptSeam.h"
+#include "impediments/ImpedimentEdit.h"
+#include "sprints/SprintBrowseDlg.h"
 #include "sprints/SprintEdit.h"
 #include "sprints/SprintReportsDlg.h"
 
@@ -60,6 +70,16 @@ const WindowCase windowCases[] = {
     { "TaskEditor", [] { return std::make_unique<TaskEdit>(); } },
     { "SprintEditor", [] { return std::make_unique<SprintEdit>(); } },
     { "SprintReports", [] { return std::make_unique<SprintReportsDlg>(); } },
+    { "SprintPicker", [] { return std::make_unique<SprintBrowseDlg>(); } },
+    { "ImpedimentEditor", [] { return std::make_unique<ImpedimentEdit>(); } },
+    { "ProductList", [] { return std::make_unique<ProductBrowse>(); } },
+    { "ProductEditor", [] { return std::make_unique<ProductEdit>(); } },
+    { "LoginList", [] { return std::make_unique<LoginBrowse>(); } },
+    { "LoginEditor", [] { return std::make_unique<LoginEdit>(); } },
+    { "TagList", [] { return std::make_unique<TagBrowse>(); } },
+    { "TagEditor", [] { return std::make_unique<TagEdit>(); } },
+    { "MilestoneList", [] { return std::make_unique<MilestoneBrowse>(); } },
+    { "MilestoneEditor", [] { return std::make_unique<MilestoneEdit>(); } },
 };
 
 // A failing case prints by its name, not as bytes.
