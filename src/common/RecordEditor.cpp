@@ -1,5 +1,6 @@
 #include "common/RecordEditor.h"
 
+#include "common/ConnectionFailure.h"
 #include "db/DatabaseHelpers.h"
 #include "framework/core/Qtf.h"
 #include "framework/core/Translation.h"
@@ -94,9 +95,10 @@ bool RecordEditor::checkName()
 
 bool RecordEditor::load(const Value& id)
 {
+    session().clearError();
     if (m_binding.load(id))
         return true;
-    Prompt::warning(tr_("Unable to load data from database.&Maybe it is deleted by an other user."));
+    Prompt::warning(FailureMessage(tr_("Unable to load data from database.&Maybe it is deleted by an other user.")));
     return false;
 }
 

@@ -1,5 +1,7 @@
 #include "common/WorkItemPanel.h"
 
+#include "common/ConnectionFailure.h"
+#include "common/ConnectionLossWatch.h"
 #include "common/ListHelpers.h"
 #include "common/WorkItemImportances.h"
 #include "db/ListDatabaseHelpers.h"
@@ -109,7 +111,7 @@ bool WorkItemPanel::LoadData(const mv::SqlBool& condition)
         m_array.sortBy(sortColumn, m_features.defaultSortDescending);
     reloadConverters();
     if (!FillArray(m_array, loadSelect())) {
-        mv::Prompt::warning(mv::tr_("Error: Unable to load data from database."));
+        mv::Prompt::warning(FailureMessage(mv::tr_("Error: Unable to load data from database.")));
         return false;
     }
     m_array.listModel().resort();
@@ -174,8 +176,11 @@ void WorkItemPanel::Edit()
     const mv::Value key = m_array.key(m_array.cursorRow());
     if (!saveImportancesWhenPending())
         return;
-    if (!editRecord(key))
+    const ConnectionLossWatch loss;
+    if (!editRecord(key)) {
+        reloadAfterLoss(loss);
         return;
+    }
     Reload();
     runAfterChange();
     placeCursorOnKey(key);
@@ -189,9 +194,12 @@ void WorkItemPanel::Add()
         return;
     const double importance
         = m_features.importance.isNull() ? mv::NullDouble : NewRowImportance(m_array, m_features.importance);
+    const ConnectionLossWatch loss;
     const mv::Value id = addRecord(importance);
-    if (id.isNull())
+    if (id.isNull()) {
+        reloadAfterLoss(loss);
         return;
+    }
     Reload();
     runAfterChange();
     placeCursorOnKey(id);
@@ -201,8 +209,19 @@ void WorkItemPanel::Delete()
 {
     if (!passesChangeGate())
         return;
+    const ConnectionLossWatch loss;
     if (DeleteListRows(m_array, rowDeletion()))
         runAfterChange();
+    else
+        reloadAfterLoss(loss);
+}
+
+// A change cut off by a lost connection was rolled back on the server, whatever the
+// screen already showed of it (an editor's later steps, rows taken off the list).
+void WorkItemPanel::reloadAfterLoss(const ConnectionLossWatch& loss)
+{
+    if (loss.lostSince())
+        Reload();
 }
 
 mv::SqlBool WorkItemPanel::deleteCondition(const mv::Value& key) const
@@ -253,10 +272,11 @@ bool WorkItemPanel::SaveImportances()
 {
     const WorkItemImportanceSave save { m_features.table, m_features.key, m_features.importance,
         m_features.saveImportancesErrorText, m_features.cancelSavingRollsBack };
+    const ConnectionLossWatch loss;
     const ImportanceSaveResult result = SaveWorkItemImportances(m_array, save);
     if (result == ImportanceSaveResult::Cancelled)
         return false;
-    if (result == ImportanceSaveResult::RowGone) {
+    if (result == ImportanceSaveResult::RowGone || (result == ImportanceSaveResult::Failed && loss.lostSince())) {
         reloadKeepingPendingOrder();
         return false;
     }

@@ -193,6 +193,7 @@ void Session::recordError(SqlError error)
 {
     if (m_connection && PQstatus(m_connection) == CONNECTION_BAD && !error.isConnectionFailure()) {
         error = sqlerrors::connectionLost(error);
+        ++m_connectionLosses;
         if (m_inTransaction)
             m_transactionCut = true;
     }

@@ -78,6 +78,9 @@ public:
 
     // The number of rows the last statement inserted, updated or deleted.
     int affectedRows() const { return m_affectedRows; }
+    // How many times the connection was found broken. A screen compares it across an
+    // action: after a loss its lists may no longer show what the server holds.
+    int connectionLosses() const { return m_connectionLosses; }
 
     // Runs one statement. A failure is recorded in the error state and gives an
     // empty result. Text with a NUL character is refused, never cut short.
@@ -101,6 +104,7 @@ private:
     bool m_hasError = false;
     SqlError m_error;
     int m_affectedRows = 0;
+    int m_connectionLosses = 0;
 };
 
 // Helpers shared by the session and the pipeline.

@@ -1,0 +1,22 @@
+#include "common/ConnectionFailure.h"
+
+#include "framework/core/Qtf.h"
+#include "framework/sql/Session.h"
+
+using namespace mv;
+
+bool ConnectionFailed()
+{
+    const Session& session = Session::defaultSession();
+    return session.wasError() && session.error().isConnectionFailure();
+}
+
+QString SessionErrorText()
+{
+    return qtfEscape(QString::fromStdString(Session::defaultSession().lastError())).replace(u'\n', u'&');
+}
+
+QString FailureMessage(const QString& usual)
+{
+    return ConnectionFailed() ? SessionErrorText() : usual;
+}
