@@ -7,6 +7,7 @@
 #include "db/ListDatabaseHelpers.h"
 #include "framework/core/Translation.h"
 #include "framework/serial/ListBlock.h"
+#include "framework/sql/Session.h"
 #include "framework/ui/AnchorLayout.h"
 #include "framework/ui/Prompt.h"
 #include "framework/ui/list/ListDrop.h"
@@ -109,8 +110,11 @@ bool WorkItemPanel::LoadData(const mv::SqlBool& condition)
     m_array.clear();
     if (const int sortColumn = m_array.listModel().columnOf(m_features.defaultSort); sortColumn >= 0)
         m_array.sortBy(sortColumn, m_features.defaultSortDescending);
+    mv::Session::defaultSession().clearError();
+    const ConnectionLossWatch loss;
     reloadConverters();
-    if (!FillArray(m_array, loadSelect())) {
+    // Names read for the list that met a lost connection came back empty; the loss is the news.
+    if (loss.lostSince() || !FillArray(m_array, loadSelect())) {
         mv::Prompt::warning(FailureMessage(mv::tr_("Error: Unable to load data from database.")));
         return false;
     }

@@ -20,6 +20,7 @@
 #include "framework/ui/ProgressWindow.h"
 #include "impediments/ImpedimentBrowse.h"
 #include "impediments/ImpedimentEdit.h"
+#include "sprints/BurnDownChart.h"
 #include "sprints/SprintBrowse.h"
 #include "sprints/SprintEdit.h"
 
@@ -300,5 +301,78 @@ TEST_P(FaultTable, ALossAtAnyWriteLeavesTheDatabaseAsItWasIsReportedAndTheChange
 
 INSTANTIATE_TEST_SUITE_P(EveryChange, FaultTable, ::testing::ValuesIn(Changes),
     [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+struct LoadCase {
+    const char* name;
+    std::function<void()> load;
+};
+
+void PrintTo(const LoadCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class LoadAfterLoss : public FaultTableTest, public ::testing::WithParamInterface<LoadCase> { };
+
+TEST_P(LoadAfterLoss, TheFirstLoadTellsOfTheLostConnectionWithTheServersTextAndTheNextOneWorks)
+{
+    injector->cutNow();
+    GetParam().load();
+    const std::string reports = takeReports();
+    EXPECT_EQ(reports.rfind(ConnectionLost.toStdString(), 0), 0u) << reports;
+    EXPECT_NE(reports.find("terminating connection"), std::string::npos) << "the server's text: " << reports;
+
+    GetParam().load();
+    EXPECT_EQ(takeReports(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLoad, LoadAfterLoss,
+    ::testing::Values(LoadCase { "StoryList",
+                          [] {
+                              StoryBrowse list;
+                              list.InitProductBacklog();
+                              list.ShowProductBacklog(1);
+                          } },
+        LoadCase { "SprintList", [] { SprintBrowse().LoadData(1); } },
+        LoadCase { "ImpedimentList", [] { ImpedimentBrowse().Load(1); } },
+        LoadCase { "StoryEditor",
+            [] {
+                StoryEdit edit;
+                editWith(edit, 1, [&] { edit.cancel.click(); });
+            } },
+        LoadCase { "BurnDownChart", [] { BurnDownChart().Load(1); } },
+        LoadCase { "CurrentUser",
+            [] {
+                S_LOGIN login;
+                LoadCurrentUser(login, "ann");
+            } }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FaultTableTest, AnOrderSaveCutOffByTheLossReloadsTheListAndKeepsTheOrderPending)
+{
+    StoryBrowse list;
+    list.InitProductBacklog();
+    list.ShowProductBacklog(1);
+    list.m_array.sortBy(list.m_array.listModel().columnOf(STORY_IMPORTANCE), true);
+    list.DropInsert();
+    ASSERT_TRUE(list.m_save_importances->isEnabled());
+    exec("insert into STORY (STORY_PRODUCT_ID, STORY_CODE, STORY_NAME, STORY_IMPORTANCE) values (1, 6, 'Six', 1)");
+    const std::string before = injector->contents();
+
+    injector->cutAtWrite(1);
+    EXPECT_FALSE(list.SaveImportances());
+    injector->disarm();
+    EXPECT_EQ(injector->contents(), before);
+    EXPECT_NE(takeReports().find(ConnectionLost.toStdString()), std::string::npos);
+    EXPECT_EQ(list.m_array.rowCount(), 3) << "the list shows what the server holds, another user's story among it";
+    EXPECT_TRUE(list.m_save_importances->isEnabled()) << "the order is still to be saved";
+
+    EXPECT_TRUE(list.SaveImportances());
+    EXPECT_NE(injector->contents(), before);
+}
 
 } // namespace

@@ -118,11 +118,16 @@ bool FaultInjector::waiting()
 {
     if (!m_armed || m_cut || !m_program.connection())
         return false;
+    cutNow();
+    return false;
+}
+
+void FaultInjector::cutNow()
+{
     m_cut = true;
     const int backend = PQbackendPID(m_program.connection());
     // Waits until the backend is gone, so what it held is free when the program goes on.
     query("select pg_terminate_backend(" + std::to_string(backend) + ", 10000)");
-    return false;
 }
 
 std::string FaultInjector::contents() const

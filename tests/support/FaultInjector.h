@@ -38,6 +38,8 @@ public:
     void cutAtCreationOf(const std::string& name);
     // The program's first statement that needs more than reading the table waits.
     void cutAtTable(const std::string& table);
+    // Cuts the program's connection now, as a server restart between two actions does.
+    void cutNow();
     // No more cuts; a transaction that held a name or table goes.
     void disarm();
 
