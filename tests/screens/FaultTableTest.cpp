@@ -5,6 +5,7 @@
 
 #include "StoryEditTestFixture.h"
 #include "support/FaultInjector.h"
+#include "support/ShownReports.h"
 
 #include "admin/LoginEdit.h"
 #include "admin/MilestoneEdit.h"
@@ -15,7 +16,6 @@
 #include "backlog/TaskEdit.h"
 #include "common/CurrentLogin.h"
 #include "db/SchemaScripts.h"
-#include "framework/core/Qtf.h"
 #include "framework/serial/SettingsBlocks.h"
 #include "framework/ui/ProgressWindow.h"
 #include "impediments/ImpedimentBrowse.h"
@@ -94,18 +94,7 @@ protected:
         EditorDatabaseTest::TearDown();
     }
 
-    // What message boxes and error windows said since the last call, one text a line.
-    std::string takeReports()
-    {
-        QStringList texts;
-        for (const QString& text : prompts.shownTexts())
-            texts << qtfToPlainText(text);
-        for (const DatabaseErrorWindow::TestSeam::Report& report : errorReports.reports())
-            texts << qtfToPlainText(report.message) + u' ' + report.errorText;
-        prompts.clear();
-        errorReports.clear();
-        return texts.join(u'\n').toStdString();
-    }
+    std::string takeReports() { return TakeShownReports(prompts, errorReports); }
 
     std::unique_ptr<FaultInjector> injector;
     ProgressWindow::TestSeam progressSeam;
@@ -296,7 +285,6 @@ TEST_P(FaultTable, ALossAtAnyWriteLeavesTheDatabaseAsItWasIsReportedAndTheChange
     const std::string reports = takeReports();
     EXPECT_EQ(reports.find(ConnectionLost.toStdString()), std::string::npos) << reports;
     RecordProperty("fault_points", run.points);
-    std::fprintf(stderr, "FAULTPOINTS %s %d\n", GetParam().name, run.points);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryChange, FaultTable, ::testing::ValuesIn(Changes),
