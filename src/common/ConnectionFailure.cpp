@@ -1,6 +1,7 @@
 #include "common/ConnectionFailure.h"
 
 #include "framework/core/Qtf.h"
+#include "framework/core/Translation.h"
 #include "framework/sql/Session.h"
 
 using namespace mv;
@@ -18,5 +19,10 @@ QString SessionErrorText()
 
 QString FailureMessage(const QString& usual)
 {
-    return ConnectionFailed() ? SessionErrorText() : usual;
+    if (ConnectionFailed())
+        return SessionErrorText();
+    const Session& session = Session::defaultSession();
+    if (session.wasError() && session.error().isCancelled())
+        return tr_("Waiting for the database was cancelled.") + u'&' + SessionErrorText();
+    return usual;
 }

@@ -14,5 +14,6 @@ QString SessionErrorText();
 
 // The message for a failed load or save: the screen's usual one, or, when the
 // connection failed, the session's own words for that (lost or unreachable, with
-// what the server or libpq said).
+// what the server or libpq said), or, when the user gave up waiting for the
+// database, that it was cancelled.
 QString FailureMessage(const QString& usual);

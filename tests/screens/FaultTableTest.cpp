@@ -3,129 +3,28 @@
 // that the connection was lost, and the same change must go through afterwards on
 // the connection the program opens again.
 
-#include "StoryEditTestFixture.h"
-#include "support/FaultInjector.h"
-#include "support/ShownReports.h"
+#include "ScreenFaultFixture.h"
 
 #include "admin/LoginEdit.h"
 #include "admin/MilestoneEdit.h"
 #include "admin/ProductEdit.h"
 #include "admin/TagEdit.h"
-#include "backlog/StoryBrowse.h"
 #include "backlog/StoryEdit.h"
 #include "backlog/TaskEdit.h"
-#include "common/CurrentLogin.h"
-#include "db/SchemaScripts.h"
-#include "framework/serial/SettingsBlocks.h"
-#include "framework/ui/ProgressWindow.h"
 #include "impediments/ImpedimentBrowse.h"
 #include "impediments/ImpedimentEdit.h"
 #include "sprints/BurnDownChart.h"
 #include "sprints/SprintBrowse.h"
-#include "sprints/SprintEdit.h"
 
-#include <QTest>
-
-#include <functional>
-#include <string>
-
-using namespace mv;
-using namespace editortest;
+using namespace screenfault;
 using storyedittest::retype;
-using namespace Qt::StringLiterals;
 
 namespace {
-
-const QString ConnectionLost = u"The connection to the database was lost."_s;
-
-// Product 1 with two sprints (1 in planning, 2 started), three tags, a milestone,
-// stories 1-3 in sprint 1 with tags and points, stories 4-5 in the backlog, two
-// tasks of story 1, two impediments, and the logins "ann" (a developer, the
-// current user) and "bob".
-const char* const Seed
-    = "insert into PRODUCT (PRODUCT_NAME, PRODUCT_CODE_PREFIX) values ('Alpha', 'A');"
-      "insert into LOGIN (LOGIN_USERNAME, LOGIN_REALNAME, LOGIN_DEVELOPER, LOGIN_ADMIN) values"
-      " ('ann', 'Ann Dev', '1', '1'), ('bob', 'Bob Owner', '0', '0');"
-      "insert into TAG (TAG_PRODUCT_ID, TAG_NAME) values (1, 'Urgent'), (1, 'Docs'), (1, 'Later');"
-      "insert into MILESTONE (MILESTONE_PRODUCT_ID, MILESTONE_NAME) values (1, 'M1');"
-      "insert into SPRINT (SPRINT_PRODUCT_ID, SPRINT_NAME, SPRINT_STATE, SPRINT_MAN_DAYS_AVAILABLE,"
-      " SPRINT_ESTIMATED_VELOCITY) values (1, 'Planning', 0, 10, 6), (1, 'Running', 1, 10, 4);"
-      "insert into STORY (STORY_PRODUCT_ID, STORY_CODE, STORY_NAME, STORY_SPRINT_ID, STORY_POINTS,"
-      " STORY_IMPORTANCE, STORY_STATE, STORY_TAG_IDS, STORY_PLANNED) values"
-      " (1, 1, 'One', 1, 1, 55, 0, '1,2', '0'), (1, 2, 'Two', 1, 2, 44, 0, '2', '0'),"
-      " (1, 3, 'Three', 2, 3, 33, 2, null, '1'), (1, 4, 'Four', null, 5, 22, 0, null, '0'),"
-      " (1, 5, 'Five', null, 8, 11, 0, '3', '0');"
-      "insert into STORYTAG (STORYTAG_TAG_ID, STORYTAG_STORY_ID) values (1, 1), (2, 1), (2, 2), (3, 5);"
-      "insert into TASK (TASK_STORY_ID, TASK_SPRINT_ID, TASK_NAME, TASK_HOURS_ESTIMATED, TASK_IMPORTANCE,"
-      " TASK_STATE) values (1, 1, 'Draft', 3, 20, 0), (1, 1, 'Review', 2, 10, 0);"
-      "update STORY set STORY_SUM_OF_TASK_HOURS_ESTIMATED = 5 where STORY_ID = 1;"
-      "insert into IMPEDIMENT (IMPEDIMENT_PRODUCT_ID, IMPEDIMENT_NAME, IMPEDIMENT_IMPORTANCE,"
-      " IMPEDIMENT_RESOLVED) values (1, 'Flaky build', 20, '0'), (1, 'No test server', 10, '0')";
-
-class FaultTableTest : public EditorDatabaseTest {
-public:
-    // The user answers the next question (such as "delete?") with OK.
-    void confirmNextQuestion() { prompts.queue(PromptAnswer::Ok); }
-
-protected:
-    void SetUp() override
-    {
-        EditorDatabaseTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        exec(IndexesScript);
-        exec(Seed);
-        RegisterEditorConfig(u"SprintEdit"_s);
-        SettingsBlocks::global().setBlock(u"SprintEdit"_s, {});
-        S_LOGIN& login = CurrentLogin();
-        login.Clear();
-        login.LOGIN_ID = 1;
-        login.LOGIN_USERNAME = "ann";
-        login.LOGIN_DEVELOPER = "1";
-        login.LOGIN_ADMIN = "1";
-        injector = std::make_unique<FaultInjector>(database->connectString(), session);
-        injector->installWriteTriggers();
-    }
-
-    void TearDown() override
-    {
-        injector.reset();
-        CurrentLogin().Clear();
-        EditorDatabaseTest::TearDown();
-    }
-
-    std::string takeReports() { return TakeShownReports(prompts, errorReports); }
-
-    std::unique_ptr<FaultInjector> injector;
-    ProgressWindow::TestSeam progressSeam;
-};
-
-void chooseSprintState(SprintEdit& edit, int state)
-{
-    edit.m_state.setFocus();
-    for (int guard = 0; guard < 4 && edit.m_state.getData() != Value(state); ++guard) {
-        const int current = edit.m_state.getData().isNull() ? -1 : edit.m_state.getData().toInt();
-        QTest::keyClick(&edit.m_state, current < state ? Qt::Key_Down : Qt::Key_Up);
-    }
-}
-
-// Runs an editor the way its list does, with the user's steps inside its modal run.
-template <class Editor> void editWith(Editor& editor, const Value& id, std::function<void()> step)
-{
-    RunSteps steps(editor, { std::move(step) });
-    editor.Edit(id);
-}
-
-void selectAll(ListControl& list)
-{
-    for (int row = 0; row < list.rowCount(); ++row)
-        list.setRowSelected(row, true);
-}
 
 struct FaultCase {
     const char* name;
     // The change as the user makes it, through the program's own screens.
-    std::function<void(FaultTableTest&)> change;
+    std::function<void(ScreenFaultTest&)> change;
 };
 
 void PrintTo(const FaultCase& c, std::ostream* out)
@@ -135,7 +34,7 @@ void PrintTo(const FaultCase& c, std::ostream* out)
 
 const FaultCase Changes[] = {
     { "StorySaveWithTagsAndVelocity",
-        [](FaultTableTest&) {
+        [](ScreenFaultTest&) {
             StoryEdit edit;
             editWith(edit, 1, [&] {
                 edit.m_tag_ids.setData(Value(u"1,3"_s));
@@ -144,7 +43,7 @@ const FaultCase Changes[] = {
             });
         } },
     { "NewStoryInASprint",
-        [](FaultTableTest&) {
+        [](ScreenFaultTest&) {
             StoryEdit edit;
             edit.SetSprintId(1);
             RunSteps steps(edit, { [&] {
@@ -156,7 +55,7 @@ const FaultCase Changes[] = {
             edit.Add(1, 0);
         } },
     { "TaskSaveWithHourRollUp",
-        [](FaultTableTest&) {
+        [](ScreenFaultTest&) {
             TaskEdit edit;
             editWith(edit, 1, [&] {
                 retype(edit.m_hours_estimated, u"7"_s);
@@ -164,7 +63,7 @@ const FaultCase Changes[] = {
             });
         } },
     { "NewTaskWithHourRollUp",
-        [](FaultTableTest&) {
+        [](ScreenFaultTest&) {
             TaskEdit edit;
             edit.SetStoryId(1);
             RunSteps steps(edit, { [&] {
@@ -175,7 +74,7 @@ const FaultCase Changes[] = {
             edit.Add(5);
         } },
     { "SprintStarted",
-        [](FaultTableTest&) {
+        [](ScreenFaultTest&) {
             SprintEdit edit;
             editWith(edit, 1, [&] {
                 chooseSprintState(edit, SprintEdit::SPRINT_STARTED);
@@ -183,7 +82,7 @@ const FaultCase Changes[] = {
             });
         } },
     { "SprintClosed",
-        [](FaultTableTest&) {
+        [](ScreenFaultTest&) {
             SprintEdit edit;
             editWith(edit, 2, [&] {
                 chooseSprintState(edit, SprintEdit::SPRINT_CLOSED);
@@ -191,7 +90,7 @@ const FaultCase Changes[] = {
             });
         } },
     { "StoryImportancesSaved",
-        [](FaultTableTest&) {
+        [](ScreenFaultTest&) {
             StoryBrowse list;
             list.InitProductBacklog();
             list.ShowAllStories(1);
@@ -200,7 +99,7 @@ const FaultCase Changes[] = {
             list.SaveImportances();
         } },
     { "StoriesDeleted",
-        [](FaultTableTest& test) {
+        [](ScreenFaultTest& test) {
             StoryBrowse list;
             list.InitAllStories();
             list.ShowAllStories(1);
@@ -209,7 +108,7 @@ const FaultCase Changes[] = {
             list.Delete();
         } },
     { "SprintDeleted",
-        [](FaultTableTest& test) {
+        [](ScreenFaultTest& test) {
             SprintBrowse list;
             list.LoadData(1);
             list.m_array.setCursorRow(list.m_array.findRow(1));
@@ -217,7 +116,7 @@ const FaultCase Changes[] = {
             list.Delete();
         } },
     { "ImpedimentSaved",
-        [](FaultTableTest&) {
+        [](ScreenFaultTest&) {
             ImpedimentEdit edit;
             editWith(edit, 1, [&] {
                 retype(edit.m_name, u"Flaky build server"_s);
@@ -225,7 +124,7 @@ const FaultCase Changes[] = {
             });
         } },
     { "ImpedimentsDeleted",
-        [](FaultTableTest& test) {
+        [](ScreenFaultTest& test) {
             ImpedimentBrowse list;
             list.Load(1);
             selectAll(list.m_array);
@@ -233,7 +132,7 @@ const FaultCase Changes[] = {
             list.Delete();
         } },
     { "ProductRenamed",
-        [](FaultTableTest&) {
+        [](ScreenFaultTest&) {
             ProductEdit edit;
             editWith(edit, 1, [&] {
                 retype(edit.m_name, u"Alpha Two"_s);
@@ -241,7 +140,7 @@ const FaultCase Changes[] = {
             });
         } },
     { "TagRenamed",
-        [](FaultTableTest&) {
+        [](ScreenFaultTest&) {
             TagEdit edit;
             editWith(edit, 1, [&] {
                 retype(edit.m_name, u"Very urgent"_s);
@@ -249,7 +148,7 @@ const FaultCase Changes[] = {
             });
         } },
     { "MilestoneRenamed",
-        [](FaultTableTest&) {
+        [](ScreenFaultTest&) {
             MilestoneEdit edit;
             editWith(edit, 1, [&] {
                 retype(edit.m_name, u"M1 final"_s);
@@ -257,7 +156,7 @@ const FaultCase Changes[] = {
             });
         } },
     { "LoginRenamed",
-        [](FaultTableTest&) {
+        [](ScreenFaultTest&) {
             LoginEdit edit;
             editWith(edit, 2, [&] {
                 retype(edit.m_realname, u"Bob the Owner"_s);
@@ -267,7 +166,7 @@ const FaultCase Changes[] = {
     // The story operations (split, copy, move to another product) join the table here.
 };
 
-class FaultTable : public FaultTableTest, public ::testing::WithParamInterface<FaultCase> { };
+class FaultTable : public ScreenFaultTest, public ::testing::WithParamInterface<FaultCase> { };
 
 TEST_P(FaultTable, ALossAtAnyWriteLeavesTheDatabaseAsItWasIsReportedAndTheChangeThenGoesThrough)
 {
@@ -304,7 +203,7 @@ void PrintTo(const LoadCase& c, std::ostream* out)
     *out << c.name;
 }
 
-class LoadAfterLoss : public FaultTableTest, public ::testing::WithParamInterface<LoadCase> { };
+class LoadAfterLoss : public ScreenFaultTest, public ::testing::WithParamInterface<LoadCase> { };
 
 TEST_P(LoadAfterLoss, TheFirstLoadTellsOfTheLostConnectionWithTheServersTextAndTheNextOneWorks)
 {
@@ -340,7 +239,7 @@ INSTANTIATE_TEST_SUITE_P(EveryLoad, LoadAfterLoss,
             } }),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(FaultTableTest, AnOrderSaveCutOffByTheLossReloadsTheListAndKeepsTheOrderPending)
+TEST_F(ScreenFaultTest, AnOrderSaveCutOffByTheLossReloadsTheListAndKeepsTheOrderPending)
 {
     StoryBrowse list;
     list.InitProductBacklog();

@@ -1,6 +1,7 @@
 #include "support/FaultInjector.h"
 
 #include "framework/sql/Session.h"
+#include "support/DatabaseContents.h"
 
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
@@ -35,6 +36,7 @@ const char* const TriggersSql
 
 FaultInjector::FaultInjector(const std::string& connectString, mv::Session& program)
     : m_program(program)
+    , m_connectString(connectString)
 {
     m_connection = PQconnectdb(connectString.c_str());
     if (PQstatus(m_connection) != CONNECTION_OK)
@@ -132,22 +134,7 @@ void FaultInjector::cutNow()
 
 std::string FaultInjector::contents() const
 {
-    std::string tables = query("select string_agg(tablename, ',' order by tablename) from pg_tables "
-                               "where schemaname = 'public'");
-    std::string all;
-    std::size_t start = 0;
-    while (start < tables.size()) {
-        std::size_t end = tables.find(',', start);
-        if (end == std::string::npos)
-            end = tables.size();
-        const std::string table = tables.substr(start, end - start);
-        all += table + ":\n"
-            + query("select coalesce(string_agg(t::text, E'\\n' order by t::text), '') from public.\"" + table
-                + "\" t")
-            + "\n";
-        start = end + 1;
-    }
-    return all;
+    return DatabaseContents(m_connectString);
 }
 
 FaultRunResult CutAtEveryWrite(FaultInjector& injector, const std::function<void()>& change,

@@ -59,6 +59,7 @@ private:
     std::string query(const std::string& sql) const;
 
     mv::Session& m_program;
+    std::string m_connectString;
     mv::StatementWaitHandler* m_previousHandler = nullptr;
     pg_conn* m_connection = nullptr;
     bool m_armed = false;

@@ -18,6 +18,8 @@ struct SqlError {
 
     // The connection failed or could not be made (SQLSTATE class 08), rather than the statement.
     bool isConnectionFailure() const { return sqlState.rfind("08", 0) == 0; }
+    // The statement was cancelled, as when the user gave up waiting for it.
+    bool isCancelled() const { return sqlState == "57014"; }
 };
 
 // One connection to PostgreSQL. It runs statements, keeps the error of a failed

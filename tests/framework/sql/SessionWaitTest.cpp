@@ -3,6 +3,7 @@
 #include "framework/sql/Sql.h"
 #include "framework/sql/SqlPipeline.h"
 #include "framework/sql/StatementWait.h"
+#include "support/OtherUser.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,8 @@ using namespace mv;
 using namespace sqltest;
 
 namespace {
+
+const char* const LockItems = "lock table ITEM in access exclusive mode";
 
 // Records what the waits of statements told it; gives up when told to.
 class RecordingWaitHandler : public StatementWaitHandler {
@@ -34,26 +37,6 @@ public:
     int finishedCalls = 0;
     bool giveUp = false;
     std::function<void(int)> onWaiting;
-};
-
-// A second user of the same database.
-class OtherUser {
-public:
-    explicit OtherUser(const std::string& connectString) { EXPECT_TRUE(m_session.open(connectString)); }
-    void lockItems()
-    {
-        ASSERT_TRUE(m_session.begin());
-        ASSERT_TRUE(m_session.run("lock table ITEM in access exclusive mode"));
-    }
-    void release() { m_session.rollback(); }
-    void exec(const std::string& statement) { ASSERT_TRUE(m_session.run(statement)) << m_session.lastError(); }
-    void terminate(const std::string& backendPid)
-    {
-        ASSERT_TRUE(m_session.run("select pg_terminate_backend(" + backendPid + ")"));
-    }
-
-private:
-    Session m_session;
 };
 
 class SessionWaitTest : public SqlServerTest {
@@ -87,7 +70,7 @@ class SessionWaitOnLock : public SessionWaitTest, public ::testing::WithParamInt
 
 TEST_P(SessionWaitOnLock, WaitsVisiblyAndCompletesOnceTheLockIsReleased)
 {
-    other.lockItems();
+    other.hold(LockItems);
     handler.onWaiting = [this](int calls) {
         if (calls == 3)
             other.release();
@@ -100,7 +83,7 @@ TEST_P(SessionWaitOnLock, WaitsVisiblyAndCompletesOnceTheLockIsReleased)
 
 TEST_P(SessionWaitOnLock, GivingUpCancelsTheStatementOnTheServerAndLeavesTheSessionUsable)
 {
-    other.lockItems();
+    other.hold(LockItems);
     handler.giveUp = true;
     EXPECT_FALSE(GetParam().run(session()));
     EXPECT_EQ(session().lastSqlState(), "57014") << session().lastError(); // query_canceled
@@ -132,7 +115,7 @@ TEST_F(SessionWaitTest, ACancelledStatementInATransactionLeavesNothingWritten)
 {
     ASSERT_TRUE(session().begin());
     ASSERT_TRUE(session().run("insert into LINK (LINK_LABEL) values ('first')"));
-    other.lockItems();
+    other.hold(LockItems);
     handler.giveUp = true;
     EXPECT_FALSE(session().run("insert into ITEM (ITEM_NAME) values ('second')"));
     EXPECT_FALSE(session().commit());
