@@ -34,68 +34,75 @@ void PrintTo(const FaultCase& c, std::ostream* out)
 
 const FaultCase Changes[] = {
     { "StorySaveWithTagsAndVelocity",
-        [](ScreenFaultTest&) {
+        [](ScreenFaultTest& test) {
             StoryEdit edit;
             editWith(edit, 1, [&] {
                 edit.m_tag_ids.setData(Value(u"1,3"_s));
                 edit.m_points.choose(5);
+                test.beforeSaving();
                 edit.ok.click();
             });
         } },
     { "NewStoryInASprint",
-        [](ScreenFaultTest&) {
+        [](ScreenFaultTest& test) {
             StoryEdit edit;
             edit.SetSprintId(1);
             RunSteps steps(edit, { [&] {
                 QTest::keyClicks(&edit.m_name, u"Added"_s);
                 edit.m_tag_ids.setData(Value(u"2,3"_s));
                 edit.m_points.choose(3);
+                test.beforeSaving();
                 edit.ok.click();
             } });
             edit.Add(1, 0);
         } },
     { "TaskSaveWithHourRollUp",
-        [](ScreenFaultTest&) {
+        [](ScreenFaultTest& test) {
             TaskEdit edit;
             editWith(edit, 1, [&] {
                 retype(edit.m_hours_estimated, u"7"_s);
+                test.beforeSaving();
                 edit.ok.click();
             });
         } },
     { "NewTaskWithHourRollUp",
-        [](ScreenFaultTest&) {
+        [](ScreenFaultTest& test) {
             TaskEdit edit;
             edit.SetStoryId(1);
             RunSteps steps(edit, { [&] {
                 retype(edit.m_name, u"Test"_s);
                 retype(edit.m_hours_estimated, u"4"_s);
+                test.beforeSaving();
                 edit.ok.click();
             } });
             edit.Add(5);
         } },
     { "SprintStarted",
-        [](ScreenFaultTest&) {
+        [](ScreenFaultTest& test) {
             SprintEdit edit;
             editWith(edit, 1, [&] {
                 chooseSprintState(edit, SprintEdit::SPRINT_STARTED);
+                test.beforeSaving();
                 edit.ok.click();
             });
         } },
     { "SprintClosed",
-        [](ScreenFaultTest&) {
+        [](ScreenFaultTest& test) {
             SprintEdit edit;
             editWith(edit, 2, [&] {
                 chooseSprintState(edit, SprintEdit::SPRINT_CLOSED);
+                test.beforeSaving();
                 edit.ok.click();
             });
         } },
     { "StoryImportancesSaved",
-        [](ScreenFaultTest&) {
+        [](ScreenFaultTest& test) {
             StoryBrowse list;
             list.InitProductBacklog();
             list.ShowAllStories(1);
             list.m_array.sortBy(list.m_array.listModel().columnOf(STORY_IMPORTANCE), true);
             list.DropInsert();
+            test.beforeSaving();
             list.SaveImportances();
         } },
     { "StoriesDeleted",
@@ -105,6 +112,7 @@ const FaultCase Changes[] = {
             list.ShowAllStories(1);
             selectAll(list.m_array);
             test.confirmNextQuestion();
+            test.beforeSaving();
             list.Delete();
         } },
     { "SprintDeleted",
@@ -113,13 +121,15 @@ const FaultCase Changes[] = {
             list.LoadData(1);
             list.m_array.setCursorRow(list.m_array.findRow(1));
             test.confirmNextQuestion();
+            test.beforeSaving();
             list.Delete();
         } },
     { "ImpedimentSaved",
-        [](ScreenFaultTest&) {
+        [](ScreenFaultTest& test) {
             ImpedimentEdit edit;
             editWith(edit, 1, [&] {
                 retype(edit.m_name, u"Flaky build server"_s);
+                test.beforeSaving();
                 edit.ok.click();
             });
         } },
@@ -129,37 +139,42 @@ const FaultCase Changes[] = {
             list.Load(1);
             selectAll(list.m_array);
             test.confirmNextQuestion();
+            test.beforeSaving();
             list.Delete();
         } },
     { "ProductRenamed",
-        [](ScreenFaultTest&) {
+        [](ScreenFaultTest& test) {
             ProductEdit edit;
             editWith(edit, 1, [&] {
                 retype(edit.m_name, u"Alpha Two"_s);
+                test.beforeSaving();
                 edit.ok.click();
             });
         } },
     { "TagRenamed",
-        [](ScreenFaultTest&) {
+        [](ScreenFaultTest& test) {
             TagEdit edit;
             editWith(edit, 1, [&] {
                 retype(edit.m_name, u"Very urgent"_s);
+                test.beforeSaving();
                 edit.ok.click();
             });
         } },
     { "MilestoneRenamed",
-        [](ScreenFaultTest&) {
+        [](ScreenFaultTest& test) {
             MilestoneEdit edit;
             editWith(edit, 1, [&] {
                 retype(edit.m_name, u"M1 final"_s);
+                test.beforeSaving();
                 edit.ok.click();
             });
         } },
     { "LoginRenamed",
-        [](ScreenFaultTest&) {
+        [](ScreenFaultTest& test) {
             LoginEdit edit;
             editWith(edit, 2, [&] {
                 retype(edit.m_realname, u"Bob the Owner"_s);
+                test.beforeSaving();
                 edit.ok.click();
             });
         } },
@@ -184,6 +199,22 @@ TEST_P(FaultTable, ALossAtAnyWriteLeavesTheDatabaseAsItWasIsReportedAndTheChange
     const std::string reports = takeReports();
     EXPECT_EQ(reports.find(ConnectionLost.toStdString()), std::string::npos) << reports;
     RecordProperty("fault_points", run.points);
+}
+
+// The server went away while the program was idle: the change finds out at its begin.
+TEST_P(FaultTable, ALossWhileIdleIsReportedAtTheChangeWhichWritesNothingAndTheNextTryGoesThrough)
+{
+    const std::string before = injector->contents();
+    cutBeforeSaving = true;
+    GetParam().change(*this);
+    cutBeforeSaving = false;
+    EXPECT_TRUE(injector->cut());
+    EXPECT_EQ(injector->contents(), before);
+    const std::string reports = takeReports();
+    EXPECT_NE(reports.find(ConnectionLost.toStdString()), std::string::npos) << reports;
+
+    GetParam().change(*this);
+    EXPECT_NE(injector->contents(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryChange, FaultTable, ::testing::ValuesIn(Changes),

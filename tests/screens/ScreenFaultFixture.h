@@ -57,6 +57,12 @@ class ScreenFaultTest : public EditorDatabaseTest {
 public:
     // The user answers the next question (such as "delete?") with OK.
     void confirmNextQuestion() { prompts.queue(PromptAnswer::Ok); }
+    // Called by a change just before the user saves it, with the data on screen.
+    void beforeSaving()
+    {
+        if (cutBeforeSaving && injector)
+            injector->cutNow();
+    }
 
 protected:
     void SetUp() override
@@ -88,6 +94,8 @@ protected:
     std::string takeReports() { return TakeShownReports(prompts, errorReports); }
 
     std::unique_ptr<FaultInjector> injector;
+    // The server goes away while the user looks at the change, before it is saved.
+    bool cutBeforeSaving = false;
     ProgressWindow::TestSeam progressSeam;
 };
 

@@ -220,15 +220,15 @@ bool Session::ensureConnection(const std::string& statement)
         recordError(sqlerrors::notConnected(statement));
         return false;
     }
+    if (m_transactionCut) {
+        recordError(sqlerrors::connectionLost({ {}, statement, {} }));
+        return false;
+    }
     return PQstatus(m_connection) != CONNECTION_BAD || reconnect(statement);
 }
 
 bool Session::reconnect(const std::string& statement)
 {
-    if (m_transactionCut) {
-        recordError(sqlerrors::connectionLost({ {}, statement, {} }));
-        return false;
-    }
     if (PQresetStart(m_connection)) {
         StatementWait wait(m_connection, StatementWait::OnGivingUp::Stop);
         PostgresPollingStatusType state = PGRES_POLLING_WRITING;
@@ -292,8 +292,15 @@ SqlResult Session::run(const std::string& statement)
 
 bool Session::begin()
 {
-    m_inTransaction = static_cast<bool>(run("begin"));
-    return m_inTransaction;
+    // Marked before it is sent: a connection found lost at the begin (the server went
+    // away while the program was idle) cuts the transaction off like a loss later on.
+    // Otherwise the statements meant for it would run one by one on the new
+    // connection, each committed on its own, and a failed save would be half written.
+    m_inTransaction = true;
+    if (run("begin"))
+        return true;
+    m_transactionCut = true;
+    return false;
 }
 
 bool Session::commit()

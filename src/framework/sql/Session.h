@@ -101,7 +101,9 @@ private:
 
     pg_conn* m_connection = nullptr;
     bool m_inTransaction = false;
-    bool m_transactionCut = false; // the connection was lost inside the open transaction
+    // The connection was lost inside the open transaction, or the begin failed: the
+    // statements meant for it must not run without it.
+    bool m_transactionCut = false;
     bool m_openCancelled = false;
     bool m_hasError = false;
     SqlError m_error;

@@ -159,6 +159,26 @@ TEST_F(SessionWaitTest, ATransactionCutOffByTheLossIsNeverReplayed)
     EXPECT_EQ(items(), 0);
 }
 
+// The server went away while the program was idle: the loss shows only at the begin.
+TEST_F(SessionWaitTest, ALossFoundAtTheBeginCutsTheTransactionOffAsWell)
+{
+    other.terminate(backendPid());
+    EXPECT_FALSE(session().begin());
+    EXPECT_TRUE(session().error().isConnectionFailure()) << session().lastError();
+    session().clearError();
+    EXPECT_FALSE(session().run("insert into ITEM (ITEM_NAME) values ('meant for the transaction')"));
+    EXPECT_TRUE(session().error().isConnectionFailure());
+    session().clearError();
+    EXPECT_FALSE(session().commit());
+    session().clearError();
+    EXPECT_EQ(items(), 0) << "a statement of the transaction ran on its own";
+
+    EXPECT_TRUE(session().begin()) << session().lastError();
+    EXPECT_TRUE(session().run("insert into ITEM (ITEM_NAME) values ('next action')"));
+    EXPECT_TRUE(session().commit()) << session().lastError();
+    EXPECT_EQ(items(), 1);
+}
+
 TEST_F(SessionWaitTest, RollingBackACutOffTransactionSucceedsAndTheNextActionReconnects)
 {
     ASSERT_TRUE(session().begin());
