@@ -3,6 +3,7 @@
 // that the connection was lost, and the same change must go through afterwards on
 // the connection the program opens again.
 
+#include "InChildEditor.h"
 #include "ScreenFaultFixture.h"
 
 #include "admin/LoginEdit.h"
@@ -20,6 +21,30 @@ using namespace screenfault;
 using storyedittest::retype;
 
 namespace {
+
+// Adds a record in its editor: a name typed, then OK.
+template <class Editor, class... AddArguments>
+void addNamed(ScreenFaultTest& test, const QString& name, AddArguments... arguments)
+{
+    Editor edit;
+    RunSteps steps(edit, { [&] {
+        retype(edit.m_name, name);
+        test.beforeSaving();
+        edit.ok.click();
+    } });
+    edit.Add(arguments...);
+}
+
+// Renames a record in its editor.
+template <class Editor> void rename(ScreenFaultTest& test, int id, const QString& name)
+{
+    Editor edit;
+    editWith(edit, id, [&] {
+        retype(edit.m_name, name);
+        test.beforeSaving();
+        edit.ok.click();
+    });
+}
 
 struct FaultCase {
     const char* name;
@@ -124,15 +149,7 @@ const FaultCase Changes[] = {
             test.beforeSaving();
             list.Delete();
         } },
-    { "ImpedimentSaved",
-        [](ScreenFaultTest& test) {
-            ImpedimentEdit edit;
-            editWith(edit, 1, [&] {
-                retype(edit.m_name, u"Flaky build server"_s);
-                test.beforeSaving();
-                edit.ok.click();
-            });
-        } },
+    { "ImpedimentSaved", [](ScreenFaultTest& test) { rename<ImpedimentEdit>(test, 1, u"Flaky build server"_s); } },
     { "ImpedimentsDeleted",
         [](ScreenFaultTest& test) {
             ImpedimentBrowse list;
@@ -142,33 +159,9 @@ const FaultCase Changes[] = {
             test.beforeSaving();
             list.Delete();
         } },
-    { "ProductRenamed",
-        [](ScreenFaultTest& test) {
-            ProductEdit edit;
-            editWith(edit, 1, [&] {
-                retype(edit.m_name, u"Alpha Two"_s);
-                test.beforeSaving();
-                edit.ok.click();
-            });
-        } },
-    { "TagRenamed",
-        [](ScreenFaultTest& test) {
-            TagEdit edit;
-            editWith(edit, 1, [&] {
-                retype(edit.m_name, u"Very urgent"_s);
-                test.beforeSaving();
-                edit.ok.click();
-            });
-        } },
-    { "MilestoneRenamed",
-        [](ScreenFaultTest& test) {
-            MilestoneEdit edit;
-            editWith(edit, 1, [&] {
-                retype(edit.m_name, u"M1 final"_s);
-                test.beforeSaving();
-                edit.ok.click();
-            });
-        } },
+    { "ProductRenamed", [](ScreenFaultTest& test) { rename<ProductEdit>(test, 1, u"Alpha Two"_s); } },
+    { "TagRenamed", [](ScreenFaultTest& test) { rename<TagEdit>(test, 1, u"Very urgent"_s); } },
+    { "MilestoneRenamed", [](ScreenFaultTest& test) { rename<MilestoneEdit>(test, 1, u"M1 final"_s); } },
     { "LoginRenamed",
         [](ScreenFaultTest& test) {
             LoginEdit edit;
@@ -178,6 +171,9 @@ const FaultCase Changes[] = {
                 edit.ok.click();
             });
         } },
+    { "NewSprint", [](ScreenFaultTest& test) { addNamed<SprintEdit>(test, u"Next"_s, 1); } },
+    { "NewImpediment", [](ScreenFaultTest& test) { addNamed<ImpedimentEdit>(test, u"Slow reviews"_s, 1, 30); } },
+    { "NewTag", [](ScreenFaultTest& test) { addNamed<TagEdit>(test, u"Blocked"_s, 1); } },
     // The story operations (split, copy, move to another product) join the table here.
 };
 
@@ -267,6 +263,54 @@ INSTANTIATE_TEST_SUITE_P(EveryLoad, LoadAfterLoss,
             [] {
                 S_LOGIN login;
                 LoadCurrentUser(login, "ann");
+            } }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// What the list does to the story under the cursor, with the connection cut at the first write.
+struct ListChangeCase {
+    const char* name;
+    std::function<void(StoryBrowse&, ScreenFaultTest&)> change;
+};
+
+void PrintTo(const ListChangeCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class ListChangeCutOff : public ScreenFaultTest, public ::testing::WithParamInterface<ListChangeCase> { };
+
+TEST_P(ListChangeCutOff, TheListIsReadAgainAfterTheLoss)
+{
+    StoryBrowse list;
+    list.InitAllStories();
+    list.ShowAllStories(1);
+    ASSERT_EQ(list.m_array.rowCount(), 5);
+    exec("insert into STORY (STORY_PRODUCT_ID, STORY_CODE, STORY_NAME) values (1, 6, 'Another user''s')");
+    list.m_array.setCursorRow(list.m_array.findRow(1));
+    const std::string before = injector->contents();
+
+    GetParam().change(list, *this);
+    injector->disarm();
+    EXPECT_EQ(injector->contents(), before);
+    EXPECT_NE(takeReports().find(ConnectionLost.toStdString()), std::string::npos);
+    EXPECT_EQ(list.m_array.rowCount(), 6) << "the list shows what the server holds";
+}
+
+INSTANTIATE_TEST_SUITE_P(StoryList, ListChangeCutOff,
+    ::testing::Values(ListChangeCase { "Edit",
+                          [](StoryBrowse& list, ScreenFaultTest& test) {
+                              InChildEditor<StoryEdit> inEditor(list, { [&](StoryEdit& edit) {
+                                  edit.m_points.choose(5);
+                                  test.injector->cutAtWrite(1);
+                                  edit.ok.click();
+                              } });
+                              list.Edit();
+                          } },
+        ListChangeCase { "Delete",
+            [](StoryBrowse& list, ScreenFaultTest& test) {
+                test.confirmNextQuestion();
+                test.injector->cutAtWrite(1);
+                list.Delete();
             } }),
     [](const auto& info) { return std::string(info.param.name); });
 

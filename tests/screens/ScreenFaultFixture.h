@@ -64,6 +64,9 @@ public:
             injector->cutNow();
     }
 
+    // Cuts the program's connection where a test chooses.
+    std::unique_ptr<FaultInjector> injector;
+
 protected:
     void SetUp() override
     {
@@ -93,7 +96,6 @@ protected:
 
     std::string takeReports() { return TakeShownReports(prompts, errorReports); }
 
-    std::unique_ptr<FaultInjector> injector;
     // The server goes away while the user looks at the change, before it is saved.
     bool cutBeforeSaving = false;
     ProgressWindow::TestSeam progressSeam;
