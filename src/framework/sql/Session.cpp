@@ -17,10 +17,14 @@ Session* g_defaultSession = nullptr;
 // Between these waits the caller's events are served, so the interface stays alive.
 constexpr int ConnectPollMilliseconds = 50;
 
+// libpq's own messages end in a newline and indent their follow-on lines with a
+// tab, which a message box shows as a stray indent.
 std::string trimmed(std::string text)
 {
     while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
         text.pop_back();
+    for (std::size_t at = text.find("\n\t"); at != std::string::npos; at = text.find("\n\t", at + 1))
+        text.erase(at + 1, 1);
     return text;
 }
 

@@ -134,6 +134,7 @@ TEST_F(SessionWaitTest, ALostConnectionIsReportedAsSuchAndTheNextStatementReconn
     EXPECT_FALSE(session().run("insert into ITEM (ITEM_NAME) values ('lost')"));
     EXPECT_TRUE(session().error().isConnectionFailure()) << session().lastError();
     EXPECT_EQ(session().lastError().rfind("The connection to the database was lost.", 0), 0u) << session().lastError();
+    EXPECT_EQ(session().lastError().find('\t'), std::string::npos) << "libpq's indent stays out: " << session().lastError();
 
     session().clearError();
     EXPECT_TRUE(session().run("insert into ITEM (ITEM_NAME) values ('again')")) << session().lastError();
