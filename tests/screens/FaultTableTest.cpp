@@ -6,6 +6,7 @@
 #include "InChildEditor.h"
 #include "ScreenFaultFixture.h"
 
+#include "admin/LoginBrowse.h"
 #include "admin/LoginEdit.h"
 #include "admin/MilestoneEdit.h"
 #include "admin/ProductEdit.h"
@@ -259,6 +260,7 @@ INSTANTIATE_TEST_SUITE_P(EveryLoad, LoadAfterLoss,
                 editWith(edit, 1, [&] { edit.cancel.click(); });
             } },
         LoadCase { "BurnDownChart", [] { BurnDownChart().Load(1); } },
+        LoadCase { "AdministrationList", [] { LoginBrowse().Load(); } },
         LoadCase { "CurrentUser",
             [] {
                 S_LOGIN login;
