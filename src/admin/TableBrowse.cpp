@@ -1,5 +1,7 @@
 #include "admin/TableBrowse.h"
 
+#include "common/ConnectionFailure.h"
+#include "common/ConnectionLossWatch.h"
 #include "common/ListHelpers.h"
 #include "db/ListDatabaseHelpers.h"
 #include "framework/core/Qtf.h"
@@ -68,7 +70,7 @@ bool TableBrowse::fill(const SqlSelect& select) const
 
 void TableBrowse::reportLoadFailure()
 {
-    Prompt::warning(fillFormat(tr_("Unable to load data from database.&&%s"), { lastErrorText() }));
+    Prompt::warning(FailureMessage(fillFormat(tr_("Unable to load data from database.&&%s"), { lastErrorText() })));
 }
 
 Value TableBrowse::runSorted()
@@ -93,9 +95,12 @@ int TableBrowse::runUnsorted()
 void TableBrowse::insert(const std::function<Value()>& addRecord)
 {
     const QString kept = m_readKept ? m_readKept() : QString();
+    const ConnectionLossWatch loss;
     const Value id = addRecord();
     if (!id.isNull())
         reloadAndShow(id, kept);
+    else
+        reloadAfterLoss(loss);
 }
 
 void TableBrowse::edit(const std::function<bool(const Value& id)>& editRecord)
@@ -106,8 +111,18 @@ void TableBrowse::edit(const std::function<bool(const Value& id)>& editRecord)
     }
     const Value id = m_list.key(m_list.cursorRow());
     const QString kept = m_readKept ? m_readKept() : QString();
+    const ConnectionLossWatch loss;
     if (editRecord(id))
         reloadAndShow(id, kept);
+    else
+        reloadAfterLoss(loss);
+}
+
+// A change cut off by a lost connection was rolled back on the server.
+void TableBrowse::reloadAfterLoss(const ConnectionLossWatch& loss)
+{
+    if (loss.lostSince())
+        m_load();
 }
 
 // The rows come back in the order the server gives them; they are not sorted again.
@@ -133,8 +148,10 @@ void TableBrowse::remove(SqlId table, const std::function<bool(const Value& id)>
         return;
     Session::defaultSession().clearError();
     const SqlId keyColumn = m_list.listModel().indexId(0);
+    const ConnectionLossWatch loss;
     if (!SqlCursor().execute(SqlDelete(table).where(keyColumn == id))) {
         Prompt::warning(fillFormat(tr_("Unable to delete the selected record.&&%s"), { lastErrorText() }));
+        reloadAfterLoss(loss);
         return;
     }
     m_list.removeRow(m_list.findRow(id));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ConnectionLossWatch.h"
 #include "framework/core/Value.h"
 #include "framework/sql/SqlId.h"
 #include "framework/sql/SqlSelect.h"
@@ -89,6 +90,7 @@ public:
 
 private:
     void reloadAndShow(const mv::Value& id, const QString& kept);
+    void reloadAfterLoss(const ConnectionLossWatch& loss);
 
     mv::TopWindow& m_window;
     mv::ListControl& m_list;

@@ -1,5 +1,6 @@
 #include "common/CurrentLogin.h"
 
+#include "common/ConnectionFailure.h"
 #include "db/SchemaIds.h"
 #include "framework/core/Translation.h"
 #include "framework/sql/Sql.h"
@@ -14,10 +15,12 @@ S_LOGIN& CurrentLogin()
 bool LoadCurrentUser(S_LOGIN& login, const std::string& userName)
 {
     mv::SqlCursor cursor;
+    cursor.session().clearError();
     const bool found = cursor.execute(mv::SqlSelect(mv::AsFields(login)).from(LOGIN).where(LOGIN_USERNAME == mv::SqlVal(userName)))
         && cursor.fetch(mv::AsFields(login));
     if (!found)
-        mv::Prompt::warning(mv::tr_("Additional data of the current user is missing from the database."));
+        mv::Prompt::warning(
+            FailureMessage(mv::tr_("Additional data of the current user is missing from the database.")));
     return found;
 }
 

@@ -1,5 +1,6 @@
 #include "common/RecordEditor.h"
 
+#include "common/ConnectionFailure.h"
 #include "db/DatabaseHelpers.h"
 #include "framework/core/Qtf.h"
 #include "framework/core/Translation.h"
@@ -94,10 +95,23 @@ bool RecordEditor::checkName()
 
 bool RecordEditor::load(const Value& id)
 {
-    if (m_binding.load(id))
-        return true;
-    Prompt::warning(tr_("Unable to load data from database.&Maybe it is deleted by an other user."));
+    return load(id, ConnectionLossWatch());
+}
+
+bool RecordEditor::load(const Value& id, const ConnectionLossWatch& loss)
+{
+    if (!loss.lostSince()) {
+        session().clearError();
+        if (m_binding.load(id))
+            return true;
+    }
+    reportLoss();
     return false;
+}
+
+void RecordEditor::reportLoss() const
+{
+    Prompt::warning(FailureMessage(tr_("Unable to load data from database.&Maybe it is deleted by an other user.")));
 }
 
 void RecordEditor::warnSaveFailed(const QString& detail) const
@@ -246,9 +260,10 @@ bool RecordEditor::edit(const Value& id, const EditSteps& steps)
     m_id = id;
     if (m_loadSettings)
         m_loadSettings();
+    const ConnectionLossWatch loss;
     if (steps.beforeLoad)
         steps.beforeLoad();
-    if (!load(id) || (steps.afterLoad && !steps.afterLoad()))
+    if (!load(id, loss) || (steps.afterLoad && !steps.afterLoad()))
         return false;
     m_window.setTitle(m_editTitle + (m_nameControl ? m_nameControl->getData().toQString() : QString()));
     m_binding.clearModify();
@@ -271,8 +286,13 @@ Value RecordEditor::add(const AddSteps& steps)
     if (m_loadSettings)
         m_loadSettings();
     m_window.setTitle(m_addTitle);
+    const ConnectionLossWatch loss;
     if (steps.fillLists)
         steps.fillLists();
+    if (loss.lostSince()) {
+        reportLoss();
+        return m_id;
+    }
     m_binding.setNull();
     if (steps.setDefaults)
         steps.setDefaults();

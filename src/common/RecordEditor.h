@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ConnectionLossWatch.h"
 #include "common/DataWindow.h"
 #include "framework/core/Value.h"
 #include "framework/ui/RecordBinding.h"
@@ -91,6 +92,10 @@ public:
 
     // Reads the record into the bound controls; warns when no row comes.
     bool load(const mv::Value& id);
+    // As load, and also refused (with the loss reported) when the connection broke
+    // since the watch began: the dialog's lists read meanwhile came back empty, and
+    // the user would be choosing from nothing.
+    bool load(const mv::Value& id, const ConnectionLossWatch& loss);
     // The update step on the kept id: nothing runs when no bound control is marked;
     // an update that finds no row is a failed save.
     bool update();
@@ -120,6 +125,7 @@ private:
     void forgetInsert();
     bool writeUpdate();
     bool confirmRowExists();
+    void reportLoss() const;
 
     DataWindow& m_window;
     mv::RecordBinding& m_binding;

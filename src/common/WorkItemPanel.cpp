@@ -1,10 +1,13 @@
 #include "common/WorkItemPanel.h"
 
+#include "common/ConnectionFailure.h"
+#include "common/ConnectionLossWatch.h"
 #include "common/ListHelpers.h"
 #include "common/WorkItemImportances.h"
 #include "db/ListDatabaseHelpers.h"
 #include "framework/core/Translation.h"
 #include "framework/serial/ListBlock.h"
+#include "framework/sql/Session.h"
 #include "framework/ui/AnchorLayout.h"
 #include "framework/ui/Prompt.h"
 #include "framework/ui/list/ListDrop.h"
@@ -107,9 +110,12 @@ bool WorkItemPanel::LoadData(const mv::SqlBool& condition)
     m_array.clear();
     if (const int sortColumn = m_array.listModel().columnOf(m_features.defaultSort); sortColumn >= 0)
         m_array.sortBy(sortColumn, m_features.defaultSortDescending);
+    mv::Session::defaultSession().clearError();
+    const ConnectionLossWatch loss;
     reloadConverters();
-    if (!FillArray(m_array, loadSelect())) {
-        mv::Prompt::warning(mv::tr_("Error: Unable to load data from database."));
+    // Names read for the list that met a lost connection came back empty; the loss is the news.
+    if (loss.lostSince() || !FillArray(m_array, loadSelect())) {
+        mv::Prompt::warning(FailureMessage(mv::tr_("Error: Unable to load data from database.")));
         return false;
     }
     m_array.listModel().resort();
@@ -174,8 +180,11 @@ void WorkItemPanel::Edit()
     const mv::Value key = m_array.key(m_array.cursorRow());
     if (!saveImportancesWhenPending())
         return;
-    if (!editRecord(key))
+    const ConnectionLossWatch loss;
+    if (!editRecord(key)) {
+        reloadAfterLoss(loss);
         return;
+    }
     Reload();
     runAfterChange();
     placeCursorOnKey(key);
@@ -189,9 +198,12 @@ void WorkItemPanel::Add()
         return;
     const double importance
         = m_features.importance.isNull() ? mv::NullDouble : NewRowImportance(m_array, m_features.importance);
+    const ConnectionLossWatch loss;
     const mv::Value id = addRecord(importance);
-    if (id.isNull())
+    if (id.isNull()) {
+        reloadAfterLoss(loss);
         return;
+    }
     Reload();
     runAfterChange();
     placeCursorOnKey(id);
@@ -201,8 +213,19 @@ void WorkItemPanel::Delete()
 {
     if (!passesChangeGate())
         return;
+    const ConnectionLossWatch loss;
     if (DeleteListRows(m_array, rowDeletion()))
         runAfterChange();
+    else
+        reloadAfterLoss(loss);
+}
+
+// A change cut off by a lost connection was rolled back on the server, whatever the
+// screen already showed of it (an editor's later steps, rows taken off the list).
+void WorkItemPanel::reloadAfterLoss(const ConnectionLossWatch& loss)
+{
+    if (loss.lostSince())
+        Reload();
 }
 
 mv::SqlBool WorkItemPanel::deleteCondition(const mv::Value& key) const
@@ -253,10 +276,11 @@ bool WorkItemPanel::SaveImportances()
 {
     const WorkItemImportanceSave save { m_features.table, m_features.key, m_features.importance,
         m_features.saveImportancesErrorText, m_features.cancelSavingRollsBack };
+    const ConnectionLossWatch loss;
     const ImportanceSaveResult result = SaveWorkItemImportances(m_array, save);
     if (result == ImportanceSaveResult::Cancelled)
         return false;
-    if (result == ImportanceSaveResult::RowGone) {
+    if (result == ImportanceSaveResult::RowGone || (result == ImportanceSaveResult::Failed && loss.lostSince())) {
         reloadKeepingPendingOrder();
         return false;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ConnectionLossWatch.h"
 #include "common/WorkItemFeatures.h"
 #include "framework/core/Value.h"
 #include "framework/sql/SqlBool.h"
@@ -125,6 +126,7 @@ private:
     // After a save that found a record gone: the rows as they are stored now, in
     // the user's order where the list can keep an unsaved one.
     void reloadKeepingPendingOrder();
+    void reloadAfterLoss(const ConnectionLossWatch& loss);
 
     WorkItemFeatures m_features;
     mv::AnchorLayout* m_layout = nullptr;

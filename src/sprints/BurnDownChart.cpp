@@ -1,5 +1,6 @@
 #include "sprints/BurnDownChart.h"
 
+#include "common/ConnectionFailure.h"
 #include "common/SaveAsPdf.h"
 #include "db/SchemaIds.h"
 #include "db/SchemaRecords.h"
@@ -154,9 +155,10 @@ void BurnDownChart::Load(const mv::Value& sprintId)
 
     S_SPRINT sprint;
     mv::SqlCursor cursor;
+    cursor.session().clearError();
     if (!cursor.execute(mv::SqlSelect(mv::AsFields(sprint)).from(SPRINT).where(SPRINT_ID == sprintId))
         || !cursor.fetch(mv::AsFields(sprint))) {
-        mv::Prompt::warning(mv::tr_("Unable to load Sprint data from database."));
+        mv::Prompt::warning(FailureMessage(mv::tr_("Unable to load Sprint data from database.")));
         return;
     }
 

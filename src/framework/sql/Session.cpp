@@ -17,10 +17,14 @@ Session* g_defaultSession = nullptr;
 // Between these waits the caller's events are served, so the interface stays alive.
 constexpr int ConnectPollMilliseconds = 50;
 
+// libpq's own messages end in a newline and indent their follow-on lines with a
+// tab, which a message box shows as a stray indent.
 std::string trimmed(std::string text)
 {
     while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
         text.pop_back();
+    for (std::size_t at = text.find("\n\t"); at != std::string::npos; at = text.find("\n\t", at + 1))
+        text.erase(at + 1, 1);
     return text;
 }
 
@@ -193,6 +197,7 @@ void Session::recordError(SqlError error)
 {
     if (m_connection && PQstatus(m_connection) == CONNECTION_BAD && !error.isConnectionFailure()) {
         error = sqlerrors::connectionLost(error);
+        ++m_connectionLosses;
         if (m_inTransaction)
             m_transactionCut = true;
     }
@@ -219,15 +224,15 @@ bool Session::ensureConnection(const std::string& statement)
         recordError(sqlerrors::notConnected(statement));
         return false;
     }
+    if (m_transactionCut) {
+        recordError(sqlerrors::connectionLost({ {}, statement, {} }));
+        return false;
+    }
     return PQstatus(m_connection) != CONNECTION_BAD || reconnect(statement);
 }
 
 bool Session::reconnect(const std::string& statement)
 {
-    if (m_transactionCut) {
-        recordError(sqlerrors::connectionLost({ {}, statement, {} }));
-        return false;
-    }
     if (PQresetStart(m_connection)) {
         StatementWait wait(m_connection, StatementWait::OnGivingUp::Stop);
         PostgresPollingStatusType state = PGRES_POLLING_WRITING;
@@ -291,8 +296,15 @@ SqlResult Session::run(const std::string& statement)
 
 bool Session::begin()
 {
-    m_inTransaction = static_cast<bool>(run("begin"));
-    return m_inTransaction;
+    // Marked before it is sent: a connection found lost at the begin (the server went
+    // away while the program was idle) cuts the transaction off like a loss later on.
+    // Otherwise the statements meant for it would run one by one on the new
+    // connection, each committed on its own, and a failed save would be half written.
+    m_inTransaction = true;
+    if (run("begin"))
+        return true;
+    m_transactionCut = true;
+    return false;
 }
 
 bool Session::commit()

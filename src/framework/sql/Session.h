@@ -18,6 +18,8 @@ struct SqlError {
 
     // The connection failed or could not be made (SQLSTATE class 08), rather than the statement.
     bool isConnectionFailure() const { return sqlState.rfind("08", 0) == 0; }
+    // The statement was cancelled, as when the user gave up waiting for it.
+    bool isCancelled() const { return sqlState == "57014"; }
 };
 
 // One connection to PostgreSQL. It runs statements, keeps the error of a failed
@@ -78,6 +80,9 @@ public:
 
     // The number of rows the last statement inserted, updated or deleted.
     int affectedRows() const { return m_affectedRows; }
+    // How many times the connection was found broken. A screen compares it across an
+    // action: after a loss its lists may no longer show what the server holds.
+    int connectionLosses() const { return m_connectionLosses; }
 
     // Runs one statement. A failure is recorded in the error state and gives an
     // empty result. Text with a NUL character is refused, never cut short.
@@ -96,11 +101,14 @@ private:
 
     pg_conn* m_connection = nullptr;
     bool m_inTransaction = false;
-    bool m_transactionCut = false; // the connection was lost inside the open transaction
+    // The connection was lost inside the open transaction, or the begin failed: the
+    // statements meant for it must not run without it.
+    bool m_transactionCut = false;
     bool m_openCancelled = false;
     bool m_hasError = false;
     SqlError m_error;
     int m_affectedRows = 0;
+    int m_connectionLosses = 0;
 };
 
 // Helpers shared by the session and the pipeline.

@@ -177,8 +177,10 @@ bool SqlCursor::pullRow()
         finishRowByRow();
         return true;
     }
-    m_session->recordError(sqlerrors::fromResult(next.get(), connection, m_rowByRowStatement));
+    // Drained first: a server that ended the session sent its reason before closing,
+    // and only reading on finds the connection gone, which decides how it is reported.
     finishRowByRow();
+    m_session->recordError(sqlerrors::fromResult(next.get(), connection, m_rowByRowStatement));
     return false;
 }
 

@@ -3,6 +3,7 @@
 #include "framework/sql/Sql.h"
 #include "framework/sql/SqlPipeline.h"
 #include "framework/sql/StatementWait.h"
+#include "support/OtherUser.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,8 @@ using namespace mv;
 using namespace sqltest;
 
 namespace {
+
+const char* const LockItems = "lock table ITEM in access exclusive mode";
 
 // Records what the waits of statements told it; gives up when told to.
 class RecordingWaitHandler : public StatementWaitHandler {
@@ -34,26 +37,6 @@ public:
     int finishedCalls = 0;
     bool giveUp = false;
     std::function<void(int)> onWaiting;
-};
-
-// A second user of the same database.
-class OtherUser {
-public:
-    explicit OtherUser(const std::string& connectString) { EXPECT_TRUE(m_session.open(connectString)); }
-    void lockItems()
-    {
-        ASSERT_TRUE(m_session.begin());
-        ASSERT_TRUE(m_session.run("lock table ITEM in access exclusive mode"));
-    }
-    void release() { m_session.rollback(); }
-    void exec(const std::string& statement) { ASSERT_TRUE(m_session.run(statement)) << m_session.lastError(); }
-    void terminate(const std::string& backendPid)
-    {
-        ASSERT_TRUE(m_session.run("select pg_terminate_backend(" + backendPid + ")"));
-    }
-
-private:
-    Session m_session;
 };
 
 class SessionWaitTest : public SqlServerTest {
@@ -87,7 +70,7 @@ class SessionWaitOnLock : public SessionWaitTest, public ::testing::WithParamInt
 
 TEST_P(SessionWaitOnLock, WaitsVisiblyAndCompletesOnceTheLockIsReleased)
 {
-    other.lockItems();
+    other.hold(LockItems);
     handler.onWaiting = [this](int calls) {
         if (calls == 3)
             other.release();
@@ -100,7 +83,7 @@ TEST_P(SessionWaitOnLock, WaitsVisiblyAndCompletesOnceTheLockIsReleased)
 
 TEST_P(SessionWaitOnLock, GivingUpCancelsTheStatementOnTheServerAndLeavesTheSessionUsable)
 {
-    other.lockItems();
+    other.hold(LockItems);
     handler.giveUp = true;
     EXPECT_FALSE(GetParam().run(session()));
     EXPECT_EQ(session().lastSqlState(), "57014") << session().lastError(); // query_canceled
@@ -132,7 +115,7 @@ TEST_F(SessionWaitTest, ACancelledStatementInATransactionLeavesNothingWritten)
 {
     ASSERT_TRUE(session().begin());
     ASSERT_TRUE(session().run("insert into LINK (LINK_LABEL) values ('first')"));
-    other.lockItems();
+    other.hold(LockItems);
     handler.giveUp = true;
     EXPECT_FALSE(session().run("insert into ITEM (ITEM_NAME) values ('second')"));
     EXPECT_FALSE(session().commit());
@@ -151,6 +134,7 @@ TEST_F(SessionWaitTest, ALostConnectionIsReportedAsSuchAndTheNextStatementReconn
     EXPECT_FALSE(session().run("insert into ITEM (ITEM_NAME) values ('lost')"));
     EXPECT_TRUE(session().error().isConnectionFailure()) << session().lastError();
     EXPECT_EQ(session().lastError().rfind("The connection to the database was lost.", 0), 0u) << session().lastError();
+    EXPECT_EQ(session().lastError().find('\t'), std::string::npos) << "libpq's indent stays out: " << session().lastError();
 
     session().clearError();
     EXPECT_TRUE(session().run("insert into ITEM (ITEM_NAME) values ('again')")) << session().lastError();
@@ -174,6 +158,26 @@ TEST_F(SessionWaitTest, ATransactionCutOffByTheLossIsNeverReplayed)
 
     EXPECT_TRUE(session().run("select 1")) << session().lastError();
     EXPECT_EQ(items(), 0);
+}
+
+// The server went away while the program was idle: the loss shows only at the begin.
+TEST_F(SessionWaitTest, ALossFoundAtTheBeginCutsTheTransactionOffAsWell)
+{
+    other.terminate(backendPid());
+    EXPECT_FALSE(session().begin());
+    EXPECT_TRUE(session().error().isConnectionFailure()) << session().lastError();
+    session().clearError();
+    EXPECT_FALSE(session().run("insert into ITEM (ITEM_NAME) values ('meant for the transaction')"));
+    EXPECT_TRUE(session().error().isConnectionFailure());
+    session().clearError();
+    EXPECT_FALSE(session().commit());
+    session().clearError();
+    EXPECT_EQ(items(), 0) << "a statement of the transaction ran on its own";
+
+    EXPECT_TRUE(session().begin()) << session().lastError();
+    EXPECT_TRUE(session().run("insert into ITEM (ITEM_NAME) values ('next action')"));
+    EXPECT_TRUE(session().commit()) << session().lastError();
+    EXPECT_EQ(items(), 1);
 }
 
 TEST_F(SessionWaitTest, RollingBackACutOffTransactionSucceedsAndTheNextActionReconnects)

@@ -1,0 +1,342 @@
+// Every multi-row change of the screens, cut off at each of its writes by a lost
+// connection: the database must hold what it held before, the user must be told
+// that the connection was lost, and the same change must go through afterwards on
+// the connection the program opens again.
+
+#include "InChildEditor.h"
+#include "ScreenFaultFixture.h"
+
+#include "admin/LoginBrowse.h"
+#include "admin/LoginEdit.h"
+#include "admin/MilestoneEdit.h"
+#include "admin/ProductEdit.h"
+#include "admin/TagEdit.h"
+#include "backlog/StoryEdit.h"
+#include "backlog/TaskEdit.h"
+#include "impediments/ImpedimentBrowse.h"
+#include "impediments/ImpedimentEdit.h"
+#include "sprints/BurnDownChart.h"
+#include "sprints/SprintBrowse.h"
+
+using namespace screenfault;
+using storyedittest::retype;
+
+namespace {
+
+// Adds a record in its editor: a name typed, then OK.
+template <class Editor, class... AddArguments>
+void addNamed(ScreenFaultTest& test, const QString& name, AddArguments... arguments)
+{
+    Editor edit;
+    RunSteps steps(edit, { [&] {
+        retype(edit.m_name, name);
+        test.beforeSaving();
+        edit.ok.click();
+    } });
+    edit.Add(arguments...);
+}
+
+// Renames a record in its editor.
+template <class Editor> void rename(ScreenFaultTest& test, int id, const QString& name)
+{
+    Editor edit;
+    editWith(edit, id, [&] {
+        retype(edit.m_name, name);
+        test.beforeSaving();
+        edit.ok.click();
+    });
+}
+
+struct FaultCase {
+    const char* name;
+    // The change as the user makes it, through the program's own screens.
+    std::function<void(ScreenFaultTest&)> change;
+};
+
+void PrintTo(const FaultCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+const FaultCase Changes[] = {
+    { "StorySaveWithTagsAndVelocity",
+        [](ScreenFaultTest& test) {
+            StoryEdit edit;
+            editWith(edit, 1, [&] {
+                edit.m_tag_ids.setData(Value(u"1,3"_s));
+                edit.m_points.choose(5);
+                test.beforeSaving();
+                edit.ok.click();
+            });
+        } },
+    { "NewStoryInASprint",
+        [](ScreenFaultTest& test) {
+            StoryEdit edit;
+            edit.SetSprintId(1);
+            RunSteps steps(edit, { [&] {
+                QTest::keyClicks(&edit.m_name, u"Added"_s);
+                edit.m_tag_ids.setData(Value(u"2,3"_s));
+                edit.m_points.choose(3);
+                test.beforeSaving();
+                edit.ok.click();
+            } });
+            edit.Add(1, 0);
+        } },
+    { "TaskSaveWithHourRollUp",
+        [](ScreenFaultTest& test) {
+            TaskEdit edit;
+            editWith(edit, 1, [&] {
+                retype(edit.m_hours_estimated, u"7"_s);
+                test.beforeSaving();
+                edit.ok.click();
+            });
+        } },
+    { "NewTaskWithHourRollUp",
+        [](ScreenFaultTest& test) {
+            TaskEdit edit;
+            edit.SetStoryId(1);
+            RunSteps steps(edit, { [&] {
+                retype(edit.m_name, u"Test"_s);
+                retype(edit.m_hours_estimated, u"4"_s);
+                test.beforeSaving();
+                edit.ok.click();
+            } });
+            edit.Add(5);
+        } },
+    { "SprintStarted",
+        [](ScreenFaultTest& test) {
+            SprintEdit edit;
+            editWith(edit, 1, [&] {
+                chooseSprintState(edit, SprintEdit::SPRINT_STARTED);
+                test.beforeSaving();
+                edit.ok.click();
+            });
+        } },
+    { "SprintClosed",
+        [](ScreenFaultTest& test) {
+            SprintEdit edit;
+            editWith(edit, 2, [&] {
+                chooseSprintState(edit, SprintEdit::SPRINT_CLOSED);
+                test.beforeSaving();
+                edit.ok.click();
+            });
+        } },
+    { "StoryImportancesSaved",
+        [](ScreenFaultTest& test) {
+            StoryBrowse list;
+            list.InitProductBacklog();
+            list.ShowAllStories(1);
+            list.m_array.sortBy(list.m_array.listModel().columnOf(STORY_IMPORTANCE), true);
+            list.DropInsert();
+            test.beforeSaving();
+            list.SaveImportances();
+        } },
+    { "StoriesDeleted",
+        [](ScreenFaultTest& test) {
+            StoryBrowse list;
+            list.InitAllStories();
+            list.ShowAllStories(1);
+            selectAll(list.m_array);
+            test.confirmNextQuestion();
+            test.beforeSaving();
+            list.Delete();
+        } },
+    { "SprintDeleted",
+        [](ScreenFaultTest& test) {
+            SprintBrowse list;
+            list.LoadData(1);
+            list.m_array.setCursorRow(list.m_array.findRow(1));
+            test.confirmNextQuestion();
+            test.beforeSaving();
+            list.Delete();
+        } },
+    { "ImpedimentSaved", [](ScreenFaultTest& test) { rename<ImpedimentEdit>(test, 1, u"Flaky build server"_s); } },
+    { "ImpedimentsDeleted",
+        [](ScreenFaultTest& test) {
+            ImpedimentBrowse list;
+            list.Load(1);
+            selectAll(list.m_array);
+            test.confirmNextQuestion();
+            test.beforeSaving();
+            list.Delete();
+        } },
+    { "ProductRenamed", [](ScreenFaultTest& test) { rename<ProductEdit>(test, 1, u"Alpha Two"_s); } },
+    { "TagRenamed", [](ScreenFaultTest& test) { rename<TagEdit>(test, 1, u"Very urgent"_s); } },
+    { "MilestoneRenamed", [](ScreenFaultTest& test) { rename<MilestoneEdit>(test, 1, u"M1 final"_s); } },
+    { "LoginRenamed",
+        [](ScreenFaultTest& test) {
+            LoginEdit edit;
+            editWith(edit, 2, [&] {
+                retype(edit.m_realname, u"Bob the Owner"_s);
+                test.beforeSaving();
+                edit.ok.click();
+            });
+        } },
+    { "NewSprint", [](ScreenFaultTest& test) { addNamed<SprintEdit>(test, u"Next"_s, 1); } },
+    { "NewImpediment", [](ScreenFaultTest& test) { addNamed<ImpedimentEdit>(test, u"Slow reviews"_s, 1, 30); } },
+    { "NewTag", [](ScreenFaultTest& test) { addNamed<TagEdit>(test, u"Blocked"_s, 1); } },
+    // The story operations (split, copy, move to another product) join the table here.
+};
+
+class FaultTable : public ScreenFaultTest, public ::testing::WithParamInterface<FaultCase> { };
+
+TEST_P(FaultTable, ALossAtAnyWriteLeavesTheDatabaseAsItWasIsReportedAndTheChangeThenGoesThrough)
+{
+    const std::string before = injector->contents();
+    const FaultRunResult run = CutAtEveryWrite(
+        *injector, [this] { GetParam().change(*this); },
+        [&](int point) {
+            SCOPED_TRACE("cut at write " + std::to_string(point));
+            EXPECT_EQ(injector->contents(), before);
+            const std::string reports = takeReports();
+            EXPECT_NE(reports.find(ConnectionLost.toStdString()), std::string::npos) << reports;
+        });
+    EXPECT_GE(run.points, 1) << "the change wrote nothing";
+    EXPECT_NE(injector->contents(), before) << "the change did not go through after the losses";
+    const std::string reports = takeReports();
+    EXPECT_EQ(reports.find(ConnectionLost.toStdString()), std::string::npos) << reports;
+    RecordProperty("fault_points", run.points);
+}
+
+// The server went away while the program was idle: the change finds out at its begin.
+TEST_P(FaultTable, ALossWhileIdleIsReportedAtTheChangeWhichWritesNothingAndTheNextTryGoesThrough)
+{
+    const std::string before = injector->contents();
+    cutBeforeSaving = true;
+    GetParam().change(*this);
+    cutBeforeSaving = false;
+    EXPECT_TRUE(injector->cut());
+    EXPECT_EQ(injector->contents(), before);
+    const std::string reports = takeReports();
+    EXPECT_NE(reports.find(ConnectionLost.toStdString()), std::string::npos) << reports;
+
+    GetParam().change(*this);
+    EXPECT_NE(injector->contents(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryChange, FaultTable, ::testing::ValuesIn(Changes),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+struct LoadCase {
+    const char* name;
+    std::function<void()> load;
+};
+
+void PrintTo(const LoadCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class LoadAfterLoss : public ScreenFaultTest, public ::testing::WithParamInterface<LoadCase> { };
+
+TEST_P(LoadAfterLoss, TheFirstLoadTellsOfTheLostConnectionWithTheServersTextAndTheNextOneWorks)
+{
+    injector->cutNow();
+    GetParam().load();
+    const std::string reports = takeReports();
+    EXPECT_EQ(reports.rfind(ConnectionLost.toStdString(), 0), 0u) << reports;
+    EXPECT_NE(reports.find("terminating connection"), std::string::npos) << "the server's text: " << reports;
+
+    GetParam().load();
+    EXPECT_EQ(takeReports(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLoad, LoadAfterLoss,
+    ::testing::Values(LoadCase { "StoryList",
+                          [] {
+                              StoryBrowse list;
+                              list.InitProductBacklog();
+                              list.ShowProductBacklog(1);
+                          } },
+        LoadCase { "SprintList", [] { SprintBrowse().LoadData(1); } },
+        LoadCase { "ImpedimentList", [] { ImpedimentBrowse().Load(1); } },
+        LoadCase { "StoryEditor",
+            [] {
+                StoryEdit edit;
+                editWith(edit, 1, [&] { edit.cancel.click(); });
+            } },
+        LoadCase { "BurnDownChart", [] { BurnDownChart().Load(1); } },
+        LoadCase { "AdministrationList", [] { LoginBrowse().Load(); } },
+        LoadCase { "CurrentUser",
+            [] {
+                S_LOGIN login;
+                LoadCurrentUser(login, "ann");
+            } }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// What the list does to the story under the cursor, with the connection cut at the first write.
+struct ListChangeCase {
+    const char* name;
+    std::function<void(StoryBrowse&, ScreenFaultTest&)> change;
+};
+
+void PrintTo(const ListChangeCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class ListChangeCutOff : public ScreenFaultTest, public ::testing::WithParamInterface<ListChangeCase> { };
+
+TEST_P(ListChangeCutOff, TheListIsReadAgainAfterTheLoss)
+{
+    StoryBrowse list;
+    list.InitAllStories();
+    list.ShowAllStories(1);
+    ASSERT_EQ(list.m_array.rowCount(), 5);
+    exec("insert into STORY (STORY_PRODUCT_ID, STORY_CODE, STORY_NAME) values (1, 6, 'Another user''s')");
+    list.m_array.setCursorRow(list.m_array.findRow(1));
+    const std::string before = injector->contents();
+
+    GetParam().change(list, *this);
+    injector->disarm();
+    EXPECT_EQ(injector->contents(), before);
+    EXPECT_NE(takeReports().find(ConnectionLost.toStdString()), std::string::npos);
+    EXPECT_EQ(list.m_array.rowCount(), 6) << "the list shows what the server holds";
+}
+
+INSTANTIATE_TEST_SUITE_P(StoryList, ListChangeCutOff,
+    ::testing::Values(ListChangeCase { "Edit",
+                          [](StoryBrowse& list, ScreenFaultTest& test) {
+                              InChildEditor<StoryEdit> inEditor(list, { [&](StoryEdit& edit) {
+                                  edit.m_points.choose(5);
+                                  test.injector->cutAtWrite(1);
+                                  edit.ok.click();
+                              } });
+                              list.Edit();
+                          } },
+        ListChangeCase { "Delete",
+            [](StoryBrowse& list, ScreenFaultTest& test) {
+                test.confirmNextQuestion();
+                test.injector->cutAtWrite(1);
+                list.Delete();
+            } }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ScreenFaultTest, AnOrderSaveCutOffByTheLossReloadsTheListAndKeepsTheOrderPending)
+{
+    StoryBrowse list;
+    list.InitProductBacklog();
+    list.ShowProductBacklog(1);
+    list.m_array.sortBy(list.m_array.listModel().columnOf(STORY_IMPORTANCE), true);
+    list.DropInsert();
+    ASSERT_TRUE(list.m_save_importances->isEnabled());
+    exec("insert into STORY (STORY_PRODUCT_ID, STORY_CODE, STORY_NAME, STORY_IMPORTANCE) values (1, 6, 'Six', 1)");
+    const std::string before = injector->contents();
+
+    injector->cutAtWrite(1);
+    EXPECT_FALSE(list.SaveImportances());
+    injector->disarm();
+    EXPECT_EQ(injector->contents(), before);
+    EXPECT_NE(takeReports().find(ConnectionLost.toStdString()), std::string::npos);
+    EXPECT_EQ(list.m_array.rowCount(), 3) << "the list shows what the server holds, another user's story among it";
+    EXPECT_TRUE(list.m_save_importances->isEnabled()) << "the order is still to be saved";
+
+    EXPECT_TRUE(list.SaveImportances());
+    EXPECT_NE(injector->contents(), before);
+}
+
+} // namespace

@@ -1,0 +1,160 @@
+#include "support/FaultInjector.h"
+
+#include "framework/sql/Session.h"
+#include "support/DatabaseContents.h"
+
+#include <gtest/gtest.h>
+#include <libpq-fe.h>
+
+#include <stdexcept>
+
+namespace {
+
+// The advisory lock a cut write waits on; held by the injector all its life.
+constexpr const char* LockKey = "717171";
+
+// The trigger counts rows in a sequence, which a rolled-back change does not undo.
+const char* const SetupSql
+    = "set client_min_messages to warning;"
+      "create schema if not exists fault;"
+      "create table if not exists fault.plan (at_write integer not null);"
+      "insert into fault.plan select 0 where not exists (select 1 from fault.plan);"
+      "create sequence if not exists fault.writes;"
+      "create or replace function fault.point() returns trigger language plpgsql as $$ begin"
+      " if nextval('fault.writes') = (select at_write from fault.plan) then"
+      " perform pg_advisory_xact_lock(717171); end if; return null; end $$;";
+
+const char* const TriggersSql
+    = "do $$ declare t text; begin"
+      " for t in select tablename from pg_tables where schemaname = 'public' loop"
+      " execute format('drop trigger if exists fault_point on public.%I', t);"
+      " execute format('create trigger fault_point after insert or update or delete on public.%I"
+      " for each row execute function fault.point()', t);"
+      " end loop; end $$";
+
+} // namespace
+
+FaultInjector::FaultInjector(const std::string& connectString, mv::Session& program)
+    : m_program(program)
+    , m_connectString(connectString)
+{
+    m_connection = PQconnectdb(connectString.c_str());
+    if (PQstatus(m_connection) != CONNECTION_OK)
+        throw std::runtime_error("fault injector cannot connect: " + std::string(PQerrorMessage(m_connection)));
+    query(SetupSql);
+    query(std::string("select pg_advisory_lock(") + LockKey + ")");
+    mv::setStatementWaitHandler(this);
+}
+
+FaultInjector::~FaultInjector()
+{
+    mv::setStatementWaitHandler(nullptr);
+    PQfinish(m_connection);
+}
+
+std::string FaultInjector::query(const std::string& sql) const
+{
+    PGresult* result = PQexec(m_connection, sql.c_str());
+    const ExecStatusType status = PQresultStatus(result);
+    std::string value;
+    if (status == PGRES_TUPLES_OK && PQntuples(result) > 0 && !PQgetisnull(result, 0, 0))
+        value = PQgetvalue(result, 0, 0);
+    const std::string error = PQresultErrorMessage(result);
+    PQclear(result);
+    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
+        throw std::runtime_error("fault injector SQL failed: " + sql + ": " + error);
+    return value;
+}
+
+void FaultInjector::installWriteTriggers()
+{
+    query(TriggersSql);
+}
+
+void FaultInjector::arm()
+{
+    disarm();
+    query("select setval('fault.writes', 1, false)");
+    m_armed = true;
+    m_cut = false;
+}
+
+void FaultInjector::cutAtWrite(int n)
+{
+    arm();
+    query("update fault.plan set at_write = " + std::to_string(n));
+}
+
+void FaultInjector::cutAtCreationOf(const std::string& name)
+{
+    arm();
+    query("begin");
+    m_holding = true;
+    // A second transaction creating the same name waits until this one ends.
+    query("create table public.\"" + name + "\" (taken integer)");
+}
+
+void FaultInjector::cutAtTable(const std::string& table)
+{
+    arm();
+    query("begin");
+    m_holding = true;
+    query("lock table public.\"" + table + "\" in exclusive mode");
+}
+
+void FaultInjector::disarm()
+{
+    if (m_holding)
+        query("rollback");
+    m_holding = false;
+    m_armed = false;
+    query("update fault.plan set at_write = 0");
+}
+
+int FaultInjector::writes() const
+{
+    return std::stoi(query("select case when is_called then last_value else 0 end from fault.writes"));
+}
+
+bool FaultInjector::waiting()
+{
+    if (!m_armed || m_cut || !m_program.connection())
+        return false;
+    cutNow();
+    return false;
+}
+
+void FaultInjector::cutNow()
+{
+    m_cut = true;
+    const int backend = PQbackendPID(m_program.connection());
+    // Waits until the backend is gone, so what it held is free when the program goes on.
+    query("select pg_terminate_backend(" + std::to_string(backend) + ", 10000)");
+}
+
+std::string FaultInjector::contents() const
+{
+    return DatabaseContents(m_connectString);
+}
+
+FaultRunResult CutAtEveryWrite(FaultInjector& injector, const std::function<void()>& change,
+    const std::function<void(int point)>& afterCut)
+{
+    FaultRunResult result;
+    for (int point = 1;; ++point) {
+        injector.cutAtWrite(point);
+        change();
+        const bool wasCut = injector.cut();
+        const int writes = injector.writes();
+        injector.disarm();
+        if (!wasCut) {
+            EXPECT_LT(writes, point) << "write " << point << " was reached but the connection was not cut";
+            result.writes = writes;
+            return result;
+        }
+        ++result.points;
+        afterCut(point);
+        if (::testing::Test::HasFatalFailure() || point > 500)
+            return result;
+    }
+}
