@@ -1,5 +1,7 @@
 #include "backlog/AffectedSprints.h"
 #include "backlog/StoryBrowse.h"
+
+#include "common/ConnectionLossWatch.h"
 #include "db/DatabaseHelpers.h"
 #include "db/ListDatabaseHelpers.h"
 #include "db/SchemaIds.h"
@@ -54,9 +56,9 @@ bool StoryBrowse::ReadyForSelectedStories()
         Prompt::warning(tr_("Select stories first."));
         return false;
     }
-    // A reload would drop an order the user dragged but has not saved yet.
-    saveImportancesWhenPending();
-    return true;
+    // A reload would drop an order the user dragged but has not saved yet; one that
+    // cannot be written stops the operation.
+    return saveImportancesWhenPending();
 }
 
 bool StoryBrowse::CommitAndReload(const QString& errorText)
@@ -70,11 +72,13 @@ bool StoryBrowse::CommitAndReload(const QString& errorText)
 
 void StoryBrowse::Delete()
 {
-    if (!passesChangeGate())
+    if (!passesChangeGate() || !saveImportancesWhenPending())
         return;
-    saveImportancesWhenPending();
+    const ConnectionLossWatch loss;
     if (DeleteListRows(m_array, rowDeletion()))
         runAfterChange();
+    else
+        reloadAfterLoss(loss);
 }
 
 std::vector<std::string> StoryBrowse::deleteDependents(const Value& key)
@@ -97,9 +101,10 @@ void StoryBrowse::UnsetSprint()
 {
     if (!ReadyForSelectedStories())
         return;
+    const ConnectionLossWatch loss;
     beginOperation();
-    if (MoveToProductBacklog())
-        CommitAndReload(tr_("Error moving stories."));
+    if (!MoveToProductBacklog() || !CommitAndReload(tr_("Error moving stories.")))
+        reloadAfterLoss(loss);
 }
 
 bool StoryBrowse::MoveToProductBacklog()
@@ -140,9 +145,10 @@ void StoryBrowse::SetSprint()
     // transactions of its own, which must not end or join this one.
     SprintBrowseDlg picker(this);
     const Value sprintId = picker.Run(product_id);
+    const ConnectionLossWatch loss;
     beginOperation();
-    if (MoveToSprint(sprintId))
-        CommitAndReload(tr_("Error moving stories."));
+    if (!MoveToSprint(sprintId) || !CommitAndReload(tr_("Error moving stories.")))
+        reloadAfterLoss(loss);
 }
 
 bool StoryBrowse::MoveToSprint(const Value& sprintId)
@@ -162,21 +168,28 @@ void StoryBrowse::CloneSelected()
     if (!ReadyForSelectedStories())
         return;
     ProgressWindow progress(tr_("Cloning stories..."));
+    const ConnectionLossWatch loss;
     beginOperation();
     AffectedSprints affected;
     Value last;
     for (int row : m_array.selectedRows()) {
         affected.Add(m_array.get(row, STORY_SPRINT_ID));
         last = CloneStory(m_array.key(row));
-        if (last.isNull())
+        if (last.isNull()) {
+            reloadAfterLoss(loss);
             return;
+        }
         progress.step();
     }
-    if (!affected.Recalc())
+    if (!affected.Recalc()) {
+        reloadAfterLoss(loss);
         return;
+    }
     progress.close();
     if (CommitAndReload(tr_("Error cloning story.")))
         placeCursorOnKey(last);
+    else
+        reloadAfterLoss(loss);
 }
 
 Value StoryBrowse::CloneStory(const Value& id)

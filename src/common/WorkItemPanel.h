@@ -115,6 +115,9 @@ protected:
     // Writes a pending order; false when it could not be written (reported).
     bool saveImportancesWhenPending();
     void placeCursorOnKey(const mv::Value& key);
+    // A change cut off by a lost connection was rolled back on the server: the list
+    // is read again when the connection broke since the watch began.
+    void reloadAfterLoss(const ConnectionLossWatch& loss);
     // The delete's steps and texts as this list has them.
     ListRowDeletion rowDeletion();
 
@@ -126,7 +129,6 @@ private:
     // After a save that found a record gone: the rows as they are stored now, in
     // the user's order where the list can keep an unsaved one.
     void reloadKeepingPendingOrder();
-    void reloadAfterLoss(const ConnectionLossWatch& loss);
 
     WorkItemFeatures m_features;
     mv::AnchorLayout* m_layout = nullptr;
