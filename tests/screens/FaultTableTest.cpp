@@ -17,6 +17,7 @@
 #include "impediments/ImpedimentEdit.h"
 #include "sprints/BurnDownChart.h"
 #include "sprints/SprintBrowse.h"
+#include "sprints/SprintBrowseDlg.h"
 
 using namespace screenfault;
 using storyedittest::retype;
@@ -175,7 +176,38 @@ const FaultCase Changes[] = {
     { "NewSprint", [](ScreenFaultTest& test) { addNamed<SprintEdit>(test, u"Next"_s, 1); } },
     { "NewImpediment", [](ScreenFaultTest& test) { addNamed<ImpedimentEdit>(test, u"Slow reviews"_s, 1, 30); } },
     { "NewTag", [](ScreenFaultTest& test) { addNamed<TagEdit>(test, u"Blocked"_s, 1); } },
-    // The story operations (split, copy, move to another product) join the table here.
+    { "StoriesCloned",
+        [](ScreenFaultTest& test) {
+            StoryBrowse list;
+            list.InitAllStories();
+            list.ShowAllStories(1);
+            selectAll(list.m_array);
+            test.beforeSaving();
+            list.CloneSelected();
+        } },
+    { "StoriesMovedBackToTheBacklog",
+        [](ScreenFaultTest& test) {
+            StoryBrowse list;
+            list.InitAllStories();
+            list.ShowAllStories(1);
+            selectAll(list.m_array);
+            test.beforeSaving();
+            list.UnsetSprint();
+        } },
+    { "StoriesMovedIntoASprint",
+        [](ScreenFaultTest& test) {
+            StoryBrowse list;
+            list.InitProductBacklog();
+            list.ShowProductBacklog(1);
+            selectAll(list.m_array);
+            InChildEditor<SprintBrowseDlg> picking(list, { [&](SprintBrowseDlg& picker) {
+                SprintBrowse& sprints = picker.Browse();
+                sprints.m_array.setCursorRow(sprints.m_array.findRow(1));
+                test.beforeSaving();
+                picker.ok.click();
+            } });
+            list.SetSprint();
+        } },
 };
 
 class FaultTable : public ScreenFaultTest, public ::testing::WithParamInterface<FaultCase> { };
