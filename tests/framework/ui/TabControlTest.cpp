@@ -103,9 +103,11 @@ TEST(TabControl, RemoveAllTurnsAcceptCurrentOffAndSignalsOnce)
 
 TEST(TabControl, AddingPagesDoesNotSignalButTheUserAndProgramSwitchesDo)
 {
-    Window window;
+    // The counters outlive the window: its pages leave the tabs as it goes, which changes
+    // the current tab once more.
     int changes = 0;
     int currentAtChange = -2;
+    Window window;
     window.tabs.setChangeAction([&] {
         ++changes;
         currentAtChange = window.tabs.currentIndex();
