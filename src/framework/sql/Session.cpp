@@ -219,15 +219,23 @@ bool Session::ensureConnection(const std::string& statement)
         recordError(sqlerrors::notConnected(statement));
         return false;
     }
-    return PQstatus(m_connection) != CONNECTION_BAD || reconnect(statement);
-}
-
-bool Session::reconnect(const std::string& statement)
-{
     if (m_transactionCut) {
         recordError(sqlerrors::connectionLost({ {}, statement, {} }));
         return false;
     }
+    return PQstatus(m_connection) != CONNECTION_BAD || reconnect(statement);
+}
+
+void Session::replaceConnection(const std::string& statement)
+{
+    if (m_inTransaction)
+        m_transactionCut = true;
+    reconnect(statement);
+    PQsetnonblocking(m_connection, 0);
+}
+
+bool Session::reconnect(const std::string& statement)
+{
     if (PQresetStart(m_connection)) {
         StatementWait wait(m_connection, StatementWait::OnGivingUp::Stop);
         PostgresPollingStatusType state = PGRES_POLLING_WRITING;
