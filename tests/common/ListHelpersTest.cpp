@@ -131,7 +131,8 @@ TEST_F(ListHelpers, CopyPutsTheTextOnTheClipboard)
 {
     list.setCursorRow(2);
     CopyToClipboard(list, true);
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Name\tImportance\tOwner\nBackup\t30\tlogin 4\n"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+        QStringLiteral("Name\tImportance\tOwner\nBackup\t30\tlogin 4\n"));
 }
 
 TEST_F(ListHelpers, ShowColumnSortsAgainBySameSort)
@@ -143,7 +144,8 @@ TEST_F(ListHelpers, ShowColumnSortsAgainBySameSort)
     ShowColumn(list, 1, false);
     EXPECT_EQ(list.sortColumn(), 0);
     EXPECT_TRUE(list.isSortDescending());
-    EXPECT_EQ(ArrayCtrlToText(list, false), QStringLiteral("Name\tOwner\nZebra\tlogin 4\nReport\t\nLogin form\tlogin 3\n"));
+    EXPECT_EQ(ArrayCtrlToText(list, false),
+        QStringLiteral("Name\tOwner\nZebra\tlogin 4\nReport\t\nLogin form\tlogin 3\n"));
 }
 
 TEST(EnlargeLineHeight, TakesThirteenTenthsTruncated)

@@ -65,8 +65,8 @@ protected:
                 continue;
             const QModelIndex index = model.index(row, column);
             const auto alignment = Qt::Alignment::fromInt(model.data(index, Qt::TextAlignmentRole).toInt());
-            cells << model.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString() + QStringLiteral(": ")
-                    + model.data(index, Qt::DisplayRole).toString()
+            cells << model.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString()
+                    + QStringLiteral(": ") + model.data(index, Qt::DisplayRole).toString()
                     + (alignment.testFlag(Qt::AlignRight) ? QStringLiteral(" >") : QString());
         }
         return cells;
@@ -77,10 +77,10 @@ protected:
 
 TEST_F(SprintBrowseTest, ShowsASprintInTheColumnsTheUserSeesAndTheRestOnRequest)
 {
-    exec("insert into SPRINT (SPRINT_PRODUCT_ID, SPRINT_NAME, SPRINT_GOAL, SPRINT_DATE_START, SPRINT_DATE_DEMO, "
-         "SPRINT_MAN_DAYS_AVAILABLE, SPRINT_ESTIMATED_VELOCITY, SPRINT_ACTUAL_VELOCITY, SPRINT_FOCUS_FACTOR, "
-         "SPRINT_NOTES, SPRINT_STATE) values (1, 'Alpha', 'Ship it', '2009-03-02', '2009-03-16', 12.5, 20, 18, "
-         "0.75, 'Quiet', 1)");
+    exec("insert into SPRINT (SPRINT_PRODUCT_ID, SPRINT_NAME, SPRINT_GOAL, SPRINT_DATE_START, "
+         "SPRINT_DATE_DEMO, SPRINT_MAN_DAYS_AVAILABLE, SPRINT_ESTIMATED_VELOCITY, SPRINT_ACTUAL_VELOCITY, "
+         "SPRINT_FOCUS_FACTOR, SPRINT_NOTES, SPRINT_STATE) values (1, 'Alpha', 'Ship it', '2009-03-02', "
+         "'2009-03-16', 12.5, 20, 18, 0.75, 'Quiet', 1)");
     list.LoadData(1);
     EXPECT_EQ(shownCells(0),
         (QStringList { QStringLiteral("Name: Alpha"), QStringLiteral("Start Date: 2009-03-02"),

@@ -15,14 +15,15 @@
 // run, on a connection of its own; each database is a copy of it.
 inline std::unique_ptr<TestDatabase> MakeProgramDatabase()
 {
-    return std::make_unique<TestDatabase>(std::string(TablesScript) + IndexesScript, [](const std::string& connectString) {
-        mv::Session session;
-        if (!session.open(connectString))
-            throw std::runtime_error("cannot fill the schema template: " + session.lastError());
-        mv::SessionStatementExecutor executor(session);
-        mv::runScript(TablesScript, executor);
-        mv::runScript(IndexesScript, executor);
-        if (session.wasError())
-            throw std::runtime_error("cannot fill the schema template: " + session.lastError());
-    });
+    return std::make_unique<TestDatabase>(
+        std::string(TablesScript) + IndexesScript, [](const std::string& connectString) {
+            mv::Session session;
+            if (!session.open(connectString))
+                throw std::runtime_error("cannot fill the schema template: " + session.lastError());
+            mv::SessionStatementExecutor executor(session);
+            mv::runScript(TablesScript, executor);
+            mv::runScript(IndexesScript, executor);
+            if (session.wasError())
+                throw std::runtime_error("cannot fill the schema template: " + session.lastError());
+        });
 }

@@ -62,7 +62,8 @@ std::string run(PGconn* conn, const std::string& sql)
 // Runs SQL on a kept connection, opening it when there is none. A connection some test
 // ended (as the loss of a connection is tested) is opened again once: the statement
 // died with it or never reached the server.
-template <typename Connection> std::string runKept(Connection& conn, const std::string& conninfo, const std::string& sql)
+template <typename Connection>
+std::string runKept(Connection& conn, const std::string& conninfo, const std::string& sql)
 {
     if (!conn || PQstatus(conn.get()) == CONNECTION_BAD)
         conn.reset(connect(conninfo));
@@ -92,14 +93,14 @@ std::string runOnAdmin(const std::string& sql)
 
 std::string newDatabaseName()
 {
-    static std::atomic<int> counter{0};
+    static std::atomic<int> counter { 0 };
     return "mvt_" + std::to_string(getpid()) + "_" + std::to_string(counter++);
 }
 
 std::string templateName(const std::string& contents)
 {
     std::ostringstream name;
-    name << "mvt_template_" << std::hex << std::hash<std::string>{}(contents);
+    name << "mvt_template_" << std::hex << std::hash<std::string> {}(contents);
     return name.str();
 }
 
@@ -129,16 +130,43 @@ std::string ensureTemplate(const std::string& contents, const TestDatabase::Fill
 
 } // namespace
 
-void TestDatabase::ConnectionCloser::operator()(pg_conn* connection) const { PQfinish(connection); }
+void TestDatabase::ConnectionCloser::operator()(pg_conn* connection) const
+{
+    PQfinish(connection);
+}
 
-bool TestDatabase::serverAvailable() { return !env("MARVOLANE_TEST_PGPORT").empty(); }
-bool TestDatabase::serverRequired() { return !env("CI").empty() || !env("MARVOLANE_REQUIRE_TEST_DATABASE").empty(); }
-std::string TestDatabase::host() { return env("MARVOLANE_TEST_PGHOST"); }
-std::string TestDatabase::socketDir() { return env("MARVOLANE_TEST_PGSOCKET"); }
-std::string TestDatabase::port() { return env("MARVOLANE_TEST_PGPORT"); }
-std::string TestDatabase::user() { return env("MARVOLANE_TEST_PGUSER"); }
-std::string TestDatabase::password() { return env("MARVOLANE_TEST_PGPASSWORD"); }
-std::string TestDatabase::adminDatabase() { return env("MARVOLANE_TEST_PGDATABASE"); }
+bool TestDatabase::serverAvailable()
+{
+    return !env("MARVOLANE_TEST_PGPORT").empty();
+}
+bool TestDatabase::serverRequired()
+{
+    return !env("CI").empty() || !env("MARVOLANE_REQUIRE_TEST_DATABASE").empty();
+}
+std::string TestDatabase::host()
+{
+    return env("MARVOLANE_TEST_PGHOST");
+}
+std::string TestDatabase::socketDir()
+{
+    return env("MARVOLANE_TEST_PGSOCKET");
+}
+std::string TestDatabase::port()
+{
+    return env("MARVOLANE_TEST_PGPORT");
+}
+std::string TestDatabase::user()
+{
+    return env("MARVOLANE_TEST_PGUSER");
+}
+std::string TestDatabase::password()
+{
+    return env("MARVOLANE_TEST_PGPASSWORD");
+}
+std::string TestDatabase::adminDatabase()
+{
+    return env("MARVOLANE_TEST_PGDATABASE");
+}
 
 std::string TestDatabase::connectStringFor(const std::string& database)
 {
@@ -175,10 +203,22 @@ TestDatabase::~TestDatabase()
     }
 }
 
-std::string TestDatabase::connectString() const { return connectStringFor(m_name); }
+std::string TestDatabase::connectString() const
+{
+    return connectStringFor(m_name);
+}
 
-std::string TestDatabase::run(const std::string& sql) const { return runKept(m_connection, connectString(), sql); }
+std::string TestDatabase::run(const std::string& sql) const
+{
+    return runKept(m_connection, connectString(), sql);
+}
 
-void TestDatabase::exec(const std::string& sql) const { run(sql); }
+void TestDatabase::exec(const std::string& sql) const
+{
+    run(sql);
+}
 
-std::string TestDatabase::scalar(const std::string& sql) const { return run(sql); }
+std::string TestDatabase::scalar(const std::string& sql) const
+{
+    return run(sql);
+}

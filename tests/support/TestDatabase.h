@@ -62,11 +62,11 @@ private:
 };
 
 // Skips the current test when no test server was started, or fails it where one must be.
-#define REQUIRE_TEST_DATABASE()                                                                  \
-    do {                                                                                         \
-        if (!TestDatabase::serverAvailable()) {                                                  \
-            if (TestDatabase::serverRequired())                                                  \
-                GTEST_FAIL() << "no test PostgreSQL, and CI needs the database tests to run";    \
-            GTEST_SKIP() << "no test PostgreSQL (run the tests through scripts/test)";          \
-        }                                                                                        \
+#define REQUIRE_TEST_DATABASE()                                                                              \
+    do {                                                                                                     \
+        if (!TestDatabase::serverAvailable()) {                                                              \
+            if (TestDatabase::serverRequired())                                                              \
+                GTEST_FAIL() << "no test PostgreSQL, and CI needs the database tests to run";                \
+            GTEST_SKIP() << "no test PostgreSQL (run the tests through scripts/test)";                       \
+        }                                                                                                    \
     } while (0)

@@ -251,8 +251,8 @@ TEST(LineChartTest, DegenerateChartsDrawTheirFrameAndKeepTheLineInsideThePlot)
         ASSERT_GT(plot.width(), 100);
         ASSERT_GT(plot.height(), 100);
         const QRect frameLine(plot.left(), plot.center().y(), 3, 1);
-        EXPECT_GT(countPixels(image, [](QRgb p) { return qRed(p) < 160 && qRed(p) == qBlue(p); }, frameLine), 0)
-            << "the plot frame is drawn";
+        const auto grey = [](QRgb p) { return qRed(p) < 160 && qRed(p) == qBlue(p); };
+        EXPECT_GT(countPixels(image, grey, frameLine), 0) << "the plot frame is drawn";
         // Marks may stand half over the edge; nothing of the line goes further.
         const QRect reach = plot.adjusted(-12, -12, 12, 12);
         const int redInside = countPixels(image, isReddish, reach);
