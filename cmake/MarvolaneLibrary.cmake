@@ -36,7 +36,8 @@ function(marvolane_test name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} marvolane_test_support
     GTest::gtest Qt6::Test marvolane_strictness)
   # Each parameterized case is named by its suite's generator; the bytes of its parameter
-  # would only bury that name.
+  # would only bury that name. No test needs more than seconds: one that waits on a window
+  # nobody answers is stopped after a minute rather than holding the run.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 60)
 endfunction()

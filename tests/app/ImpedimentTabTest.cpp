@@ -26,8 +26,7 @@ protected:
     {
         if (!TestDatabase::serverAvailable())
             return;
-        database = std::make_unique<TestDatabase>();
-        CreateProgramSchema(*database);
+        database = MakeProgramDatabase();
     }
     static void TearDownTestSuite() { database.reset(); }
 

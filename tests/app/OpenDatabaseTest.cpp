@@ -36,8 +36,7 @@ class OpenDatabaseTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!TestDatabase::serverAvailable())
-            GTEST_SKIP() << "no test PostgreSQL";
+        REQUIRE_TEST_DATABASE();
         db = std::make_unique<TestDatabase>();
     }
 

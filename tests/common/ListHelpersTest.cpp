@@ -131,18 +131,21 @@ TEST_F(ListHelpers, CopyPutsTheTextOnTheClipboard)
 {
     list.setCursorRow(2);
     CopyToClipboard(list, true);
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), ArrayCtrlToText(list, true));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+        QStringLiteral("Name\tImportance\tOwner\nBackup\t30\tlogin 4\n"));
 }
 
 TEST_F(ListHelpers, ShowColumnSortsAgainBySameSort)
 {
     list.sortBy(0, true);
-    list.set(0, NAME, mv::Value("Zebra"));
+    // The last row by name, renamed so that it belongs first.
+    ASSERT_EQ(list.get(2, NAME).toQString(), QStringLiteral("Backup"));
+    list.set(2, NAME, mv::Value("Zebra"));
     ShowColumn(list, 1, false);
     EXPECT_EQ(list.sortColumn(), 0);
     EXPECT_TRUE(list.isSortDescending());
-    EXPECT_EQ(list.get(0, NAME).toQString(), QStringLiteral("Zebra"));
-    EXPECT_FALSE(list.isColumnVisible(1));
+    EXPECT_EQ(ArrayCtrlToText(list, false),
+        QStringLiteral("Name\tOwner\nZebra\tlogin 4\nReport\t\nLogin form\tlogin 3\n"));
 }
 
 TEST(EnlargeLineHeight, TakesThirteenTenthsTruncated)

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -78,7 +79,17 @@ struct LoaderCase {
     Entries loaded;
     Entries afterFailure;
     std::string statement;
+    // Only a select with "order by" promises an order; the rest are compared as sets.
+    bool ordered = false;
 };
+
+// The entries as the case can promise them: in order, or sorted when the select has no order.
+Entries Comparable(const LoaderCase& test, Entries entries)
+{
+    if (!test.ordered)
+        std::sort(entries.begin(), entries.end());
+    return entries;
+}
 
 class LookupLoaders : public ::testing::TestWithParam<LoaderCase> {
 protected:
@@ -124,10 +135,11 @@ protected:
 std::unique_ptr<TestDatabase> LookupLoaders::database;
 std::unique_ptr<mv::Session> LookupLoaders::session;
 
-TEST_P(LookupLoaders, LoadEveryRowOnceInTheServersOrder)
+TEST_P(LookupLoaders, LoadEveryRowOnceInTheSelectsOrder)
 {
-    EXPECT_EQ(GetParam().run(1), GetParam().loaded);
-    EXPECT_EQ(GetParam().run(2), GetParam().loaded) << "a second load replaces the first";
+    const Entries expected = Comparable(GetParam(), GetParam().loaded);
+    EXPECT_EQ(Comparable(GetParam(), GetParam().run(1)), expected);
+    EXPECT_EQ(Comparable(GetParam(), GetParam().run(2)), expected) << "a second load replaces the first";
     EXPECT_FALSE(session->wasError()) << session->lastError();
 }
 
@@ -148,7 +160,7 @@ const LoaderCase loaderCases[] = {
         { "1=Zulu", "2=Alpha", "count=2" }, { "count=0" }, "select LOGIN_ID, LOGIN_REALNAME from LOGIN" },
     { "LoginList", "LOGIN", RunOn<mv::DropList>([](mv::DropList& list) { LoadLoginList(list); }, ListEntries),
         { "2=Alpha", "1=Zulu", "Null" }, { "Null" },
-        "select LOGIN_ID, LOGIN_REALNAME from LOGIN order by LOGIN_REALNAME" },
+        "select LOGIN_ID, LOGIN_REALNAME from LOGIN order by LOGIN_REALNAME", true },
     { "ProductList", "PRODUCT",
         RunOn<mv::DropList>([](mv::DropList& list) { LoadProductList(list); }, ListEntries),
         { "1=Shop", "2=Office" }, {}, "select PRODUCT_ID, PRODUCT_NAME from PRODUCT" },

@@ -56,8 +56,7 @@ void WorkItemDatabaseTest::SetUpTestSuite()
 {
     if (!TestDatabase::serverAvailable())
         return;
-    m_database = std::make_unique<TestDatabase>();
-    CreateProgramSchema(*m_database);
+    m_database = MakeProgramDatabase();
 }
 
 void WorkItemDatabaseTest::TearDownTestSuite()

@@ -77,8 +77,7 @@ void FreshDatabaseTest::TearDownTestSuite()
 
 void FreshDatabaseTest::SetUp()
 {
-    if (!TestDatabase::serverAvailable())
-        GTEST_SKIP() << "no test PostgreSQL (run the tests through scripts/test)";
+    REQUIRE_TEST_DATABASE();
     m_inspector = PQconnectdb(m_database->connectString().c_str());
     ASSERT_EQ(PQstatus(m_inspector), CONNECTION_OK) << PQerrorMessage(m_inspector);
     // Quicker than a new database, and just as empty.

@@ -5,6 +5,7 @@
 #include "sprints/SprintEdit.h"
 #include "sprints/SprintReportsDlg.h"
 
+#include <QHeaderView>
 #include <QMenu>
 #include <QTest>
 
@@ -53,43 +54,62 @@ protected:
         return texts;
     }
 
+    // One row as the user reads it: every shown column in the header's order as
+    // "header: text", with " >" where the text stands to the right, as numbers do.
+    QStringList shownCells(int row) const
+    {
+        const mv::ListModel& model = list.m_array.listModel();
+        QStringList cells;
+        for (int column : list.m_array.displayOrder()) {
+            if (!list.m_array.isColumnVisible(column))
+                continue;
+            const QModelIndex index = model.index(row, column);
+            const auto alignment = Qt::Alignment::fromInt(model.data(index, Qt::TextAlignmentRole).toInt());
+            cells << model.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString()
+                    + QStringLiteral(": ") + model.data(index, Qt::DisplayRole).toString()
+                    + (alignment.testFlag(Qt::AlignRight) ? QStringLiteral(" >") : QString());
+        }
+        return cells;
+    }
+
     SprintBrowse list;
 };
 
-TEST_F(SprintBrowseTest, ShowsTheTenColumnsWithTheirHeadersWidthsAndVisibility)
+TEST_F(SprintBrowseTest, ShowsASprintInTheColumnsTheUserSeesAndTheRestOnRequest)
 {
-    struct Expected {
-        mv::SqlId id;
-        const char* header;
-        double ratio;
-        mv::ListDisplayKind display;
-        bool shown;
-    };
-    using Kind = mv::ListDisplayKind;
-    const Expected expected[] = {
-        { SPRINT_NAME, "Name", 10, Kind::Text, true },
-        { SPRINT_GOAL, "Sprint Goal", 5, Kind::Text, false },
-        { SPRINT_DATE_START, "Start Date", 4, Kind::Date, true },
-        { SPRINT_DATE_DEMO, "Demo Date", 4, Kind::Date, true },
-        { SPRINT_MAN_DAYS_AVAILABLE, "Available Man-Days", 4, Kind::Number, true },
-        { SPRINT_ESTIMATED_VELOCITY, "Estimated Velocity", 4, Kind::Number, true },
-        { SPRINT_ACTUAL_VELOCITY, "Actual Velocity", 4, Kind::Number, false },
-        { SPRINT_FOCUS_FACTOR, "Focus Factor", 4, Kind::Number, false },
-        { SPRINT_NOTES, "Notes", 5, Kind::Text, false },
-        { SPRINT_STATE, "State", 7, Kind::Text, true },
-    };
-    const mv::ListModel& model = list.m_array.listModel();
-    ASSERT_EQ(model.columnTotal(), 10);
-    EXPECT_EQ(model.indexId(0), SPRINT_ID);
-    for (int column = 0; column < 10; ++column) {
-        SCOPED_TRACE(expected[column].header);
-        EXPECT_EQ(model.column(column).id, expected[column].id);
-        EXPECT_EQ(model.column(column).header, QString::fromUtf8(expected[column].header));
-        EXPECT_EQ(model.column(column).ratio, expected[column].ratio);
-        EXPECT_EQ(model.column(column).display, expected[column].display);
-        EXPECT_EQ(list.m_array.isColumnVisible(column), expected[column].shown);
-        EXPECT_TRUE(model.column(column).sortable);
-    }
+    exec("insert into SPRINT (SPRINT_PRODUCT_ID, SPRINT_NAME, SPRINT_GOAL, SPRINT_DATE_START, "
+         "SPRINT_DATE_DEMO, SPRINT_MAN_DAYS_AVAILABLE, SPRINT_ESTIMATED_VELOCITY, SPRINT_ACTUAL_VELOCITY, "
+         "SPRINT_FOCUS_FACTOR, SPRINT_NOTES, SPRINT_STATE) values (1, 'Alpha', 'Ship it', '2009-03-02', "
+         "'2009-03-16', 12.5, 20, 18, 0.75, 'Quiet', 1)");
+    list.LoadData(1);
+    EXPECT_EQ(shownCells(0),
+        (QStringList { QStringLiteral("Name: Alpha"), QStringLiteral("Start Date: 2009-03-02"),
+            QStringLiteral("Demo Date: 2009-03-16"), QStringLiteral("Available Man-Days: 12.5 >"),
+            QStringLiteral("Estimated Velocity: 20 >"), QStringLiteral("State: Started") }));
+
+    QMenu menu;
+    list.MenuBar(menu);
+    for (QAction* column : menu.actions().last()->menu()->actions())
+        if (!column->isChecked())
+            column->trigger();
+    EXPECT_EQ(shownCells(0),
+        (QStringList { QStringLiteral("Name: Alpha"), QStringLiteral("Sprint Goal: Ship it"),
+            QStringLiteral("Start Date: 2009-03-02"), QStringLiteral("Demo Date: 2009-03-16"),
+            QStringLiteral("Available Man-Days: 12.5 >"), QStringLiteral("Estimated Velocity: 20 >"),
+            QStringLiteral("Actual Velocity: 18 >"), QStringLiteral("Focus Factor: 0.75 >"),
+            QStringLiteral("Notes: Quiet"), QStringLiteral("State: Started") }));
+}
+
+TEST_F(SprintBrowseTest, TheNameColumnTakesTheWidestShare)
+{
+    list.resize(1000, 300);
+    list.show();
+    const QHeaderView& header = *list.m_array.horizontalHeader();
+    const double name = header.sectionSize(list.m_array.listModel().columnOf(SPRINT_NAME));
+    const double start = header.sectionSize(list.m_array.listModel().columnOf(SPRINT_DATE_START));
+    const double state = header.sectionSize(list.m_array.listModel().columnOf(SPRINT_STATE));
+    EXPECT_NEAR(name / start, 10.0 / 4.0, 0.2);
+    EXPECT_NEAR(state / start, 7.0 / 4.0, 0.2);
 }
 
 TEST_F(SprintBrowseTest, StateColumnShowsTheStateWords)

@@ -35,8 +35,7 @@ void StoryBrowseDatabaseTest::SetUpTestSuite()
 {
     if (!TestDatabase::serverAvailable())
         return;
-    m_database = std::make_unique<TestDatabase>();
-    CreateProgramSchema(*m_database);
+    m_database = MakeProgramDatabase();
 }
 
 void StoryBrowseDatabaseTest::TearDownTestSuite()

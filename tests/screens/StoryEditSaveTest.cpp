@@ -186,7 +186,8 @@ INSTANTIATE_TEST_SUITE_P(Tags, StoryEditTags,
 struct VelocityCase {
     const char* name;
     int sprintState;
-    const char* expected;
+    const char* afterEdit;
+    const char* afterAdd;
 };
 
 class StoryEditVelocity : public StoryEditTest, public ::testing::WithParamInterface<VelocityCase> { };
@@ -205,7 +206,7 @@ TEST_P(StoryEditVelocity, SavingAStoryRecomputesOnlyAPlanningSprintsVelocity)
     } });
     EXPECT_TRUE(edit.Edit(id));
     EXPECT_EQ(story(id, "STORY_POINTS"), "5");
-    EXPECT_EQ(velocity(sprint), GetParam().expected);
+    EXPECT_EQ(velocity(sprint), GetParam().afterEdit);
 
     // A new story added to the sprint counts as well.
     StoryEdit add;
@@ -216,12 +217,12 @@ TEST_P(StoryEditVelocity, SavingAStoryRecomputesOnlyAPlanningSprintsVelocity)
         add.ok.click();
     } });
     EXPECT_FALSE(add.Add(1, 0).isNull());
-    EXPECT_EQ(velocity(sprint), GetParam().sprintState == 0 ? "10" : "99");
+    EXPECT_EQ(velocity(sprint), GetParam().afterAdd);
 }
 
 INSTANTIATE_TEST_SUITE_P(SprintStates, StoryEditVelocity,
-    ::testing::Values(VelocityCase { "Planning", 0, "8" }, VelocityCase { "Started", 1, "99" },
-        VelocityCase { "Closed", 2, "99" }),
+    ::testing::Values(VelocityCase { "Planning", 0, "8", "10" }, VelocityCase { "Started", 1, "99", "99" },
+        VelocityCase { "Closed", 2, "99", "99" }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StoryEditTest, AStoryDeletedMeanwhileIsAFailedSaveThatWritesNoTagRows)

@@ -1,11 +1,12 @@
 #include "support/TestDatabase.h"
 
-#include <gtest/gtest.h>
 #include <libpq-fe.h>
 
 #include <atomic>
 #include <cstdlib>
-#include <memory>
+#include <functional>
+#include <mutex>
+#include <sstream>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -33,18 +34,20 @@ struct ConnCloser {
 };
 using Conn = std::unique_ptr<PGconn, ConnCloser>;
 
-Conn connect(const std::string& conninfo)
+PGconn* connect(const std::string& conninfo)
 {
-    Conn conn(PQconnectdb(conninfo.c_str()));
-    if (PQstatus(conn.get()) != CONNECTION_OK)
-        throw std::runtime_error("test database connection failed: " + std::string(PQerrorMessage(conn.get())));
+    PGconn* conn = PQconnectdb(conninfo.c_str());
+    if (PQstatus(conn) != CONNECTION_OK) {
+        const std::string message = PQerrorMessage(conn);
+        PQfinish(conn);
+        throw std::runtime_error("test database connection failed: " + message);
+    }
     return conn;
 }
 
-std::string run(const std::string& conninfo, const std::string& sql)
+std::string run(PGconn* conn, const std::string& sql)
 {
-    Conn conn = connect(conninfo);
-    PGresult* res = PQexec(conn.get(), sql.c_str());
+    PGresult* res = PQexec(conn, sql.c_str());
     const ExecStatusType status = PQresultStatus(res);
     std::string value;
     if (status == PGRES_TUPLES_OK && PQntuples(res) > 0 && !PQgetisnull(res, 0, 0))
@@ -56,9 +59,87 @@ std::string run(const std::string& conninfo, const std::string& sql)
     return value;
 }
 
+// Runs SQL on a kept connection, opening it when there is none. A connection some test
+// ended (as the loss of a connection is tested) is opened again once: the statement
+// died with it or never reached the server.
+template <typename Connection>
+std::string runKept(Connection& conn, const std::string& conninfo, const std::string& sql)
+{
+    if (!conn || PQstatus(conn.get()) == CONNECTION_BAD)
+        conn.reset(connect(conninfo));
+    try {
+        return run(conn.get(), sql);
+    } catch (const std::runtime_error&) {
+        if (PQstatus(conn.get()) != CONNECTION_BAD)
+            throw;
+    }
+    conn.reset(connect(conninfo));
+    return run(conn.get(), sql);
+}
+
+// The test program's one connection to the administration database, for creating and
+// dropping databases. It is never destroyed: suites drop their databases from static
+// objects that may go after any static of this file.
+std::string runOnAdmin(const std::string& sql)
+{
+    struct Admin {
+        std::mutex mutex;
+        Conn connection;
+    };
+    static Admin* const admin = new Admin;
+    const std::lock_guard lock(admin->mutex);
+    return runKept(admin->connection, TestDatabase::connectStringFor(TestDatabase::adminDatabase()), sql);
+}
+
+std::string newDatabaseName()
+{
+    static std::atomic<int> counter { 0 };
+    return "mvt_" + std::to_string(getpid()) + "_" + std::to_string(counter++);
+}
+
+std::string templateName(const std::string& contents)
+{
+    std::ostringstream name;
+    name << "mvt_template_" << std::hex << std::hash<std::string> {}(contents);
+    return name.str();
+}
+
+// The template is built under a name of its own and renamed once whole, so that a
+// program that dies while filling it leaves nothing another would copy. The lock keeps
+// the test programs that start together from building it twice.
+std::string ensureTemplate(const std::string& contents, const TestDatabase::Filler& fill)
+{
+    const std::string name = templateName(contents);
+    const std::string lock = "select pg_advisory_lock(hashtext('" + name + "'))";
+    const std::string unlock = "select pg_advisory_unlock(hashtext('" + name + "'))";
+    runOnAdmin(lock);
+    try {
+        if (runOnAdmin("select count(*) from pg_database where datname = '" + name + "'") == "0") {
+            const std::string building = newDatabaseName();
+            runOnAdmin("CREATE DATABASE " + building);
+            fill(TestDatabase::connectStringFor(building));
+            runOnAdmin("ALTER DATABASE " + building + " RENAME TO " + name);
+        }
+    } catch (...) {
+        runOnAdmin(unlock);
+        throw;
+    }
+    runOnAdmin(unlock);
+    return name;
+}
+
 } // namespace
 
+void TestDatabase::ConnectionCloser::operator()(pg_conn* connection) const
+{
+    PQfinish(connection);
+}
+
 bool TestDatabase::serverAvailable() { return !env("MARVOLANE_TEST_PGPORT").empty(); }
+bool TestDatabase::serverRequired()
+{
+    return !env("CI").empty() || !env("MARVOLANE_REQUIRE_TEST_DATABASE").empty();
+}
 std::string TestDatabase::host() { return env("MARVOLANE_TEST_PGHOST"); }
 std::string TestDatabase::socketDir() { return env("MARVOLANE_TEST_PGSOCKET"); }
 std::string TestDatabase::port() { return env("MARVOLANE_TEST_PGPORT"); }
@@ -76,24 +157,47 @@ TestDatabase::TestDatabase()
 {
     if (!serverAvailable())
         return;
-    static std::atomic<int> counter{0};
-    m_name = "mvt_" + std::to_string(getpid()) + "_" + std::to_string(counter++);
-    run(connectStringFor(adminDatabase()), "CREATE DATABASE " + m_name);
+    m_name = newDatabaseName();
+    runOnAdmin("CREATE DATABASE " + m_name);
+}
+
+TestDatabase::TestDatabase(const std::string& contents, const Filler& fill)
+{
+    if (!serverAvailable())
+        return;
+    const std::string source = ensureTemplate(contents, fill);
+    m_name = newDatabaseName();
+    runOnAdmin("CREATE DATABASE " + m_name + " TEMPLATE " + source);
 }
 
 TestDatabase::~TestDatabase()
 {
     if (m_name.empty())
         return;
+    m_connection.reset();
     try {
-        run(connectStringFor(adminDatabase()), "DROP DATABASE IF EXISTS " + m_name + " WITH (FORCE)");
+        runOnAdmin("DROP DATABASE IF EXISTS " + m_name + " WITH (FORCE)");
     } catch (const std::exception&) {
         // A database left behind dies with the throwaway server.
     }
 }
 
-std::string TestDatabase::connectString() const { return connectStringFor(m_name); }
+std::string TestDatabase::connectString() const
+{
+    return connectStringFor(m_name);
+}
 
-void TestDatabase::exec(const std::string& sql) const { run(connectString(), sql); }
+std::string TestDatabase::run(const std::string& sql) const
+{
+    return runKept(m_connection, connectString(), sql);
+}
 
-std::string TestDatabase::scalar(const std::string& sql) const { return run(connectString(), sql); }
+void TestDatabase::exec(const std::string& sql) const
+{
+    run(sql);
+}
+
+std::string TestDatabase::scalar(const std::string& sql) const
+{
+    return run(sql);
+}

@@ -231,6 +231,14 @@ bool Session::ensureConnection(const std::string& statement)
     return PQstatus(m_connection) != CONNECTION_BAD || reconnect(statement);
 }
 
+void Session::replaceConnection(const std::string& statement)
+{
+    if (m_inTransaction)
+        m_transactionCut = true;
+    reconnect(statement);
+    PQsetnonblocking(m_connection, 0);
+}
+
 bool Session::reconnect(const std::string& statement)
 {
     if (PQresetStart(m_connection)) {

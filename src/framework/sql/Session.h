@@ -97,6 +97,9 @@ private:
 
     bool waitForSocket(bool forReading, const std::function<void()>& serviceEvents) const;
     bool reconnect(const std::string& statement);
+    // Opens the connection again at once, for one that libpq can no longer use as it
+    // stands. A transaction open on it is lost with it, as with a lost connection.
+    void replaceConnection(const std::string& statement);
     bool takeLastResult(const std::string& statement, SqlResult& last);
 
     pg_conn* m_connection = nullptr;

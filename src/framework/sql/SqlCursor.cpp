@@ -147,9 +147,14 @@ bool SqlCursor::executeRowByRow(const std::string& statement)
         m_session->recordError(sqlerrors::fromResult(nullptr, connection, statement));
         return false;
     }
-    PQsetSingleRowMode(connection);
     m_rowByRow = true;
     m_rowByRowStatement = statement;
+    if (PQsetSingleRowMode(connection) != 1) {
+        // The rows would arrive in one piece, which pullRow takes for the end of them.
+        m_session->recordError({ "The rows could not be read one at a time.", statement, {} });
+        finishRowByRow();
+        return false;
+    }
     return pullRow();
 }
 

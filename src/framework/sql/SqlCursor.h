@@ -42,6 +42,10 @@ public:
     // large result is never held whole in memory (libpq's single-row mode). False
     // when the statement failed at once; a failure later ends fetch() and is
     // recorded in the session. rowCount() means nothing in this mode.
+    // Until fetch() has answered false (or this cursor runs another statement or goes),
+    // the session's connection is busy with this read: nothing else may run on the
+    // session meanwhile, neither another cursor nor a pipeline nor begin/commit.
+    // libpq refuses such a statement ("another command is already in progress").
     bool executeRowByRow(const std::string& statement);
     template <SqlStatement S> bool executeRowByRow(const S& statement) { return executeRowByRow(statement.text()); }
     template <SqlStatement S> bool execute(const S& statement) { return execute(statement.text()); }

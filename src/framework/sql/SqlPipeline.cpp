@@ -30,21 +30,42 @@ public:
     {
     }
 
-    void run()
+    // False when the connection could not be brought back to the mode every other
+    // statement expects; libpq's reason is then in its error message.
+    bool run()
     {
         if (PQenterPipelineMode(m_connection) != 1) {
             failUnanswered();
-            return;
+            return true;
         }
-        PQsetnonblocking(m_connection, 1);
-        const bool intact = sendAll() && receiveRest();
+        const bool intact = PQsetnonblocking(m_connection, 1) == 0 && sendAll() && receiveRest();
         if (!intact)
             failUnanswered();
-        PQexitPipelineMode(m_connection);
-        PQsetnonblocking(m_connection, 0);
+        const bool left = PQexitPipelineMode(m_connection) == 1 || collectLeftovers();
+        return PQsetnonblocking(m_connection, 0) == 0 && left;
     }
 
 private:
+    // libpq keeps the pipeline until every answer of an exchange cut short has been
+    // taken. A sync point makes the server send what it holds back for one; what
+    // arrives is thrown away, the statements are failed already.
+    bool collectLeftovers()
+    {
+        if (PQstatus(m_connection) == CONNECTION_BAD || PQsetnonblocking(m_connection, 0) != 0
+            || PQpipelineSync(m_connection) != 1)
+            return false;
+        while (PQexitPipelineMode(m_connection) != 1) {
+            while (PQisBusy(m_connection))
+                if (!m_wait.waitForSocket(POLLIN) || !PQconsumeInput(m_connection))
+                    return false;
+            PGresult* result = PQgetResult(m_connection);
+            if (!result && PQstatus(m_connection) == CONNECTION_BAD)
+                return false;
+            PQclear(result);
+        }
+        return true;
+    }
+
     bool sendAll()
     {
         for (std::size_t i = 0; i < m_statements.size(); ++i) {
@@ -188,12 +209,13 @@ SqlPipeline& SqlPipeline::add(std::string statement)
 bool SqlPipeline::run()
 {
     m_outcomes.assign(m_statements.size(), {});
+    bool woundUp = true;
     if (!m_session->connection()) {
         for (std::size_t i = 0; i < m_statements.size(); ++i)
             m_outcomes[i].error = sqlerrors::notConnected(m_statements[i]);
     } else if (!m_statements.empty()) {
         if (m_session->ensureConnection(m_statements.front()))
-            Exchange(m_session->connection(), m_statements, m_outcomes).run();
+            woundUp = Exchange(m_session->connection(), m_statements, m_outcomes).run();
         else
             for (std::size_t i = 0; i < m_statements.size(); ++i)
                 m_outcomes[i].error = { m_session->lastError(), m_statements[i], m_session->lastSqlState() };
@@ -204,6 +226,12 @@ bool SqlPipeline::run()
             m_session->recordError(outcome.error);
             allSucceeded = false;
         }
+    }
+    if (!woundUp) {
+        // Left as it is, the connection would refuse every statement after this one.
+        m_session->recordError(sqlerrors::fromResult(nullptr, m_session->connection(), m_statements.back()));
+        m_session->replaceConnection(m_statements.front());
+        allSucceeded = false;
     }
     m_session->m_affectedRows = m_outcomes.empty() ? 0 : m_outcomes.back().rowsAffected;
     return allSucceeded;

@@ -211,7 +211,7 @@ TEST(LineChartTest, ScaleThreeRedrawsTheTitleThreeTimesAsLarge)
     EXPECT_NEAR(static_cast<double>(large.height()) / small.height(), 3.0, 0.5);
 }
 
-TEST(LineChartTest, DegenerateChartsRenderWithoutCrashing)
+TEST(LineChartTest, DegenerateChartsDrawTheirFrameAndKeepTheLineInsideThePlot)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double infinity = std::numeric_limits<double>::infinity();
@@ -219,26 +219,45 @@ TEST(LineChartTest, DegenerateChartsRenderWithoutCrashing)
         const char* name;
         double xRange, yRange, xUnit, yUnit;
         QVector<QPointF> points;
+        bool lineShows;
     };
     const Case cases[] = {
-        {"empty", 0, 0, 0, 0, {}},
-        {"points on zero ranges", 0, 0, 1, 1, {{0, 0}, {1, 1}}},
-        {"negative ranges", -3, -1, 1, 1, {{0, 0}}},
-        {"not-a-number everywhere", nan, nan, nan, nan, {{nan, 1}, {1, nan}, {2, 2}, {3, 3}}},
-        {"infinite", infinity, infinity, 1, 1, {{0, infinity}, {1, 1}}},
-        {"far outside", 10, 10, 1, 1, {{-1e300, 1e300}, {5, 5}, {1e300, -1e300}}},
-        {"unit larger than range", 10, 10, 1e9, 1e9, {{0, 0}, {10, 10}}},
+        {"empty", 0, 0, 0, 0, {}, false},
+        {"points on zero ranges", 0, 0, 1, 1, {{0, 0}, {1, 1}}, true},
+        {"negative ranges", -3, -1, 1, 1, {{0, 0}}, true},
+        {"not-a-number everywhere", nan, nan, nan, nan, {{nan, 1}, {1, nan}, {0.2, 0.2}, {0.8, 0.8}}, true},
+        {"infinite", infinity, infinity, 1, 1, {{0, infinity}, {1, 1}}, true},
+        {"far outside", 10, 10, 1, 1, {{-1e300, 1e300}, {5, 5}, {1e300, -1e300}}, true},
+        {"unit larger than range", 10, 10, 1e9, 1e9, {{0, 0}, {10, 10}}, true},
     };
     for (const Case& c : cases) {
-        LineChart chart;
-        chart.resize(300, 200);
-        chart.setXRange(c.xRange);
-        chart.setYRange(c.yRange);
-        chart.setMajorUnits(c.xUnit, c.yUnit);
+        SCOPED_TRACE(c.name);
+        ChartData data;
+        data.xAxis().range = c.xRange;
+        data.yAxis().range = c.yRange;
+        data.xAxis().majorUnit = c.xUnit;
+        data.yAxis().majorUnit = c.yUnit;
         if (!c.points.isEmpty())
-            chart.addSeries(line(c.points, QStringLiteral("Line"), Qt::red));
-        const QImage image = chart.toImage(2);
-        EXPECT_EQ(image.size(), QSize(600, 400)) << c.name;
+            data.addSeries(line(c.points, QStringLiteral("Line"), Qt::red));
+        data.setLegendShown(false);
+        QImage image(QSize(600, 400), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        ChartPainter chartPainter(data, 2);
+        chartPainter.paint(painter, QSizeF(image.size()));
+        painter.end();
+
+        const QRect plot = chartPainter.plotRect().toAlignedRect();
+        ASSERT_GT(plot.width(), 100);
+        ASSERT_GT(plot.height(), 100);
+        const QRect frameLine(plot.left(), plot.center().y(), 3, 1);
+        const auto grey = [](QRgb p) { return qRed(p) < 160 && qRed(p) == qBlue(p); };
+        EXPECT_GT(countPixels(image, grey, frameLine), 0) << "the plot frame is drawn";
+        // Marks may stand half over the edge; nothing of the line goes further.
+        const QRect reach = plot.adjusted(-12, -12, 12, 12);
+        const int redInside = countPixels(image, isReddish, reach);
+        EXPECT_EQ(countPixels(image, isReddish), redInside) << "red outside the plot";
+        EXPECT_EQ(redInside > 0, c.lineShows);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "support/OtherUser.h"
 
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
 
 #include <functional>
 
@@ -48,6 +49,18 @@ protected:
         return std::string(cursor.text(0));
     }
     int items() { return itemCount(); }
+    // The other user ends the session's connection while the pipeline's first statement runs.
+    bool runPipelineCutOffByTheLoss(const std::string& statement)
+    {
+        const std::string pid = backendPid();
+        handler.onWaiting = [this, pid](int calls) {
+            if (calls == 1)
+                other.terminate(pid);
+        };
+        SqlPipeline pipeline(session());
+        pipeline.add("select pg_sleep(5)").add(statement);
+        return pipeline.run();
+    }
 
     RecordingWaitHandler handler;
     OtherUser other { database().connectString() };
@@ -190,6 +203,42 @@ TEST_F(SessionWaitTest, RollingBackACutOffTransactionSucceedsAndTheNextActionRec
     session().clearError();
     EXPECT_TRUE(session().run("select 1")) << session().lastError();
     EXPECT_EQ(items(), 0);
+}
+
+// The loss cuts the exchange short with statements sent and unanswered: libpq keeps
+// the connection in pipeline mode until they are collected, and in pipeline mode it
+// refuses every ordinary statement.
+TEST_F(SessionWaitTest, APipelineCutOffByTheLossFailsAndTheNextStatementsRunNormally)
+{
+    EXPECT_FALSE(runPipelineCutOffByTheLoss("insert into ITEM (ITEM_NAME) values ('cut off')"));
+    EXPECT_TRUE(session().error().isConnectionFailure()) << session().lastError();
+    ASSERT_NE(session().connection(), nullptr);
+    EXPECT_EQ(PQpipelineStatus(session().connection()), PQ_PIPELINE_OFF);
+    EXPECT_EQ(PQisnonblocking(session().connection()), 0);
+
+    session().clearError();
+    EXPECT_TRUE(session().run("insert into ITEM (ITEM_NAME) values ('after')")) << session().lastError();
+    SqlCursor rows(session());
+    ASSERT_TRUE(rows.executeRowByRow("select ITEM_NAME from ITEM")) << session().lastError();
+    ASSERT_TRUE(rows.fetch());
+    EXPECT_EQ(rows.value(0).toString(), "after");
+    EXPECT_FALSE(rows.fetch());
+    EXPECT_FALSE(session().wasError()) << session().lastError();
+}
+
+TEST_F(SessionWaitTest, APipelineCutOffInATransactionFailsTheRestOfItUntilItIsRolledBack)
+{
+    ASSERT_TRUE(session().begin());
+    ASSERT_TRUE(session().run("insert into ITEM (ITEM_NAME) values ('before the loss')"));
+    EXPECT_FALSE(runPipelineCutOffByTheLoss("insert into ITEM (ITEM_NAME) values ('at the loss')"));
+    session().clearError();
+    EXPECT_FALSE(session().run("insert into ITEM (ITEM_NAME) values ('after the loss')"));
+    EXPECT_TRUE(session().error().isConnectionFailure()) << session().lastError();
+    EXPECT_TRUE(session().rollback());
+
+    session().clearError();
+    EXPECT_TRUE(session().run("insert into ITEM (ITEM_NAME) values ('next')")) << session().lastError();
+    EXPECT_EQ(items(), 1);
 }
 
 TEST_F(SessionWaitTest, WhenTheReconnectFailsTooTheServerIsReportedUnreachable)

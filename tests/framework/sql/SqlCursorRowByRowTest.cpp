@@ -82,3 +82,14 @@ TEST_F(SqlCursorRowByRowTest, StoppingEarlyLeavesTheSessionUsable)
     EXPECT_EQ(fetchAllInts(next), (std::vector<int>{4}));
     EXPECT_FALSE(session().wasError());
 }
+
+TEST_F(SqlCursorRowByRowTest, AnotherStatementDuringTheReadIsRefusedAndTheReadGoesOn)
+{
+    SqlCursor cursor;
+    ASSERT_TRUE(cursor.executeRowByRow("select x from generate_series(1, 3) x"));
+    ASSERT_TRUE(cursor.fetch());
+    EXPECT_FALSE(session().run("select 99"));
+    EXPECT_NE(session().lastError().find("another command is already in progress"), std::string::npos)
+        << session().lastError();
+    EXPECT_EQ(fetchAllInts(cursor), (std::vector<int>{2, 3}));
+}

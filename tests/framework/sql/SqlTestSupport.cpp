@@ -25,8 +25,7 @@ void SqlServerTest::TearDownTestSuite()
 
 void SqlServerTest::SetUp()
 {
-    if (!TestDatabase::serverAvailable())
-        GTEST_SKIP() << "no test PostgreSQL (run the tests through scripts/test)";
+    REQUIRE_TEST_DATABASE();
     s_session->clearError();
     if (!s_session->run("TRUNCATE ITEM, LINK RESTART IDENTITY"))
         FAIL() << "cannot empty the test tables: " << s_session->lastError();

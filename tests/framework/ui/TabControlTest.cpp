@@ -3,6 +3,7 @@
 #include "framework/ui/EditInt.h"
 #include "framework/ui/TopWindow.h"
 
+#include <QPointer>
 #include <QTabBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -97,8 +98,27 @@ TEST(TabControl, RemoveAllTurnsAcceptCurrentOffAndSignalsOnce)
     EXPECT_EQ(window.tabs.pageCount(), 0);
     EXPECT_EQ(window.tabs.currentPage(), nullptr);
     EXPECT_FALSE(window.tabs.acceptsCurrentOnly());
-    EXPECT_EQ(window.first.parentWidget() != nullptr, true) << "pages are handed back, not deleted";
     EXPECT_TRUE(window.accept()) << "no tabs: nothing to ask";
+}
+
+TEST(TabControl, RemovedPagesAreHandedBackAndCanBeShownAgain)
+{
+    Window window;
+    auto* owned = new Panel;
+    const QPointer<Panel> page(owned);
+    window.tabs.addPage(owned, QStringLiteral("Owned"));
+    window.show();
+    ASSERT_TRUE(owned->isVisible());
+
+    window.tabs.removeAll();
+    ASSERT_FALSE(page.isNull()) << "the caller still owns the page";
+    EXPECT_FALSE(page->isVisible()) << "a removed page is not left on screen";
+
+    window.tabs.addPage(owned, QStringLiteral("Owned again"));
+    EXPECT_EQ(window.tabs.currentPage(), owned);
+    EXPECT_TRUE(page->isVisible());
+    EXPECT_EQ(window.tabs.tabText(0), QStringLiteral("Owned again"));
+    delete owned;
 }
 
 TEST(TabControl, AddingPagesDoesNotSignalButTheUserAndProgramSwitchesDo)
