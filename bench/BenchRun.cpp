@@ -5,9 +5,12 @@
 #include "BenchReport.h"
 #include "BurnDownBench.h"
 #include "ImportanceSaveBench.h"
+#include "InteractiveBench.h"
 #include "MemoryBench.h"
 #include "OpenDatabaseBench.h"
+#include "SprintEditorBench.h"
 #include "StoryLoadBench.h"
+#include "StoryOperationsBench.h"
 
 #include "db/SchemaVersion.h"
 #include "framework/sql/Session.h"
@@ -38,6 +41,22 @@ BenchReport measureAll(const BenchContext& context)
     report.add(MeasureBacklogLoad(context));
     note("all stories load");
     report.add(MeasureAllStoriesLoad(context));
+    note("filter by contained text");
+    report.add(MeasureContainedTextFilter(context));
+    note("interactive actions");
+    for (BenchFigure& figure : MeasureInteractive(context))
+        report.add(std::move(figure));
+    note("moves into a sprint and back");
+    for (BenchFigure& figure : MeasureSprintMoves(context))
+        report.add(std::move(figure));
+    note("delete");
+    report.add(MeasureDelete(context));
+    note("clone");
+    report.add(MeasureClone(context));
+    note("sprint editor opening");
+    report.add(MeasureSprintEditorOpening(context));
+    note("burn-down chart");
+    report.add(MeasureBurnDownLoad(context));
     note("importance save");
     for (BenchFigure& figure : MeasureImportanceSave(context))
         report.add(std::move(figure));
@@ -45,6 +64,8 @@ BenchReport measureAll(const BenchContext& context)
     report.add(MeasureOpenDatabase(context));
     note("burn-down PNG export");
     report.add(MeasureBurnDownPng(context));
+    // The story cards of 1,000 stories to the preview belong here once the story
+    // cards are in: MeasureStoryCards(context), against the selects they send.
     report.add(MeasurePsqlStartup(context));
     return report;
 }
@@ -80,8 +101,9 @@ int RunBenchmark(const BenchOptions& options, const char* selfPath)
     const std::optional<BenchData> data = LoadBenchData();
     if (!data)
         return 1;
-    const BenchContext context { options, *data, PsqlRunner(options.psql, options.connect), selfPath };
     try {
+        FloorClient floor(options.connect);
+        const BenchContext context { options, *data, PsqlRunner(options.psql, options.connect), selfPath, floor };
         const BenchReport report = measureAll(context);
         report.print(std::cout, options.runs, static_cast<int>(std::thread::hardware_concurrency()));
     } catch (const BenchFailure& failure) {
