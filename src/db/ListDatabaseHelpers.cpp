@@ -120,9 +120,7 @@ bool DeleteListRows(mv::ListControl& list, const ListRowDeletion& deletion)
         return false;
     progress.close();
 
-    // Last first, so the rows still to go keep their places.
-    for (int row : deleted)
-        list.removeRow(row);
+    list.removeRowSet(deleted);
     const int leftover = list.selectedCount();
     if (leftover == 0 && deletion.restoreCursor && !restoreKey.isNull())
         list.setCursorRow(list.findRow(restoreKey));

@@ -119,6 +119,21 @@ void ListControl::clear()
     clearSelection();
 }
 
+void ListControl::removeRowSet(std::vector<int> rows)
+{
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    // From the last run up, so the runs still to go keep their places.
+    auto runEnd = rows.end();
+    while (runEnd != rows.begin()) {
+        auto runStart = runEnd - 1;
+        while (runStart != rows.begin() && *(runStart - 1) == *runStart - 1)
+            --runStart;
+        m_model->removeRows(*runStart, static_cast<int>(runEnd - runStart));
+        runEnd = runStart;
+    }
+}
+
 void ListControl::setColumnVisible(int column, bool visible)
 {
     if (column < 0 || column >= columnTotal())
