@@ -92,6 +92,8 @@ std::vector<BenchFigure> MeasureInteractive(const BenchContext& context)
             mv::dropRows(list, last, 0);
             panel.DropInsert();
         });
+        // The next run starts without an order waiting to be saved, as this one did.
+        Require(panel.LoadData(), "the backlog did not load again");
     }
     return { editor, sort, selectAll, column, scroll, drop };
 }

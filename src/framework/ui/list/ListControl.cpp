@@ -14,7 +14,6 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <set>
 
 namespace mv {
 
@@ -243,11 +242,18 @@ void ListControl::clearCursor()
 
 std::vector<int> ListControl::selectedRows() const
 {
-    std::set<int> rows;
-    for (const QItemSelectionRange& range : selectionModel()->selection())
+    // Ranges may overlap (one per column span of the same rows); a sorted vector
+    // without repeats costs far less than a tree of every row of a large selection.
+    std::vector<int> rows;
+    const QItemSelection selection = selectionModel()->selection();
+    for (const QItemSelectionRange& range : selection)
         for (int row = range.top(); row <= range.bottom(); ++row)
-            rows.insert(row);
-    return {rows.begin(), rows.end()};
+            rows.push_back(row);
+    if (selection.size() > 1) {
+        std::sort(rows.begin(), rows.end());
+        rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    }
+    return rows;
 }
 
 bool ListControl::isRowSelected(int row) const

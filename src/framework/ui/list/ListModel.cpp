@@ -1,6 +1,7 @@
 #include "framework/ui/list/ListModel.h"
 
 #include "framework/ui/list/ListNumberText.h"
+#include "framework/ui/list/ListSortKey.h"
 
 #include <algorithm>
 #include <numeric>
@@ -243,14 +244,28 @@ void ListModel::resort()
 
 void ListModel::sortRowsBy(const std::function<const Value&(int row)>& sortValue)
 {
-    std::vector<int> order(m_rows.size());
-    std::iota(order.begin(), order.end(), 0);
+    std::size_t textBytes = 0;
+    for (int row = 0; row < rows(); ++row)
+        textBytes += ListSortKey::textBytes(sortValue(row));
+    std::string texts;
+    texts.reserve(textBytes);
+    std::vector<ListSortKey> keys;
+    keys.reserve(m_rows.size());
+    for (int row = 0; row < rows(); ++row)
+        keys.emplace_back(sortValue(row), row, texts);
     const bool descending = m_descending;
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        const Value& left = sortValue(a);
-        const Value& right = sortValue(b);
+    const auto before = [descending](const ListSortKey& left, const ListSortKey& right) {
         return descending ? right.compare(left) < 0 : left.compare(right) < 0;
-    });
+    };
+    // Rows already in order stay as they are, which is what a stable sort would
+    // leave; the view is then spared a relayout of every row.
+    if (std::is_sorted(keys.begin(), keys.end(), before))
+        return;
+    std::stable_sort(keys.begin(), keys.end(), before);
+    std::vector<int> order;
+    order.reserve(keys.size());
+    for (const ListSortKey& key : keys)
+        order.push_back(key.row());
     applyOrder(order);
 }
 
