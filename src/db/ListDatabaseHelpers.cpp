@@ -12,6 +12,8 @@
 
 namespace {
 
+constexpr std::size_t RowsPerBatch = 4096;
+
 bool confirmDeletion(int selected)
 {
     if (selected == 0) {
@@ -75,16 +77,24 @@ bool FillArray(mv::ListControl& list, const mv::SqlSelect& select)
     if (!cursor.executeRowByRow(select) || cursor.session().wasError())
         return false;
     const int columns = cursor.columnCount();
+    // Rows go into the list's compact cells a batch at a time, so the fetched
+    // Values of a large result never all live at once; the list is emptied again
+    // when the result breaks off.
     std::vector<mv::ListModel::Row> rows;
+    rows.reserve(RowsPerBatch);
     while (cursor.fetch()) {
         mv::ListModel::Row row;
         row.reserve(static_cast<std::size_t>(columns));
         for (int column = 0; column < columns; ++column)
             row.push_back(cursor.value(column));
         rows.push_back(std::move(row));
+        if (rows.size() == RowsPerBatch)
+            list.appendRows(std::move(rows));
     }
-    if (cursor.session().wasError())
+    if (cursor.session().wasError()) {
+        list.clear();
         return false;
+    }
     list.appendRows(std::move(rows));
     return true;
 }

@@ -40,7 +40,7 @@ public:
     // Rows.
     int rowCount() const { return m_model->rows(); }
     Value get(int row, SqlId id) const { return m_model->get(row, id); }
-    const Value& key(int row) const { return m_model->key(row); }
+    Value key(int row) const { return m_model->key(row); }
     void set(int row, SqlId id, Value value) { m_model->set(row, id, std::move(value)); }
     int findRow(const Value& key) const { return m_model->findRow(key); }
     void appendRow(ListModel::Row row) { m_model->appendRow(std::move(row)); }
