@@ -153,14 +153,20 @@ void ListModel::appendRow(Row row)
 
 void ListModel::appendRows(std::vector<Row>&& rows)
 {
-    if (rows.empty())
+    appendRows(rows, rows.size());
+    rows.clear();
+}
+
+void ListModel::appendRows(const std::vector<Row>& rows, std::size_t count)
+{
+    count = std::min(count, rows.size());
+    if (count == 0)
         return;
     const int first = this->rows();
-    beginInsertRows({}, first, first + static_cast<int>(rows.size()) - 1);
-    for (const Row& row : rows)
-        m_cells.appendRow(row);
+    beginInsertRows({}, first, first + static_cast<int>(count) - 1);
+    for (std::size_t row = 0; row < count; ++row)
+        m_cells.appendRow(rows[row]);
     endInsertRows();
-    rows.clear();
 }
 
 void ListModel::reserveRows(int count)

@@ -63,8 +63,10 @@ public:
     int findRow(const Value& value, int index = 0, int from = 0) const;
 
     void appendRow(Row row);
-    // Many rows at once with a single insertion notice; the values are moved in.
+    // Many rows at once with a single insertion notice; the vector is emptied.
     void appendRows(std::vector<Row>&& rows);
+    // The first count rows of the vector, with a single insertion notice.
+    void appendRows(const std::vector<Row>& rows, std::size_t count);
     void reserveRows(int count);
     void clearRows();
 
