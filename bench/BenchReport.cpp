@@ -37,9 +37,9 @@ std::string targetText(const BenchFigure& figure)
         return "";
     std::string text;
     if (figure.targetRatio)
-        text += "<= " + number(*figure.targetRatio, 1) + "x psql ";
+        text += "<= " + number(*figure.targetRatio, 2) + "x psql ";
     if (figure.targetFloorRatio)
-        text += "<= " + number(*figure.targetFloorRatio, 1) + "x floor ";
+        text += "<= " + number(*figure.targetFloorRatio, 2) + "x floor ";
     if (figure.targetValue)
         text += "<= " + number(*figure.targetValue, 0) + " " + figure.unit + " ";
     return text + (*met ? "met" : "missed");
