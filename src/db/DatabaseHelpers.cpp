@@ -56,11 +56,8 @@ bool storeSum(const SqlUpdate& update, const QString& messageFormat, const Value
 
 } // namespace
 
-void SetStoryTags(const Value& storyId, const std::string& tagIds)
+void AddStoryTagStatements(SqlPipeline& statements, const Value& storyId, const std::string& tagIds)
 {
-    // One round trip for the delete and the inserts: a clone of many stories
-    // rewrites them once per story. They still take effect in their order.
-    SqlPipeline statements;
     statements.add(SqlDelete(STORYTAG).where(STORYTAG_STORY_ID == storyId));
     std::size_t start = 0;
     while (start <= tagIds.size()) {
@@ -74,6 +71,14 @@ void SetStoryTags(const Value& storyId, const std::string& tagIds)
                                .set(STORYTAG_STORY_ID, storyId));
         start = end + 1;
     }
+}
+
+void SetStoryTags(const Value& storyId, const std::string& tagIds)
+{
+    // One round trip for the delete and the inserts: a clone of many stories
+    // rewrites them once per story. They still take effect in their order.
+    SqlPipeline statements;
+    AddStoryTagStatements(statements, storyId, tagIds);
     statements.run();
 }
 
