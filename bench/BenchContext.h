@@ -2,6 +2,7 @@
 
 #include "BenchDatabase.h"
 #include "BenchOptions.h"
+#include "FloorClient.h"
 #include "PsqlRunner.h"
 
 #include <string>
@@ -9,12 +10,14 @@
 class QWidget;
 
 // What every measurement needs: the options, the seeded rows, psql on the same
-// database, and this program's path for the measurements made in fresh processes.
+// database, this program's path for the measurements made in fresh processes,
+// and bare libpq on a connection of its own for the floor.
 struct BenchContext {
     const BenchOptions& options;
     BenchData data;
     PsqlRunner psql;
     std::string self;
+    FloorClient& floor;
 };
 
 // Shows a widget at the size a main window gives its tabs and lets it settle, so

@@ -36,7 +36,10 @@ std::optional<BenchData> LoadBenchData()
     data.backlogProduct = firstValue("SELECT product_id FROM product WHERE product_name = 'Bench Backlog'");
     data.saveProduct = firstValue("SELECT product_id FROM product WHERE product_name = 'Bench Importances'");
     data.sprint = firstValue("SELECT sprint_id FROM sprint WHERE sprint_name = 'Bench Sprint'");
-    if (data.backlogProduct.isNull() || data.saveProduct.isNull() || data.sprint.isNull()) {
+    data.bigSprint = firstValue("SELECT sprint_id FROM sprint WHERE sprint_name = 'Bench Big Sprint'");
+    data.moveSprint = firstValue("SELECT sprint_id FROM sprint WHERE sprint_name = 'Bench Move Sprint'");
+    if (data.backlogProduct.isNull() || data.saveProduct.isNull() || data.sprint.isNull() || data.bigSprint.isNull()
+        || data.moveSprint.isNull()) {
         std::cerr << "bench: the database holds no benchmark data (run scripts/bench)\n";
         return std::nullopt;
     }
@@ -46,5 +49,9 @@ std::optional<BenchData> LoadBenchData()
     data.allStoriesRows = countOf("SELECT count(*) FROM story WHERE story_product_id = " + backlog);
     data.saveRows = countOf("SELECT count(*) FROM story WHERE story_product_id = " + data.saveProduct.toString()
         + " AND story_sprint_id IS NULL");
+    data.sprintRows = countOf("SELECT count(*) FROM story WHERE story_sprint_id = " + data.sprint.toString());
+    data.bigSprintRows = countOf("SELECT count(*) FROM story WHERE story_sprint_id = " + data.bigSprint.toString());
+    data.containedTextRows = countOf("SELECT count(*) FROM story WHERE story_product_id = " + backlog
+        + " AND story_sprint_id IS NULL AND story_name ILIKE '%invoices%'");
     return data;
 }

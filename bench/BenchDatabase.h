@@ -13,10 +13,15 @@ class Session;
 struct BenchData {
     mv::Value backlogProduct; // "Bench Backlog": the large backlog and the sprint
     mv::Value saveProduct; // "Bench Importances": the backlog whose importances are saved
-    mv::Value sprint; // "Bench Sprint"
+    mv::Value sprint; // "Bench Sprint": the burn-down
+    mv::Value bigSprint; // "Bench Big Sprint": the sprint editor and the clone
+    mv::Value moveSprint; // "Bench Move Sprint": empty, for the move into a sprint
     int backlogRows = 0; // stories of the large backlog in no sprint
     int allStoriesRows = 0; // every story of the large backlog's product
     int saveRows = 0;
+    int sprintRows = 0;
+    int bigSprintRows = 0;
+    int containedTextRows = 0; // backlog stories whose name contains "invoices"
 };
 
 // Connects the way the program's opening does (the connect, then the client

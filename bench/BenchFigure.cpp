@@ -11,6 +11,24 @@ double Median(std::vector<double> samples)
     return samples.size() % 2 ? samples[middle] : (samples[middle - 1] + samples[middle]) / 2;
 }
 
+namespace {
+
+std::optional<double> medianOf(const std::vector<double>& samples)
+{
+    if (samples.empty())
+        return std::nullopt;
+    return Median(samples);
+}
+
+std::optional<double> ratioTo(const BenchFigure& figure, std::optional<double> other)
+{
+    if (figure.program.empty() || !other || *other <= 0)
+        return std::nullopt;
+    return figure.value() / *other;
+}
+
+} // namespace
+
 double BenchFigure::value() const
 {
     return Median(program);
@@ -18,15 +36,32 @@ double BenchFigure::value() const
 
 std::optional<double> BenchFigure::psqlValue() const
 {
-    if (psql.empty())
-        return std::nullopt;
-    return Median(psql);
+    return medianOf(psql);
 }
+
 
 std::optional<double> BenchFigure::ratio() const
 {
-    const std::optional<double> other = psqlValue();
-    if (program.empty() || !other || *other <= 0)
+    return ratioTo(*this, psqlValue());
+}
+
+std::optional<double> BenchFigure::floorValue() const
+{
+    return medianOf(floor);
+}
+
+std::optional<double> BenchFigure::floorRatio() const
+{
+    return ratioTo(*this, floorValue());
+}
+
+std::optional<bool> BenchFigure::targetsMet() const
+{
+    if (!targetRatio && !targetFloorRatio && !targetValue)
         return std::nullopt;
-    return value() / *other;
+    const auto within = [](std::optional<double> measured, std::optional<double> most) {
+        return !most || (measured && *measured <= *most);
+    };
+    return within(ratio(), targetRatio) && within(floorRatio(), targetFloorRatio)
+        && within(program.empty() ? std::nullopt : std::optional<double>(value()), targetValue);
 }

@@ -8,7 +8,7 @@ namespace {
 
 void printUsage()
 {
-    std::cerr << "usage: marvolane_bench schema|run|memory --connect CONNINFO [--runs K] [--psql PATH]\n";
+    std::cerr << "usage: marvolane_bench schema|run|memory --connect CONNINFO [--runs K] [--psql PATH] [--only STEP]\n";
 }
 
 } // namespace
@@ -34,6 +34,8 @@ std::optional<BenchOptions> ParseBenchOptions(int argc, char** argv)
             options.runs = std::atoi(value);
         else if (name == "--psql")
             options.psql = value;
+        else if (name == "--only")
+            options.only = value;
         else {
             printUsage();
             return std::nullopt;

@@ -5,7 +5,7 @@
 
 // What the benchmark program was asked to do, from its command line:
 //   marvolane_bench schema --connect CONNINFO
-//   marvolane_bench run --connect CONNINFO [--runs K] [--psql PATH]
+//   marvolane_bench run --connect CONNINFO [--runs K] [--psql PATH] [--only STEP]
 //   marvolane_bench memory --connect CONNINFO        (one fresh process per memory sample)
 // CONNINFO is a libpq keyword/value string; the password comes from PGPASSWORD,
 // which both the program's session and psql read.
@@ -14,6 +14,8 @@ struct BenchOptions {
     std::string connect;
     std::string psql = "psql";
     int runs = 5;
+    // Only the step whose progress note contains this text (for profiling one of them).
+    std::string only;
 };
 
 // Nullopt (after a usage message on stderr) when the arguments make no sense.

@@ -25,13 +25,24 @@ std::string padded(const std::string& text, std::size_t width, bool right = fals
     return right ? fill + text : text + fill;
 }
 
+std::string optionalNumber(std::optional<double> value, int decimals, const std::string& suffix = "")
+{
+    return value ? number(*value, decimals) + suffix : "-";
+}
+
 std::string targetText(const BenchFigure& figure)
 {
-    if (!figure.targetRatio)
+    const std::optional<bool> met = figure.targetsMet();
+    if (!met)
         return "";
-    const std::optional<double> ratio = figure.ratio();
-    const std::string verdict = ratio && *ratio <= *figure.targetRatio ? "met" : "missed";
-    return "<= " + number(*figure.targetRatio, 1) + "x " + verdict;
+    std::string text;
+    if (figure.targetRatio)
+        text += "<= " + number(*figure.targetRatio, 2) + "x psql ";
+    if (figure.targetFloorRatio)
+        text += "<= " + number(*figure.targetFloorRatio, 2) + "x floor ";
+    if (figure.targetValue)
+        text += "<= " + number(*figure.targetValue, 0) + " " + figure.unit + " ";
+    return text + (*met ? "met" : "missed");
 }
 
 } // namespace
@@ -45,17 +56,21 @@ void BenchReport::print(std::ostream& out, int runs, int cores) const
 
 void BenchReport::printTable(std::ostream& out, int runs, int cores) const
 {
-    out << "Marvolane against psql: median of " << runs << " run(s), " << cores << " core(s)\n\n";
-    out << padded("figure", 44) << padded("rows", 9, true) << padded("Marvolane", 13, true)
-        << padded("psql", 13, true) << padded("ratio", 8, true) << "  target\n";
-    out << std::string(44 + 9 + 13 + 13 + 8 + 16, '-') << '\n';
+    out << "Marvolane against psql and bare libpq (floor): median of " << runs << " run(s), " << cores
+        << " core(s)\n\n";
+    out << padded("figure", 50) << padded("rows", 9, true) << padded("Marvolane", 13, true)
+        << padded("psql", 13, true) << padded("ratio", 8, true) << padded("floor", 13, true)
+        << padded("x floor", 9, true) << "  target\n";
+    out << std::string(50 + 9 + 13 + 13 + 8 + 13 + 9 + 30, '-') << '\n';
     for (const BenchFigure& figure : m_figures) {
         const std::optional<double> other = figure.psqlValue();
-        const std::optional<double> ratio = figure.ratio();
-        out << padded(figure.title, 44) << padded(figure.rows > 0 ? std::to_string(figure.rows) : "", 9, true)
+        const std::optional<double> floor = figure.floorValue();
+        out << padded(figure.title, 50) << padded(figure.rows > 0 ? std::to_string(figure.rows) : "", 9, true)
             << padded(figure.program.empty() ? "-" : withUnit(figure.value(), figure.unit), 13, true)
             << padded(other ? withUnit(*other, figure.unit) : "-", 13, true)
-            << padded(ratio ? number(*ratio, 2) + "x" : "-", 8, true) << "  " << targetText(figure) << '\n';
+            << padded(optionalNumber(figure.ratio(), 2, "x"), 8, true)
+            << padded(floor ? withUnit(*floor, figure.unit) : "-", 13, true)
+            << padded(optionalNumber(figure.floorRatio(), 2, "x"), 9, true) << "  " << targetText(figure) << '\n';
     }
 }
 
@@ -65,10 +80,9 @@ void BenchReport::printLines(std::ostream& out) const
         // Figures without a name are there for reading the others.
         if (figure.name.empty())
             continue;
-        const std::optional<double> other = figure.psqlValue();
-        const std::optional<double> ratio = figure.ratio();
         out << "bench: " << figure.name << " value=" << number(figure.value(), 2) << " unit=" << figure.unit
-            << " psql=" << (other ? number(*other, 2) : "-") << " ratio=" << (ratio ? number(*ratio, 3) : "-")
-            << '\n';
+            << " psql=" << optionalNumber(figure.psqlValue(), 2) << " ratio=" << optionalNumber(figure.ratio(), 3)
+            << " floor=" << optionalNumber(figure.floorValue(), 2)
+            << " floor_ratio=" << optionalNumber(figure.floorRatio(), 3) << '\n';
     }
 }

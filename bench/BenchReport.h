@@ -6,7 +6,8 @@
 #include <vector>
 
 // The figures in the order they were measured, printed as one table for people
-// and then one "bench: NAME value=X unit=U psql=Y ratio=R" line each for scripts.
+// and then one "bench: NAME value=X unit=U psql=Y ratio=R floor=F floor_ratio=Q" line each
+// for scripts.
 class BenchReport {
 public:
     void add(BenchFigure figure) { m_figures.push_back(std::move(figure)); }

@@ -5,9 +5,12 @@
 #include "BenchReport.h"
 #include "BurnDownBench.h"
 #include "ImportanceSaveBench.h"
+#include "InteractiveBench.h"
 #include "MemoryBench.h"
 #include "OpenDatabaseBench.h"
+#include "SprintEditorBench.h"
 #include "StoryLoadBench.h"
+#include "StoryOperationsBench.h"
 
 #include "db/SchemaVersion.h"
 #include "framework/sql/Session.h"
@@ -21,31 +24,57 @@
 
 namespace {
 
-void note(const char* step)
-{
-    std::cerr << "bench: measuring " << step << "...\n";
-}
+// Runs a step unless the options name another one; the note says what is measured.
+class Steps {
+public:
+    Steps(const BenchContext& context, BenchReport& report)
+        : m_context(context)
+        , m_report(report)
+    {
+    }
+
+    template <class Measure> void run(const char* step, Measure measure)
+    {
+        if (!m_context.options.only.empty() && std::string(step).find(m_context.options.only) == std::string::npos)
+            return;
+        std::cerr << "bench: measuring " << step << "...\n";
+        add(measure(m_context));
+    }
+
+private:
+    void add(BenchFigure figure) { m_report.add(std::move(figure)); }
+    void add(std::vector<BenchFigure> figures)
+    {
+        for (BenchFigure& figure : figures)
+            m_report.add(std::move(figure));
+    }
+
+    const BenchContext& m_context;
+    BenchReport& m_report;
+};
 
 BenchReport measureAll(const BenchContext& context)
 {
     BenchReport report;
+    Steps steps(context, report);
     // Memory first: those samples run in processes of their own and are not
     // touched by what this one has loaded, but psql's peak reads the same cache.
-    note("backlog memory");
-    for (BenchFigure& figure : MeasureBacklogMemory(context))
-        report.add(std::move(figure));
-    note("product backlog load");
-    report.add(MeasureBacklogLoad(context));
-    note("all stories load");
-    report.add(MeasureAllStoriesLoad(context));
-    note("importance save");
-    for (BenchFigure& figure : MeasureImportanceSave(context))
-        report.add(std::move(figure));
-    note("database opening");
-    report.add(MeasureOpenDatabase(context));
-    note("burn-down PNG export");
-    report.add(MeasureBurnDownPng(context));
-    report.add(MeasurePsqlStartup(context));
+    steps.run("backlog memory", MeasureBacklogMemory);
+    steps.run("product backlog load", MeasureBacklogLoad);
+    steps.run("all stories load", MeasureAllStoriesLoad);
+    steps.run("filter by contained text", MeasureContainedTextFilter);
+    steps.run("interactive actions", MeasureInteractive);
+    steps.run("moves into a sprint and back", MeasureSprintMoves);
+    steps.run("delete", MeasureDelete);
+    steps.run("clone", MeasureClone);
+    steps.run("sprint editor opening", MeasureSprintEditorOpening);
+    steps.run("burn-down chart", MeasureBurnDownLoad);
+    steps.run("importance save", MeasureImportanceSave);
+    steps.run("database opening", MeasureOpenDatabase);
+    steps.run("burn-down PNG export", MeasureBurnDownPng);
+    // The story cards of 1,000 stories to the preview belong here once the story
+    // cards are in: MeasureStoryCards, against the selects the cards send.
+    steps.run("psql start", MeasurePsqlStartup);
     return report;
 }
 
@@ -80,8 +109,9 @@ int RunBenchmark(const BenchOptions& options, const char* selfPath)
     const std::optional<BenchData> data = LoadBenchData();
     if (!data)
         return 1;
-    const BenchContext context { options, *data, PsqlRunner(options.psql, options.connect), selfPath };
     try {
+        FloorClient floor(options.connect);
+        const BenchContext context { options, *data, PsqlRunner(options.psql, options.connect), selfPath, floor };
         const BenchReport report = measureAll(context);
         report.print(std::cout, options.runs, static_cast<int>(std::thread::hardware_concurrency()));
     } catch (const BenchFailure& failure) {

@@ -3,16 +3,13 @@
 #include "BenchClock.h"
 #include "BenchContext.h"
 #include "BenchFailure.h"
+#include "StatementReplay.h"
 
 #include "backlog/StoryBrowse.h"
 #include "db/SchemaIds.h"
-#include "framework/sql/Sql.h"
-
-#include <QTemporaryDir>
 
 #include <cstdio>
-#include <fstream>
-#include <numeric>
+#include <string>
 
 namespace {
 
@@ -27,66 +24,64 @@ void dropLastRowsOnTop(StoryBrowse& panel)
     panel.DropInsert();
 }
 
-// The statements the save sends, one per row, in one transaction.
-void writeUpdateScript(const mv::ListControl& list, const std::string& path)
-{
-    std::ofstream out(path);
-    out << "BEGIN;\n";
-    for (int row = 0; row < list.rowCount(); ++row)
-        out << mv::SqlUpdate(STORY).set(STORY_IMPORTANCE, list.get(row, STORY_IMPORTANCE)).where(STORY_ID == list.key(row)).text()
-            << ";\n";
-    out << "COMMIT;\n";
-    Require(out.good(), "cannot write " + path);
-}
-
 // The same new importances as one statement.
-void writeBulkScript(const mv::ListControl& list, const std::string& path)
+std::string bulkUpdate(const mv::ListControl& list)
 {
-    std::ofstream out(path);
-    out << "UPDATE story SET story_importance = v.importance FROM (VALUES ";
+    std::string sql = "UPDATE story SET story_importance = v.importance FROM (VALUES ";
     char number[64];
     for (int row = 0; row < list.rowCount(); ++row) {
         std::snprintf(number, sizeof number, "%.17g", list.get(row, STORY_IMPORTANCE).toDouble());
-        out << (row ? ",(" : "(") << list.key(row).toInt64() << "," << number << "::double precision)";
+        sql += (row ? ",(" : "(") + std::to_string(list.key(row).toInt64()) + "," + number + "::double precision)";
     }
-    out << ") AS v(id, importance) WHERE story.story_id = v.id;\n";
-    Require(out.good(), "cannot write " + path);
+    return sql + ") AS v(id, importance) WHERE story.story_id = v.id";
+}
+
+std::vector<BenchFigure> measureSave(const BenchContext& context, const mv::Value& product, int rows,
+    const std::string& size)
+{
+    BenchFigure statements { "importance_save_" + size, "importance save " + size + " (psql: UPDATE per row)", rows, "ms", {}, {},
+        std::nullopt, {}, 1.2, std::nullopt };
+    BenchFigure bulk { "importance_save_" + size + "_vs_bulk", "importance save " + size + " (psql, floor: UPDATE FROM VALUES)",
+        rows, "ms", {}, {}, std::nullopt, {}, std::nullopt, std::nullopt };
+
+    StoryBrowse panel;
+    panel.InitProductBacklog();
+    ShowForBench(panel);
+    Require(panel.ShowProductBacklog(product) && panel.m_array.rowCount() == rows, "the backlog to save did not load");
+    for (int run = 0; run < context.options.runs; ++run) {
+        dropLastRowsOnTop(panel);
+        Require(panel.hasPendingImportances(), "the drop left nothing to save");
+        std::vector<std::string> sent;
+        double elapsed = 0;
+        bool saved = false;
+        {
+            const StatementCapture capture;
+            const BenchClock clock;
+            saved = panel.SaveImportances();
+            elapsed = clock.milliseconds();
+            sent = capture.work();
+        }
+        RequireNoMessageBox("importance save");
+        Require(saved && !panel.hasPendingImportances(), "the importances were not saved");
+        statements.program.push_back(elapsed);
+        bulk.program.push_back(elapsed);
+
+        // The same statements with the same values again: the same work for the server.
+        statements.psql.push_back(PsqlReplay(context, sent, true));
+        statements.floor.push_back(context.floor.pipelined(sent, true));
+        const std::string oneStatement = bulkUpdate(panel.m_array);
+        bulk.psql.push_back(PsqlReplay(context, { oneStatement }, true));
+        bulk.floor.push_back(context.floor.sequential({ oneStatement }, true));
+    }
+    return { statements, bulk };
 }
 
 } // namespace
 
 std::vector<BenchFigure> MeasureImportanceSave(const BenchContext& context)
 {
-    const int rows = context.data.saveRows;
-    BenchFigure statements { "importance_save_10k", "importance save (psql: UPDATE per row)", rows, "ms", {}, {}, 0.5 };
-    BenchFigure bulk { "importance_save_10k_vs_bulk", "importance save (psql: one UPDATE FROM VALUES)", rows, "ms",
-        {}, {}, std::nullopt };
-
-    QTemporaryDir folder;
-    Require(folder.isValid(), "no temporary folder");
-    const std::string updatePath = folder.filePath(QStringLiteral("updates.sql")).toStdString();
-    const std::string bulkPath = folder.filePath(QStringLiteral("bulk.sql")).toStdString();
-
-    StoryBrowse panel;
-    panel.InitProductBacklog();
-    ShowForBench(panel);
-    Require(panel.ShowProductBacklog(context.data.saveProduct) && panel.m_array.rowCount() == rows,
-        "the backlog to save did not load");
-    for (int run = 0; run < context.options.runs; ++run) {
-        dropLastRowsOnTop(panel);
-        Require(panel.hasPendingImportances(), "the drop left nothing to save");
-        const BenchClock clock;
-        const bool saved = panel.SaveImportances();
-        const double elapsed = clock.milliseconds();
-        RequireNoMessageBox("importance save");
-        Require(saved && !panel.hasPendingImportances(), "the importances were not saved");
-        statements.program.push_back(elapsed);
-        bulk.program.push_back(elapsed);
-
-        writeUpdateScript(panel.m_array, updatePath);
-        writeBulkScript(panel.m_array, bulkPath);
-        statements.psql.push_back(context.psql.script(updatePath).milliseconds);
-        bulk.psql.push_back(context.psql.script(bulkPath).milliseconds);
-    }
-    return { statements, bulk };
+    std::vector<BenchFigure> figures = measureSave(context, context.data.saveProduct, context.data.saveRows, "10k");
+    for (BenchFigure& figure : measureSave(context, context.data.backlogProduct, context.data.backlogRows, "100k"))
+        figures.push_back(std::move(figure));
+    return figures;
 }

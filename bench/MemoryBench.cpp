@@ -22,9 +22,9 @@ constexpr double KiBPerMiB = 1024.0;
 std::vector<BenchFigure> MeasureBacklogMemory(const BenchContext& context)
 {
     BenchFigure figure { "backlog_memory_100k", "backlog memory: peak added (psql: peak)", context.data.backlogRows,
-        "MiB", {}, {}, 2.0 };
+        "MiB", {}, {}, 0.75, {}, std::nullopt, std::nullopt };
     BenchFigure held { "", "backlog memory: held once loaded", context.data.backlogRows, "MiB", {}, {},
-        std::nullopt };
+        std::nullopt, {}, std::nullopt, std::nullopt };
     std::string select;
     {
         StoryBrowse panel;

@@ -41,7 +41,7 @@ bool openDatabase(mv::Session& session, const std::string& connect, mv::DropList
 
 BenchFigure MeasureOpenDatabase(const BenchContext& context)
 {
-    BenchFigure figure { "open_database", "open the database (no dialog)", 0, "ms", {}, {}, std::nullopt };
+    BenchFigure figure { "open_database", "open the database (no dialog)", 0, "ms", {}, {}, std::nullopt, {}, std::nullopt, std::nullopt };
     mv::Session& benchSession = mv::Session::defaultSession();
     for (int run = 0; run < context.options.runs; ++run) {
         mv::DropList products;
@@ -57,13 +57,14 @@ BenchFigure MeasureOpenDatabase(const BenchContext& context)
         RequireNoMessageBox("open database");
         Require(opened && products.entryCount() >= 3, "the database did not open");
         figure.program.push_back(elapsed);
+        figure.floor.push_back(FloorClient::connectTime(context.options.connect));
     }
     return figure;
 }
 
 BenchFigure MeasurePsqlStartup(const BenchContext& context)
 {
-    BenchFigure figure { "", "psql start, connect, SELECT 1 (in each psql)", 0, "ms", {}, {}, std::nullopt };
+    BenchFigure figure { "", "psql start, connect, SELECT 1 (in each psql)", 0, "ms", {}, {}, std::nullopt, {}, std::nullopt, std::nullopt };
     for (int run = 0; run < context.options.runs; ++run)
         figure.psql.push_back(context.psql.command("SELECT 1").milliseconds);
     return figure;

@@ -6,6 +6,8 @@
 
 #include "backlog/StoryBrowse.h"
 
+#include <QString>
+
 #include <functional>
 #include <optional>
 
@@ -20,9 +22,12 @@ struct LoadCase {
     std::function<bool(StoryBrowse&)> show;
 };
 
+// Server-bound work is close enough to the floor within this.
+constexpr double FloorTarget = 1.2;
+
 BenchFigure measureLoad(const BenchContext& context, const LoadCase& load)
 {
-    BenchFigure figure { load.name, load.title, load.expectedRows, "ms", {}, {}, load.targetRatio };
+    BenchFigure figure { load.name, load.title, load.expectedRows, "ms", {}, {}, load.targetRatio, {}, FloorTarget, std::nullopt };
     StoryBrowse panel;
     load.init(panel);
     ShowForBench(panel);
@@ -38,7 +43,9 @@ BenchFigure measureLoad(const BenchContext& context, const LoadCase& load)
             std::string(load.title) + ": the list holds " + std::to_string(panel.m_array.rowCount()) + " rows, not "
                 + std::to_string(load.expectedRows));
         // The select the panel has just sent, word for word.
-        figure.psql.push_back(context.psql.command(panel.BuildQuery().text()).milliseconds);
+        const std::string select = panel.BuildQuery().text();
+        figure.psql.push_back(context.psql.command(select).milliseconds);
+        figure.floor.push_back(context.floor.select(select));
     }
     return figure;
 }
@@ -61,4 +68,21 @@ BenchFigure MeasureAllStoriesLoad(const BenchContext& context)
         { "all_stories_load_100k", "all stories load", context.data.allStoriesRows, std::nullopt,
             [](StoryBrowse& panel) { panel.InitAllStories(); },
             [product](StoryBrowse& panel) { return panel.ShowAllStories(product); } });
+}
+
+BenchFigure MeasureContainedTextFilter(const BenchContext& context)
+{
+    const mv::Value product = context.data.backlogProduct;
+    return measureLoad(context,
+        { "filter_contained_text_100k", "filter by contained text (\"invoices\")", context.data.containedTextRows,
+            std::nullopt,
+            [product](StoryBrowse& panel) {
+                panel.InitProductBacklog();
+                panel.ShowProductBacklog(product);
+            },
+            [](StoryBrowse& panel) {
+                panel.story_filter.m_filter_by.setData(StoryFilter::ByContainedText);
+                panel.story_filter.name_edit.setText(QStringLiteral("invoices"));
+                return panel.LoadData();
+            } });
 }

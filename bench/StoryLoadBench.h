@@ -9,3 +9,6 @@ struct BenchContext;
 BenchFigure MeasureBacklogLoad(const BenchContext& context);
 // ShowAllStories of the same product, the same way.
 BenchFigure MeasureAllStoriesLoad(const BenchContext& context);
+// The product backlog filtered by a text its names contain, from the filter's
+// reload to the list painted, against the same select in psql and the floor.
+BenchFigure MeasureContainedTextFilter(const BenchContext& context);

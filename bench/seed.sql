@@ -1,6 +1,8 @@
 -- Fills a database that the program has just created with the data the benchmark reads.
 -- psql variables: stories (rows of the large backlog), save_stories (rows of the backlog whose
--- importances are saved). Everything is generated on the server, so even 100,000 stories take
+-- importances are saved). Beside the backlog, the large product has "Bench Sprint" (1,000 stories,
+-- most of them done: the burn-down), "Bench Big Sprint" (up to 10,000 stories with two tasks each:
+-- the sprint editor and the clone) and the empty "Bench Move Sprint" (the move into a sprint). Everything is generated on the server, so even 100,000 stories take
 -- a few seconds. The program's own first rows (its login, "Default Product") stay as they are.
 \set ON_ERROR_STOP 1
 BEGIN;
@@ -50,23 +52,34 @@ SELECT product_id, 'Bench Sprint', 'Invoices can be paid online and reported on.
        2, DATE '2024-03-04', DATE '2024-03-29', 60, 180, NULL, 0.7, 'Two developers on holiday in the second week.'
 FROM bench_product WHERE product_name = 'Bench Backlog';
 
+INSERT INTO sprint (sprint_product_id, sprint_name, sprint_goal, sprint_state, sprint_date_start, sprint_date_demo,
+                    sprint_man_days_available, sprint_estimated_velocity)
+SELECT product_id, name, 'Everything planned for the release.', 0, DATE '2024-04-01', DATE '2024-04-26', 80, NULL
+FROM bench_product CROSS JOIN (VALUES ('Bench Big Sprint'), ('Bench Move Sprint')) AS v(name)
+WHERE product_name = 'Bench Backlog';
+
 CREATE TEMP TABLE bench_ids AS
 SELECT p.product_id, p.stories,
        (SELECT min(tag_id) FROM tag WHERE tag_product_id = p.product_id) AS first_tag,
        (SELECT min(milestone_id) FROM milestone WHERE milestone_product_id = p.product_id) AS first_milestone,
        (SELECT min(login_id) FROM login) AS first_login,
-       (SELECT max(sprint_id) FROM sprint WHERE sprint_product_id = p.product_id) AS sprint_id
+       (SELECT sprint_id FROM sprint WHERE sprint_product_id = p.product_id AND sprint_name = 'Bench Sprint') AS sprint_id,
+       (SELECT sprint_id FROM sprint WHERE sprint_product_id = p.product_id AND sprint_name = 'Bench Big Sprint') AS big_sprint_id
 FROM bench_product p;
 
--- The stories of each backlog (in no sprint), then the 200 stories of the sprint.
+-- The stories of each backlog (in no sprint), then the 1,000 stories of the sprint, then those of the big sprint.
 CREATE TEMP TABLE bench_rows AS
 SELECT i.product_id, g AS n, i.first_tag, i.first_milestone, i.first_login, i.stories,
        NULL::integer AS sprint_id
 FROM bench_ids i CROSS JOIN LATERAL generate_series(1, i.stories) AS g
 UNION ALL
 SELECT i.product_id, i.stories + g, i.first_tag, i.first_milestone, i.first_login, i.stories, i.sprint_id
-FROM bench_ids i CROSS JOIN LATERAL generate_series(1, 200) AS g
-WHERE i.sprint_id IS NOT NULL;
+FROM bench_ids i CROSS JOIN LATERAL generate_series(1, 1000) AS g
+WHERE i.sprint_id IS NOT NULL
+UNION ALL
+SELECT i.product_id, i.stories + 1000 + g, i.first_tag, i.first_milestone, i.first_login, i.stories, i.big_sprint_id
+FROM bench_ids i CROSS JOIN LATERAL generate_series(1, least(i.stories, 10000)) AS g
+WHERE i.big_sprint_id IS NOT NULL;
 
 INSERT INTO story (story_tag_ids, story_product_id, story_code, story_name, story_importance, story_points,
                    story_sum_of_task_hours_estimated, story_how_to_demo, story_notes, story_milestone_id,
@@ -89,7 +102,7 @@ SELECT
            'the numbers are right at month end','I need no help from IT','mistakes are found early',
            'the team sees the same thing','I can work from my phone'])[1 + (r.n * 5) % 8]),
   -- Importances in an order of their own, unlike the ids.
-  ((r.n::bigint * 7919) % (r.stories + 201)) * 10.0 + 10,
+  ((r.n::bigint * 7919) % (r.stories + 11001)) * 10.0 + 10,
   (ARRAY[NULL, 0.5, 1, 2, 3, 5, 8, 13, 20, 40]::double precision[])[1 + (r.n * 3) % 10],
   CASE WHEN r.sprint_id IS NULL THEN NULL ELSE 4 + (r.n % 12) * 2 END,
   format(E'1. Log in as %s.\n2. Open %s and choose "%s".\n3. Check that the result shows %s rows and the totals match.',
@@ -115,6 +128,15 @@ INSERT INTO storytag (storytag_tag_id, storytag_story_id)
 SELECT t::integer, s.story_id
 FROM story s CROSS JOIN LATERAL unnest(string_to_array(s.story_tag_ids, ',')) AS t
 WHERE s.story_tag_ids <> '';
+
+-- Two tasks for each story of the big sprint, for the clone to copy.
+INSERT INTO task (task_importance, task_name, task_notes, task_hours_estimated, task_sprint_id, task_story_id,
+                  task_created_login_id, task_assigned_login_id, task_state, task_date_closed)
+SELECT 10 * k, (ARRAY['Write the code', 'Test and review'])[k], 'Pair with the story''s owner.', 2 + (s.story_id + k) % 7,
+       s.story_sprint_id, s.story_id, s.story_created_login_id, s.story_assigned_login_id, 0, NULL
+FROM story s JOIN sprint p ON p.sprint_id = s.story_sprint_id AND p.sprint_name = 'Bench Big Sprint'
+CROSS JOIN generate_series(1, 2) AS k
+ORDER BY s.story_id, k;
 
 COMMIT;
 VACUUM ANALYZE;

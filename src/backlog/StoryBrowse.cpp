@@ -264,9 +264,11 @@ double StoryBrowse::DoneStoryPoints() const
 void StoryBrowse::ShowSelectedPoints()
 {
     const std::vector<int> selected = m_array.selectedRows();
+    const mv::ListModel& model = m_array.listModel();
+    const int pointsIndex = model.indexOf(STORY_POINTS);
     double sum = 0;
     for (int row : selected)
-        if (const mv::Value points = m_array.get(row, STORY_POINTS); !points.isNull())
+        if (const mv::Value& points = model.value(row, pointsIndex); !points.isNull())
             sum += points.toDouble();
     m_label_story_points_selelected.setText(SelectedPointsText(sum, static_cast<int>(selected.size())));
 }

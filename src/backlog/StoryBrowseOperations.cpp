@@ -13,6 +13,8 @@
 #include "framework/ui/Prompt.h"
 #include "sprints/SprintBrowseDlg.h"
 
+#include <algorithm>
+
 // The operations on the selected stories: delete, back to the product backlog,
 // into a sprint, and clone. Each runs in one transaction on the default session;
 // the statements of many rows go pipelined, a batch per round trip, except where a
@@ -217,22 +219,29 @@ Value StoryBrowse::CloneStory(const Value& id)
     const Value newId = LastInsertId(STORY, STORY_ID);
     if (errorRollback(tr_("Unable to save clone of story.")))
         return Value();
-    SetStoryTags(newId, story.STORY_TAG_IDS);
-
+    // The source story's tasks are read before its tags are written (nothing in
+    // between touches them), so the tag rows and the task copies go in one round trip.
     S_TASK task;
     TaskRecordList tasks;
     cursor.execute(SqlSelect(AsFields(task)).from(TASK).where(TASK_STORY_ID == id));
     while (cursor.fetch(AsFields(task)))
         tasks.Add(task);
-    if (tasks.GetCount() == 0)
-        return newId;
-    StatementBatch inserts;
+    SqlPipeline writes;
+    AddStoryTagStatements(writes, newId, story.STORY_TAG_IDS);
+    const std::size_t tagStatements = writes.size();
     for (std::size_t i = 0; i < tasks.GetCount(); ++i) {
         S_TASK copy = tasks[i];
         copy.TASK_STORY_ID = newId.toInt64();
-        inserts.Add(SqlInsert::recordWithoutKey(AsFields(copy)));
+        writes.add(SqlInsert::recordWithoutKey(AsFields(copy)));
     }
-    inserts.Flush();
+    writes.run();
+    // A failed tag row is left to the commit to report, as are all failures of a
+    // story without tasks; a failed task copy is reported here.
+    const auto& outcomes = writes.outcomes();
+    const bool tagsFailed = std::any_of(outcomes.begin(), outcomes.begin() + static_cast<std::ptrdiff_t>(tagStatements),
+        [](const SqlStatementOutcome& outcome) { return !outcome.succeeded; });
+    if (tasks.GetCount() == 0 || tagsFailed)
+        return newId;
     if (errorRollback(tr_("Unable to save tasks of story.")))
         return Value();
     return newId;

@@ -56,10 +56,9 @@ bool storeSum(const SqlUpdate& update, const QString& messageFormat, const Value
 
 } // namespace
 
-void SetStoryTags(const Value& storyId, const std::string& tagIds)
+void AddStoryTagStatements(SqlPipeline& statements, const Value& storyId, const std::string& tagIds)
 {
-    SqlCursor cursor;
-    cursor.execute(SqlDelete(STORYTAG).where(STORYTAG_STORY_ID == storyId));
+    statements.add(SqlDelete(STORYTAG).where(STORYTAG_STORY_ID == storyId));
     std::size_t start = 0;
     while (start <= tagIds.size()) {
         std::size_t end = tagIds.find(',', start);
@@ -67,11 +66,20 @@ void SetStoryTags(const Value& storyId, const std::string& tagIds)
             end = tagIds.size();
         const std::string part = tagIds.substr(start, end - start);
         if (!part.empty())
-            cursor.execute(SqlInsert(STORYTAG)
+            statements.add(SqlInsert(STORYTAG)
                                .set(STORYTAG_TAG_ID, leadingInteger(part))
                                .set(STORYTAG_STORY_ID, storyId));
         start = end + 1;
     }
+}
+
+void SetStoryTags(const Value& storyId, const std::string& tagIds)
+{
+    // One round trip for the delete and the inserts: a clone of many stories
+    // rewrites them once per story. They still take effect in their order.
+    SqlPipeline statements;
+    AddStoryTagStatements(statements, storyId, tagIds);
+    statements.run();
 }
 
 Value SelectSingleValue(const SqlSelect& select)

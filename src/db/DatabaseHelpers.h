@@ -6,12 +6,18 @@
 
 #include <string>
 
+namespace mv {
+class SqlPipeline;
+}
+
 // Small database operations the screens share. Each runs on its own cursor of
 // the default session and inside whatever transaction the caller has open.
 
 // Rewrites the STORYTAG rows of a story from its comma-separated tag-id list.
 // Errors stay in the session for the caller's commit to find.
 void SetStoryTags(const mv::Value& storyId, const std::string& tagIds);
+// The statements of SetStoryTags, added to a pipeline that sends them with others.
+void AddStoryTagStatements(mv::SqlPipeline& statements, const mv::Value& storyId, const std::string& tagIds);
 
 // The first column of the first row, as the database typed it. Null for no row,
 // a NULL value or a failed select; a failure stays recorded in the session. The

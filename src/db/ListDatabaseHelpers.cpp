@@ -12,6 +12,8 @@
 
 namespace {
 
+constexpr std::size_t RowsPerBatch = 4096;
+
 bool confirmDeletion(int selected)
 {
     if (selected == 0) {
@@ -75,17 +77,27 @@ bool FillArray(mv::ListControl& list, const mv::SqlSelect& select)
     if (!cursor.executeRowByRow(select) || cursor.session().wasError())
         return false;
     const int columns = cursor.columnCount();
-    std::vector<mv::ListModel::Row> rows;
+    // Rows go into the list's compact cells a batch at a time, so the fetched
+    // Values of a large result never all live at once; the batch's rows are
+    // reused from one batch to the next. The list is emptied again when the
+    // result breaks off.
+    std::vector<mv::ListModel::Row> batch(RowsPerBatch, mv::ListModel::Row(static_cast<std::size_t>(columns)));
+    std::size_t filled = 0;
+    mv::ListModel& model = list.listModel();
     while (cursor.fetch()) {
-        mv::ListModel::Row row;
-        row.reserve(static_cast<std::size_t>(columns));
+        mv::ListModel::Row& row = batch[filled];
         for (int column = 0; column < columns; ++column)
-            row.push_back(cursor.value(column));
-        rows.push_back(std::move(row));
+            row[static_cast<std::size_t>(column)] = cursor.value(column);
+        if (++filled == RowsPerBatch) {
+            model.appendRows(batch, filled);
+            filled = 0;
+        }
     }
-    if (cursor.session().wasError())
+    if (cursor.session().wasError()) {
+        list.clear();
         return false;
-    list.appendRows(std::move(rows));
+    }
+    model.appendRows(batch, filled);
     return true;
 }
 
@@ -120,9 +132,7 @@ bool DeleteListRows(mv::ListControl& list, const ListRowDeletion& deletion)
         return false;
     progress.close();
 
-    // Last first, so the rows still to go keep their places.
-    for (int row : deleted)
-        list.removeRow(row);
+    list.removeRowSet(deleted);
     const int leftover = list.selectedCount();
     if (leftover == 0 && deletion.restoreCursor && !restoreKey.isNull())
         list.setCursorRow(list.findRow(restoreKey));

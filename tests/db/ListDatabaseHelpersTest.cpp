@@ -87,6 +87,32 @@ TEST_F(ListDatabaseHelpersTest, FillArrayReplacesTheRowsByTheResultInItsOrderAnd
     EXPECT_FALSE(list.hasCursor());
 }
 
+// More rows than one batch of the load, so they reach the list in several.
+TEST_F(ListDatabaseHelpersTest, FillArrayTakesALargeResultWholeAndInOrder)
+{
+    exec("insert into IMPEDIMENT (IMPEDIMENT_NAME, IMPEDIMENT_IMPORTANCE) "
+         "select 'i' || g, g * 10 from generate_series(1, 9000) as g");
+    ASSERT_TRUE(load());
+    ASSERT_EQ(list.rowCount(), 9000);
+    for (int row : { 0, 4095, 4096, 8191, 8192, 8999 }) {
+        EXPECT_EQ(list.key(row).toInt(), row + 1);
+        EXPECT_EQ(list.get(row, IMPEDIMENT_NAME), Value("i" + std::to_string(row + 1)));
+        EXPECT_EQ(list.get(row, IMPEDIMENT_IMPORTANCE).toDouble(), (row + 1) * 10.0);
+    }
+}
+
+// The server fails the select after thousands of rows have arrived: none of them stay.
+TEST_F(ListDatabaseHelpersTest, FillArrayBrokenOffAfterManyRowsLeavesTheListEmpty)
+{
+    exec("insert into IMPEDIMENT (IMPEDIMENT_NAME, IMPEDIMENT_IMPORTANCE) "
+         "select 'i' || g, g from generate_series(1, 9000) as g;"
+         "create view BREAKING as select IMPEDIMENT_ID, IMPEDIMENT_NAME, "
+         "1.0 / (IMPEDIMENT_ID - 6000) as IMPEDIMENT_IMPORTANCE from IMPEDIMENT");
+    EXPECT_FALSE(FillArray(list, SqlSelect(ArrayColumns(list)).from(SqlId("BREAKING"))));
+    EXPECT_EQ(list.rowCount(), 0);
+    EXPECT_TRUE(session().wasError());
+}
+
 TEST_F(ListDatabaseHelpersTest, FillArrayWithAFailingSelectLeavesTheListEmptyAndSaysSo)
 {
     insertImpediments(2);

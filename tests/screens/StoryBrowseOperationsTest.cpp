@@ -23,7 +23,7 @@ protected:
         if (IsSkipped())
             return;
         exec("drop trigger if exists refuse_row on STORY; drop trigger if exists refuse_row on TASK;"
-             "drop function if exists refuse_row();"
+             "drop trigger if exists refuse_row on STORYTAG; drop function if exists refuse_row();"
              // Sprints 3 and 4 of product 1, in planning like sprint 1.
              "insert into SPRINT (SPRINT_PRODUCT_ID, SPRINT_NAME, SPRINT_STATE, SPRINT_ESTIMATED_VELOCITY)"
              " values (1, 'Sprint Three', 0, 99), (1, 'Sprint Four', 0, 99);"
@@ -332,6 +332,45 @@ TEST_F(StoryBrowseOperationsTest, CloneCopiesTheStoriesWithTheirTasksAndTagsUnde
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(progressSeam.windows().value(0).texts.value(0), u"Cloning stories..."_s);
 }
+
+struct CloneFailure {
+    const char* name;
+    const char* refusedTable; // where every insert fails
+    const char* reportedMessage;
+};
+
+class StoryCloneFailureTest : public StoryBrowseOperationsTest, public ::testing::WithParamInterface<CloneFailure> { };
+
+// A task copy that fails is reported at once; a tag row that fails is reported by
+// the next step that reads (here the next story's read). Either way nothing of the
+// clones stays.
+TEST_P(StoryCloneFailureTest, IsReportedWhereItsStepReportsAndNothingStays)
+{
+    insertStories({ { .name = "a", .importance = 20, .tags = "1" }, { .name = "b", .importance = 10, .tags = "2" } });
+    exec("insert into STORYTAG (STORYTAG_STORY_ID, STORYTAG_TAG_ID) values (1, 1), (2, 2)");
+    insertTasks(1, 2);
+    insertTasks(2, 1);
+    exec(std::string("create function refuse_row() returns trigger language plpgsql as $$ begin "
+                     "raise exception 'row is locked'; end $$;"
+                     "create trigger refuse_row before insert on ")
+        + GetParam().refusedTable + " for each row execute function refuse_row()");
+    showProductBacklog();
+    select(list, { 0, 1 });
+    list.CloneSelected();
+
+    ASSERT_EQ(errorReports.reports().size(), 1);
+    EXPECT_EQ(errorReports.reports()[0].message, QString::fromUtf8(GetParam().reportedMessage));
+    EXPECT_TRUE(errorReports.reports()[0].errorText.contains(u"row is locked"_s));
+    EXPECT_EQ(scalar("select count(*) from STORY"), "2");
+    EXPECT_EQ(scalar("select count(*) from TASK"), "3");
+    EXPECT_EQ(scalar("select count(*) from STORYTAG"), "2");
+    EXPECT_EQ(changes, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, StoryCloneFailureTest,
+    ::testing::Values(CloneFailure { "TaskCopy", "TASK", "Unable to save tasks of story." },
+        CloneFailure { "TagRow", "STORYTAG", "Unable to access database" }),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StoryBrowseOperationsTest, ACloneOfAStoryAnotherUserDeletedEndsTheCloningWithNothingKept)
 {

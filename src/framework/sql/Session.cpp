@@ -215,6 +215,7 @@ bool Session::readyFor(const std::string& statement)
         recordError(sqlerrors::nulCharacter(statement));
         return false;
     }
+    logStatement(statement);
     return true;
 }
 

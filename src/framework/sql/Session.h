@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 struct pg_conn;
 struct pg_result;
@@ -92,6 +93,15 @@ public:
 
     pg_conn* connection() const { return m_connection; }
 
+    // For measuring tools that replay the program's work through other clients:
+    // while a log is set, the text of every statement sent is appended to it.
+    void setStatementLog(std::vector<std::string>* log) { m_statementLog = log; }
+    void logStatement(const std::string& statement)
+    {
+        if (m_statementLog)
+            m_statementLog->push_back(statement);
+    }
+
 private:
     friend class SqlPipeline;
 
@@ -112,6 +122,7 @@ private:
     SqlError m_error;
     int m_affectedRows = 0;
     int m_connectionLosses = 0;
+    std::vector<std::string>* m_statementLog = nullptr;
 };
 
 // Helpers shared by the session and the pipeline.

@@ -214,6 +214,8 @@ bool SqlPipeline::run()
         for (std::size_t i = 0; i < m_statements.size(); ++i)
             m_outcomes[i].error = sqlerrors::notConnected(m_statements[i]);
     } else if (!m_statements.empty()) {
+        for (const std::string& statement : m_statements)
+            m_session->logStatement(statement);
         if (m_session->ensureConnection(m_statements.front()))
             woundUp = Exchange(m_session->connection(), m_statements, m_outcomes).run();
         else

@@ -25,6 +25,24 @@ TEST(ListModel, PassesTheModelTesterThroughLoadSortRemoveAndMove)
     EXPECT_TRUE(watch.failures().isEmpty()) << watch.failures().join(u'\n').toStdString();
 }
 
+TEST(ListModel, RemovesARowSetInAnyOrderKeepingTheSelectionOfTheRest)
+{
+    mv::ListControl list;
+    ModelTesterWatch watch(&list.listModel());
+    defineColumns(list);
+    loadRows(list, 9);
+    list.setRowSelected(1, true);
+    list.setRowSelected(4, true);
+    list.setRowSelected(8, true);
+    // Runs (2-3, 5-6), single rows (0) and repeats.
+    list.removeRowSet({6, 0, 2, 5, 3, 6});
+    EXPECT_EQ(keys(list), (std::vector<int> {2, 5, 8, 9}));
+    EXPECT_EQ(list.selectedRows(), (std::vector<int> {0, 1, 3}));
+    list.removeRowSet({});
+    EXPECT_EQ(list.rowCount(), 4);
+    EXPECT_TRUE(watch.failures().isEmpty()) << watch.failures().join(u'\n').toStdString();
+}
+
 // Ids shown as names: 1 "Zoe", 2 "Adam", 3 "Mia"; an id without a name shows "".
 QString nameOfId(const mv::Value& id)
 {

@@ -14,7 +14,6 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <set>
 
 namespace mv {
 
@@ -117,6 +116,21 @@ void ListControl::clear()
 {
     m_model->clearRows();
     clearSelection();
+}
+
+void ListControl::removeRowSet(std::vector<int> rows)
+{
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    // From the last run up, so the runs still to go keep their places.
+    auto runEnd = rows.end();
+    while (runEnd != rows.begin()) {
+        auto runStart = runEnd - 1;
+        while (runStart != rows.begin() && *(runStart - 1) == *runStart - 1)
+            --runStart;
+        m_model->removeRows(*runStart, static_cast<int>(runEnd - runStart));
+        runEnd = runStart;
+    }
 }
 
 void ListControl::setColumnVisible(int column, bool visible)
@@ -228,11 +242,18 @@ void ListControl::clearCursor()
 
 std::vector<int> ListControl::selectedRows() const
 {
-    std::set<int> rows;
-    for (const QItemSelectionRange& range : selectionModel()->selection())
+    // Ranges may overlap (one per column span of the same rows); a sorted vector
+    // without repeats costs far less than a tree of every row of a large selection.
+    std::vector<int> rows;
+    const QItemSelection selection = selectionModel()->selection();
+    for (const QItemSelectionRange& range : selection)
         for (int row = range.top(); row <= range.bottom(); ++row)
-            rows.insert(row);
-    return {rows.begin(), rows.end()};
+            rows.push_back(row);
+    if (selection.size() > 1) {
+        std::sort(rows.begin(), rows.end());
+        rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    }
+    return rows;
 }
 
 bool ListControl::isRowSelected(int row) const

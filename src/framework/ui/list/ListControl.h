@@ -40,12 +40,16 @@ public:
     // Rows.
     int rowCount() const { return m_model->rows(); }
     Value get(int row, SqlId id) const { return m_model->get(row, id); }
-    const Value& key(int row) const { return m_model->key(row); }
+    Value key(int row) const { return m_model->key(row); }
     void set(int row, SqlId id, Value value) { m_model->set(row, id, std::move(value)); }
     int findRow(const Value& key) const { return m_model->findRow(key); }
     void appendRow(ListModel::Row row) { m_model->appendRow(std::move(row)); }
     void appendRows(std::vector<ListModel::Row>&& rows) { m_model->appendRows(std::move(rows)); }
     void removeRow(int row) { m_model->removeRows(row, 1); }
+    // Removes the rows given (in any order), each run of neighbouring rows at once:
+    // one removal per row would make the view and the selection catch up thousands
+    // of times over a large list.
+    void removeRowSet(std::vector<int> rows);
     void clear();
 
     // Columns as the header shows them (column = its place in the definition).

@@ -1,29 +1,19 @@
 #include "framework/ui/list/ListModel.h"
 
 #include "framework/ui/list/ListNumberText.h"
+#include "framework/ui/list/ListSortKey.h"
 
 #include <algorithm>
 #include <numeric>
 
 namespace mv {
 
-namespace {
-
-const Value& voidValue()
-{
-    static const Value none;
-    return none;
-}
-
-} // namespace
-
 ListModel::ListModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 int ListModel::addIndex(SqlId id)
 {
     m_indexIds.push_back(id);
-    for (Row& row : m_rows)
-        row.emplace_back();
+    m_cells.addIndex();
     return indexCount() - 1;
 }
 
@@ -47,7 +37,7 @@ int ListModel::addColumn(SqlId id, const QString& header, double ratio)
 void ListModel::clearDefinition()
 {
     beginResetModel();
-    m_rows.clear();
+    m_cells.clearAll();
     m_columns.clear();
     m_indexIds.clear();
     m_sortColumn = -1;
@@ -107,15 +97,13 @@ void ListModel::setAllSortable()
 
 void ListModel::columnChanged(int column)
 {
-    if (!m_rows.empty())
+    if (rows() > 0)
         Q_EMIT dataChanged(index(0, column), index(rows() - 1, column));
 }
 
-const Value& ListModel::value(int row, int index) const
+Value ListModel::value(int row, int index) const
 {
-    if (row < 0 || row >= rows() || index < 0 || index >= indexCount())
-        return voidValue();
-    return m_rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(index)];
+    return m_cells.value(row, index);
 }
 
 Value ListModel::get(int row, SqlId id) const
@@ -127,7 +115,7 @@ void ListModel::set(int row, int index, Value value)
 {
     if (row < 0 || row >= rows() || index < 0 || index >= indexCount())
         return;
-    m_rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(index)] = std::move(value);
+    m_cells.set(row, index, value);
     for (int column = 0; column < columnTotal(); ++column)
         if (m_columns[static_cast<std::size_t>(column)].index == index)
             Q_EMIT dataChanged(this->index(row, column), this->index(row, column));
@@ -140,10 +128,10 @@ void ListModel::set(int row, SqlId id, Value value)
 
 void ListModel::fillIndex(int index, const std::function<Value(int row)>& valueOf)
 {
-    if (index < 0 || index >= indexCount() || m_rows.empty())
+    if (index < 0 || index >= indexCount() || rows() == 0)
         return;
     for (int row = 0; row < rows(); ++row)
-        m_rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(index)] = valueOf(row);
+        m_cells.set(row, index, valueOf(row));
     Q_EMIT dataChanged(this->index(0, 0), this->index(rows() - 1, std::max(0, columnTotal() - 1)));
 }
 
@@ -155,51 +143,50 @@ int ListModel::findRow(const Value& value, int index, int from) const
     return -1;
 }
 
-ListModel::Row ListModel::normalized(Row row) const
-{
-    row.resize(m_indexIds.size());
-    return row;
-}
-
 void ListModel::appendRow(Row row)
 {
     const int at = rows();
     beginInsertRows({}, at, at);
-    m_rows.push_back(normalized(std::move(row)));
+    m_cells.appendRow(row);
     endInsertRows();
 }
 
 void ListModel::appendRows(std::vector<Row>&& rows)
 {
-    if (rows.empty())
+    appendRows(rows, rows.size());
+    rows.clear();
+}
+
+void ListModel::appendRows(const std::vector<Row>& rows, std::size_t count)
+{
+    count = std::min(count, rows.size());
+    if (count == 0)
         return;
     const int first = this->rows();
-    beginInsertRows({}, first, first + static_cast<int>(rows.size()) - 1);
-    m_rows.reserve(m_rows.size() + rows.size());
-    for (Row& row : rows)
-        m_rows.push_back(normalized(std::move(row)));
+    beginInsertRows({}, first, first + static_cast<int>(count) - 1);
+    for (std::size_t row = 0; row < count; ++row)
+        m_cells.appendRow(rows[row]);
     endInsertRows();
-    rows.clear();
 }
 
 void ListModel::reserveRows(int count)
 {
-    m_rows.reserve(static_cast<std::size_t>(std::max(0, count)));
+    m_cells.reserveRows(std::max(0, count));
 }
 
 void ListModel::clearRows()
 {
     beginResetModel();
-    m_rows.clear();
+    m_cells.clearRows();
     endResetModel();
 }
 
 QString ListModel::displayText(int row, int column) const
 {
     const ListColumn& shown = this->column(column);
-    const Value& stored = value(row, shown.index);
     if (shown.display == ListDisplayKind::Check)
         return {};
+    const Value stored = value(row, shown.index);
     if (shown.converter)
         return shown.converter(stored);
     if (stored.kind() == ValueKind::Double)
@@ -224,33 +211,49 @@ void ListModel::clearSort()
 
 void ListModel::resort()
 {
-    if (m_sortColumn < 0 || m_rows.size() < 2)
+    if (m_sortColumn < 0 || rows() < 2)
         return;
     const ListColumn& sorted = column(m_sortColumn);
-    const std::size_t index = static_cast<std::size_t>(sorted.index);
+    std::vector<ListSortKey> keys;
+    keys.reserve(static_cast<std::size_t>(rows()));
     if (!sorted.converter) {
-        sortRowsBy([&](int row) -> const Value& { return m_rows[static_cast<std::size_t>(row)][index]; });
+        for (int row = 0; row < rows(); ++row)
+            keys.push_back(m_cells.sortKey(row, sorted.index));
+        sortRowsBy(std::move(keys));
         return;
     }
     // A converted column is read by its text (names, not ids); each row's text is
     // made once here, since a comparison is far too frequent a place for a converter.
     std::vector<Value> shown;
-    shown.reserve(m_rows.size());
-    for (const Row& row : m_rows)
-        shown.push_back(row[index].isNull() ? Value() : Value(sorted.converter(row[index])));
-    sortRowsBy([&](int row) -> const Value& { return shown[static_cast<std::size_t>(row)]; });
+    shown.reserve(static_cast<std::size_t>(rows()));
+    std::size_t textBytes = 0;
+    for (int row = 0; row < rows(); ++row) {
+        const Value stored = value(row, sorted.index);
+        shown.push_back(stored.isNull() ? Value() : Value(sorted.converter(stored)));
+        textBytes += ListSortKey::textBytes(shown.back());
+    }
+    std::string texts;
+    texts.reserve(textBytes);
+    for (int row = 0; row < rows(); ++row)
+        keys.emplace_back(shown[static_cast<std::size_t>(row)], row, texts);
+    sortRowsBy(std::move(keys));
 }
 
-void ListModel::sortRowsBy(const std::function<const Value&(int row)>& sortValue)
+void ListModel::sortRowsBy(std::vector<ListSortKey> keys)
 {
-    std::vector<int> order(m_rows.size());
-    std::iota(order.begin(), order.end(), 0);
     const bool descending = m_descending;
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        const Value& left = sortValue(a);
-        const Value& right = sortValue(b);
+    const auto before = [descending](const ListSortKey& left, const ListSortKey& right) {
         return descending ? right.compare(left) < 0 : left.compare(right) < 0;
-    });
+    };
+    // Rows already in order stay as they are, which is what a stable sort would
+    // leave; the view is then spared a relayout of every row.
+    if (std::is_sorted(keys.begin(), keys.end(), before))
+        return;
+    std::stable_sort(keys.begin(), keys.end(), before);
+    std::vector<int> order;
+    order.reserve(keys.size());
+    for (const ListSortKey& key : keys)
+        order.push_back(key.row());
     applyOrder(order);
 }
 
@@ -265,11 +268,11 @@ ListRowSpan ListModel::moveRowsBefore(std::vector<int> rows, int dropRow)
     if (rows.empty())
         return {target, 0};
 
-    std::vector<bool> moving(m_rows.size(), false);
+    std::vector<bool> moving(static_cast<std::size_t>(this->rows()), false);
     for (int row : rows)
         moving[static_cast<std::size_t>(row)] = true;
     std::vector<int> order;
-    order.reserve(m_rows.size());
+    order.reserve(static_cast<std::size_t>(this->rows()));
     for (int row = 0; row < this->rows(); ++row)
         if (!moving[static_cast<std::size_t>(row)])
             order.push_back(row);
@@ -282,13 +285,9 @@ void ListModel::applyOrder(const std::vector<int>& order)
 {
     Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     std::vector<int> newRowOf(order.size());
-    std::vector<Row> reordered;
-    reordered.reserve(m_rows.size());
-    for (std::size_t position = 0; position < order.size(); ++position) {
+    for (std::size_t position = 0; position < order.size(); ++position)
         newRowOf[static_cast<std::size_t>(order[position])] = static_cast<int>(position);
-        reordered.push_back(std::move(m_rows[static_cast<std::size_t>(order[position])]));
-    }
-    m_rows = std::move(reordered);
+    m_cells.reorder(order);
 
     const QModelIndexList before = persistentIndexList();
     QModelIndexList after;
@@ -363,7 +362,7 @@ bool ListModel::removeRows(int row, int count, const QModelIndex& parent)
     if (parent.isValid() || row < 0 || count <= 0 || row + count > rows())
         return false;
     beginRemoveRows({}, row, row + count - 1);
-    m_rows.erase(m_rows.begin() + row, m_rows.begin() + row + count);
+    m_cells.removeRows(row, count);
     endRemoveRows();
     return true;
 }

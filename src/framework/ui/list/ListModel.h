@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/ui/list/ListCellStore.h"
 #include "framework/ui/list/ListColumn.h"
 
 #include <QAbstractTableModel>
@@ -16,7 +17,7 @@ struct ListRowSpan {
 };
 
 // The rows of a list: each row holds one Value per index, in index order, exactly
-// as loaded; index 0 is the row's key. The header columns (model columns) each show
+// as loaded (kept compactly, see ListCellStore); index 0 is the row's key. The header columns (model columns) each show
 // one index. Sorting compares the stored values, except that a column shown through
 // a converter sorts by the text it shows (a name, not its id); a Null stored value
 // still counts as Null there. Sorting happens only when asked for: changing or
@@ -50,10 +51,10 @@ public:
     void setAllSortable();
 
     // Rows.
-    int rows() const { return static_cast<int>(m_rows.size()); }
-    const Value& value(int row, int index) const;
+    int rows() const { return m_cells.rows(); }
+    Value value(int row, int index) const;
     Value get(int row, SqlId id) const;
-    const Value& key(int row) const { return value(row, 0); }
+    Value key(int row) const { return value(row, 0); }
     void set(int row, int index, Value value);
     void set(int row, SqlId id, Value value);
     // Writes one index of every row, with one change notice for the lot.
@@ -62,8 +63,10 @@ public:
     int findRow(const Value& value, int index = 0, int from = 0) const;
 
     void appendRow(Row row);
-    // Many rows at once with a single insertion notice; the values are moved in.
+    // Many rows at once with a single insertion notice; the vector is emptied.
     void appendRows(std::vector<Row>&& rows);
+    // The first count rows of the vector, with a single insertion notice.
+    void appendRows(const std::vector<Row>& rows, std::size_t count);
     void reserveRows(int count);
     void clearRows();
 
@@ -94,15 +97,14 @@ public:
     void sort(int column, Qt::SortOrder order) override;
 
 private:
-    Row normalized(Row row) const;
-    // Sorts by the value each row gives, keeping the order of equal ones.
-    void sortRowsBy(const std::function<const Value&(int row)>& sortValue);
+    // Sorts by the key each row gives, keeping the order of equal ones.
+    void sortRowsBy(std::vector<ListSortKey> keys);
     void applyOrder(const std::vector<int>& order);
     void columnChanged(int column);
 
     std::vector<SqlId> m_indexIds;
     std::vector<ListColumn> m_columns;
-    std::vector<Row> m_rows;
+    ListCellStore m_cells;
     int m_sortColumn = -1;
     bool m_descending = false;
 };

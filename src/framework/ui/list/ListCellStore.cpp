@@ -1,0 +1,193 @@
+#include "framework/ui/list/ListCellStore.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+namespace mv {
+
+namespace {
+
+template <class Cells> void eraseRows(Cells& cells, int first, int count)
+{
+    cells.erase(cells.begin() + first, cells.begin() + first + count);
+}
+
+template <class Cells> Cells reordered(const Cells& cells, const std::vector<int>& order)
+{
+    Cells result;
+    result.reserve(order.size());
+    for (int old : order)
+        result.push_back(cells[static_cast<std::size_t>(old)]);
+    return result;
+}
+
+std::uint64_t dateBits(const Date& date)
+{
+    return static_cast<std::uint16_t>(date.year) | (std::uint64_t { date.month } << 16)
+        | (std::uint64_t { date.day } << 24);
+}
+
+Date bitsDate(std::uint64_t bits)
+{
+    return Date(static_cast<std::int16_t>(static_cast<std::uint16_t>(bits & 0xffff)), static_cast<int>((bits >> 16) & 0xff),
+        static_cast<int>((bits >> 24) & 0xff));
+}
+
+// A text sits in its block behind its length, which PostgreSQL's limit of 1 GB per
+// value keeps within four bytes (and so a block's size, and a place in it).
+using TextLength = std::uint32_t;
+constexpr std::size_t TextBlockSize = std::size_t { 1 } << 20;
+
+} // namespace
+
+void ListCellStore::addIndex()
+{
+    Column column;
+    column.kinds.assign(static_cast<std::size_t>(m_rows), ValueKind::Void);
+    column.bits.assign(static_cast<std::size_t>(m_rows), 0);
+    m_columns.push_back(std::move(column));
+}
+
+void ListCellStore::clearAll()
+{
+    m_columns.clear();
+    m_rows = 0;
+}
+
+void ListCellStore::clearRows()
+{
+    for (Column& column : m_columns)
+        column = Column();
+    m_rows = 0;
+}
+
+void ListCellStore::reserveRows(int count)
+{
+    for (Column& column : m_columns) {
+        column.kinds.reserve(static_cast<std::size_t>(count));
+        column.bits.reserve(static_cast<std::size_t>(count));
+    }
+}
+
+void ListCellStore::appendRow(const std::vector<Value>& row)
+{
+    static const Value none;
+    const std::size_t at = static_cast<std::size_t>(m_rows);
+    for (std::size_t index = 0; index < m_columns.size(); ++index) {
+        Column& column = m_columns[index];
+        column.kinds.push_back(ValueKind::Void);
+        column.bits.push_back(0);
+        write(column, at, index < row.size() ? row[index] : none);
+    }
+    ++m_rows;
+}
+
+Value ListCellStore::value(int row, int index) const
+{
+    if (row < 0 || row >= m_rows || index < 0 || index >= indexCount())
+        return {};
+    return read(m_columns[static_cast<std::size_t>(index)], static_cast<std::size_t>(row));
+}
+
+void ListCellStore::set(int row, int index, const Value& value)
+{
+    if (row < 0 || row >= m_rows || index < 0 || index >= indexCount())
+        return;
+    write(m_columns[static_cast<std::size_t>(index)], static_cast<std::size_t>(row), value);
+}
+
+void ListCellStore::removeRows(int first, int count)
+{
+    for (Column& column : m_columns) {
+        eraseRows(column.kinds, first, count);
+        eraseRows(column.bits, first, count);
+    }
+    m_rows -= count;
+}
+
+void ListCellStore::reorder(const std::vector<int>& order)
+{
+    for (Column& column : m_columns) {
+        column.kinds = reordered(column.kinds, order);
+        column.bits = reordered(column.bits, order);
+    }
+}
+
+std::uint64_t ListCellStore::appendText(Column& column, const std::string& text)
+{
+    const std::size_t needed = sizeof(TextLength) + text.size();
+    std::vector<std::string>& blocks = column.textBlocks;
+    if (blocks.empty() || blocks.back().capacity() - blocks.back().size() < needed) {
+        blocks.emplace_back();
+        blocks.back().reserve(std::max(TextBlockSize, needed));
+    }
+    std::string& block = blocks.back();
+    const std::uint64_t place = ((blocks.size() - 1) << 32) | block.size();
+    const TextLength length = static_cast<TextLength>(text.size());
+    block.append(reinterpret_cast<const char*>(&length), sizeof length);
+    block.append(text);
+    return place;
+}
+
+const char* ListCellStore::textAt(const Column& column, std::uint64_t bits, std::size_t& length)
+{
+    const char* at = column.textBlocks[bits >> 32].data() + (bits & 0xffffffffu);
+    TextLength stored = 0;
+    std::memcpy(&stored, at, sizeof stored);
+    length = stored;
+    return at + sizeof stored;
+}
+
+void ListCellStore::write(Column& column, std::size_t row, const Value& value)
+{
+    const ValueKind kind = value.kind();
+    std::uint64_t bits = 0;
+    switch (kind) {
+    case ValueKind::Void: break;
+    case ValueKind::Int: bits = static_cast<std::uint32_t>(value.toInt()); break;
+    case ValueKind::Int64: bits = static_cast<std::uint64_t>(value.toInt64()); break;
+    case ValueKind::Double: bits = std::bit_cast<std::uint64_t>(value.toDouble()); break;
+    case ValueKind::Bool: bits = value.toBool() ? 1 : 0; break;
+    case ValueKind::Date: bits = dateBits(value.toDate()); break;
+    case ValueKind::String:
+    case ValueKind::WString: bits = appendText(column, value.text()); break;
+    }
+    column.kinds[row] = kind;
+    column.bits[row] = bits;
+}
+
+Value ListCellStore::read(const Column& column, std::size_t row)
+{
+    const std::uint64_t bits = column.bits[row];
+    switch (column.kinds[row]) {
+    case ValueKind::Void: return {};
+    case ValueKind::Int: return Value(static_cast<int>(static_cast<std::int32_t>(static_cast<std::uint32_t>(bits))));
+    case ValueKind::Int64: return Value(static_cast<std::int64_t>(bits));
+    case ValueKind::Double: return Value(std::bit_cast<double>(bits));
+    case ValueKind::Bool: return Value(bits != 0);
+    case ValueKind::Date: return Value(bitsDate(bits));
+    case ValueKind::String:
+    case ValueKind::WString: {
+        std::size_t length = 0;
+        const char* bytes = textAt(column, bits, length);
+        std::string text(bytes, length);
+        return column.kinds[row] == ValueKind::WString ? Value::wide(std::move(text)) : Value(std::move(text));
+    }
+    }
+    return {};
+}
+
+ListSortKey ListCellStore::sortKey(int row, int index) const
+{
+    const Column& column = m_columns[static_cast<std::size_t>(index)];
+    const std::size_t at = static_cast<std::size_t>(row);
+    const ValueKind kind = column.kinds[at];
+    if (kind != ValueKind::String && kind != ValueKind::WString)
+        return ListSortKey::of(read(column, at), row);
+    std::size_t length = 0;
+    const char* text = textAt(column, column.bits[at], length);
+    return ListSortKey::ofText(text, length, row);
+}
+
+} // namespace mv

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "framework/core/Value.h"
+#include "framework/ui/list/ListSortKey.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace mv {
+
+// The cells of a list, kept compactly: one column per index, each holding a kind
+// byte and eight bytes per cell, with the texts of the column side by side in
+// blocks of a mebibyte (each text behind its length), which never move once made. A Value of 48 bytes per cell plus a heap block
+// per longer text made a loaded 100,000-row list weigh more than the whole query
+// result in libpq; here a cell costs nine bytes and a text its own length and four.
+// Cells read back as the very Values stored, kind and Null included. A changed
+// text is written anew at the end; the old bytes stay until the rows are cleared.
+class ListCellStore {
+public:
+    int rows() const { return m_rows; }
+    int indexCount() const { return static_cast<int>(m_columns.size()); }
+
+    // Adds an index whose cells are Void in every row.
+    void addIndex();
+    // Forgets rows and indexes.
+    void clearAll();
+    void clearRows();
+    void reserveRows(int count);
+
+    // Missing trailing values are Void; values past the indexes are dropped.
+    void appendRow(const std::vector<Value>& row);
+    Value value(int row, int index) const;
+    void set(int row, int index, const Value& value);
+    void removeRows(int first, int count);
+    // The rows in a new order: order[newRow] is the old row.
+    void reorder(const std::vector<int>& order);
+
+    // The cell's sort key; a text key points into the store, which must not change
+    // while the key is used.
+    ListSortKey sortKey(int row, int index) const;
+
+private:
+    struct Column {
+        std::vector<ValueKind> kinds;
+        // The number, the date, or the text's block (high half) and place in it.
+        std::vector<std::uint64_t> bits;
+        // Filled up to their capacity, never beyond, so a text's bytes stay put.
+        std::vector<std::string> textBlocks;
+    };
+
+    static void write(Column& column, std::size_t row, const Value& value);
+    static Value read(const Column& column, std::size_t row);
+    static std::uint64_t appendText(Column& column, const std::string& text);
+    // The text's bytes and length.
+    static const char* textAt(const Column& column, std::uint64_t bits, std::size_t& length);
+
+    std::vector<Column> m_columns;
+    int m_rows = 0;
+};
+
+} // namespace mv
