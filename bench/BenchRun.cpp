@@ -10,6 +10,7 @@
 #include "OpenDatabaseBench.h"
 #include "SprintEditorBench.h"
 #include "StoryLoadBench.h"
+#include "StoryCardsBench.h"
 #include "StoryOperationsBench.h"
 
 #include "db/SchemaVersion.h"
@@ -72,8 +73,7 @@ BenchReport measureAll(const BenchContext& context)
     steps.run("importance save", MeasureImportanceSave);
     steps.run("database opening", MeasureOpenDatabase);
     steps.run("burn-down PNG export", MeasureBurnDownPng);
-    // The story cards of 1,000 stories to the preview belong here once the story
-    // cards are in: MeasureStoryCards, against the selects the cards send.
+    steps.run("story cards", MeasureStoryCards);
     steps.run("psql start", MeasurePsqlStartup);
     return report;
 }
