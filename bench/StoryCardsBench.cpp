@@ -50,7 +50,7 @@ BenchFigure MeasureStoryCards(const BenchContext& context)
             sent = capture.work();
             Require(cards.printed == cards.asked && cards.tagsLoaded, "not every card could be filled");
             // About three cards a page: an empty template would give one page.
-            Require(report.pageCount() >= CardCount / 4, "the cards gave too few pages");
+            Require(report.pageCount() >= int(ids.size()) / 4, "the cards gave too few pages");
         }
         RequireNoMessageBox("story cards");
         figure.psql.push_back(PsqlReplay(context, sent, false));
