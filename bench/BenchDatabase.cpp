@@ -38,19 +38,20 @@ std::optional<BenchData> LoadBenchData()
     data.sprint = firstValue("SELECT sprint_id FROM sprint WHERE sprint_name = 'Bench Sprint'");
     data.bigSprint = firstValue("SELECT sprint_id FROM sprint WHERE sprint_name = 'Bench Big Sprint'");
     data.moveSprint = firstValue("SELECT sprint_id FROM sprint WHERE sprint_name = 'Bench Move Sprint'");
-    if (data.backlogProduct.isNull() || data.saveProduct.isNull() || data.sprint.isNull() || data.bigSprint.isNull()
-        || data.moveSprint.isNull()) {
+    if (data.backlogProduct.isNull() || data.saveProduct.isNull() || data.sprint.isNull()
+        || data.bigSprint.isNull() || data.moveSprint.isNull()) {
         std::cerr << "bench: the database holds no benchmark data (run scripts/bench)\n";
         return std::nullopt;
     }
     const std::string backlog = data.backlogProduct.toString();
-    data.backlogRows
-        = countOf("SELECT count(*) FROM story WHERE story_product_id = " + backlog + " AND story_sprint_id IS NULL");
+    data.backlogRows = countOf(
+        "SELECT count(*) FROM story WHERE story_product_id = " + backlog + " AND story_sprint_id IS NULL");
     data.allStoriesRows = countOf("SELECT count(*) FROM story WHERE story_product_id = " + backlog);
-    data.saveRows = countOf("SELECT count(*) FROM story WHERE story_product_id = " + data.saveProduct.toString()
-        + " AND story_sprint_id IS NULL");
+    data.saveRows = countOf("SELECT count(*) FROM story WHERE story_product_id = "
+        + data.saveProduct.toString() + " AND story_sprint_id IS NULL");
     data.sprintRows = countOf("SELECT count(*) FROM story WHERE story_sprint_id = " + data.sprint.toString());
-    data.bigSprintRows = countOf("SELECT count(*) FROM story WHERE story_sprint_id = " + data.bigSprint.toString());
+    data.bigSprintRows
+        = countOf("SELECT count(*) FROM story WHERE story_sprint_id = " + data.bigSprint.toString());
     data.containedTextRows = countOf("SELECT count(*) FROM story WHERE story_product_id = " + backlog
         + " AND story_sprint_id IS NULL AND story_name ILIKE '%invoices%'");
     return data;

@@ -39,7 +39,6 @@ std::optional<double> BenchFigure::psqlValue() const
     return medianOf(psql);
 }
 
-
 std::optional<double> BenchFigure::ratio() const
 {
     return ratioTo(*this, psqlValue());

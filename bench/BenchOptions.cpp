@@ -8,7 +8,8 @@ namespace {
 
 void printUsage()
 {
-    std::cerr << "usage: marvolane_bench schema|run|memory --connect CONNINFO [--runs K] [--psql PATH] [--only STEP]\n";
+    std::cerr << "usage: marvolane_bench schema|run|memory --connect CONNINFO [--runs K] [--psql PATH] "
+                 "[--only STEP]\n";
 }
 
 } // namespace

@@ -70,7 +70,8 @@ void BenchReport::printTable(std::ostream& out, int runs, int cores) const
             << padded(other ? withUnit(*other, figure.unit) : "-", 13, true)
             << padded(optionalNumber(figure.ratio(), 2, "x"), 8, true)
             << padded(floor ? withUnit(*floor, figure.unit) : "-", 13, true)
-            << padded(optionalNumber(figure.floorRatio(), 2, "x"), 9, true) << "  " << targetText(figure) << '\n';
+            << padded(optionalNumber(figure.floorRatio(), 2, "x"), 9, true) << "  " << targetText(figure)
+            << '\n';
     }
 }
 
@@ -81,7 +82,8 @@ void BenchReport::printLines(std::ostream& out) const
         if (figure.name.empty())
             continue;
         out << "bench: " << figure.name << " value=" << number(figure.value(), 2) << " unit=" << figure.unit
-            << " psql=" << optionalNumber(figure.psqlValue(), 2) << " ratio=" << optionalNumber(figure.ratio(), 3)
+            << " psql=" << optionalNumber(figure.psqlValue(), 2)
+            << " ratio=" << optionalNumber(figure.ratio(), 3)
             << " floor=" << optionalNumber(figure.floorValue(), 2)
             << " floor_ratio=" << optionalNumber(figure.floorRatio(), 3) << '\n';
     }

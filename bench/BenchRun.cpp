@@ -9,8 +9,8 @@
 #include "MemoryBench.h"
 #include "OpenDatabaseBench.h"
 #include "SprintEditorBench.h"
-#include "StoryLoadBench.h"
 #include "StoryCardsBench.h"
+#include "StoryLoadBench.h"
 #include "StoryOperationsBench.h"
 
 #include "db/SchemaVersion.h"
@@ -36,7 +36,8 @@ public:
 
     template <class Measure> void run(const char* step, Measure measure)
     {
-        if (!m_context.options.only.empty() && std::string(step).find(m_context.options.only) == std::string::npos)
+        if (!m_context.options.only.empty()
+            && std::string(step).find(m_context.options.only) == std::string::npos)
             return;
         std::cerr << "bench: measuring " << step << "...\n";
         add(measure(m_context));
@@ -111,7 +112,8 @@ int RunBenchmark(const BenchOptions& options, const char* selfPath)
         return 1;
     try {
         FloorClient floor(options.connect);
-        const BenchContext context { options, *data, PsqlRunner(options.psql, options.connect), selfPath, floor };
+        const BenchContext context { options, *data, PsqlRunner(options.psql, options.connect), selfPath,
+            floor };
         const BenchReport report = measureAll(context);
         report.print(std::cout, options.runs, static_cast<int>(std::thread::hardware_concurrency()));
     } catch (const BenchFailure& failure) {

@@ -13,7 +13,8 @@
 
 BenchFigure MeasureBurnDownPng(const BenchContext& context)
 {
-    BenchFigure figure { "burndown_png", "burn-down chart PNG export at 3x", 0, "ms", {}, {}, std::nullopt, {}, std::nullopt, std::nullopt };
+    BenchFigure figure { "burndown_png", "burn-down chart PNG export at 3x", 0, "ms", {}, {}, std::nullopt,
+        {}, std::nullopt, std::nullopt };
     QTemporaryDir folder;
     Require(folder.isValid(), "no temporary folder");
     const QString path = folder.filePath(QStringLiteral("burndown.png"));
@@ -39,8 +40,8 @@ BenchFigure MeasureBurnDownPng(const BenchContext& context)
 
 BenchFigure MeasureBurnDownLoad(const BenchContext& context)
 {
-    BenchFigure figure { "burndown_1k", "burn-down chart of a sprint of 1k stories", context.data.sprintRows, "ms", {},
-        {}, std::nullopt, {}, 1.2, std::nullopt };
+    BenchFigure figure { "burndown_1k", "burn-down chart of a sprint of 1k stories", context.data.sprintRows,
+        "ms", {}, {}, std::nullopt, {}, 1.2, std::nullopt };
     BurnDownChart chart;
     ShowForBench(chart);
     for (int run = 0; run < context.options.runs; ++run) {

@@ -34,7 +34,8 @@ std::size_t touchAll(const PGresult* result)
     const int columns = PQnfields(result);
     for (int row = 0; row < rows; ++row)
         for (int column = 0; column < columns; ++column)
-            seen += static_cast<std::size_t>(PQgetlength(result, row, column)) + (PQgetisnull(result, row, column) ? 1 : 0)
+            seen += static_cast<std::size_t>(PQgetlength(result, row, column))
+                + (PQgetisnull(result, row, column) ? 1 : 0)
                 + static_cast<unsigned char>(*PQgetvalue(result, row, column));
     return seen;
 }
@@ -60,7 +61,8 @@ void FloorClient::run(const std::string& sql)
     touchAll(result);
     PQclear(result);
     if (!ok)
-        throw BenchFailure("floor client: " + std::string(PQerrorMessage(m_connection)) + " in: " + sql.substr(0, 200));
+        throw BenchFailure(
+            "floor client: " + std::string(PQerrorMessage(m_connection)) + " in: " + sql.substr(0, 200));
 }
 
 double FloorClient::select(const std::string& sql)
@@ -104,7 +106,8 @@ void FloorClient::sendAndReadAll(const std::vector<std::string>& statements)
     std::string failure;
     while (!syncSeen) {
         if (sent < statements.size()) {
-            Require(PQsendQueryParams(m_connection, statements[sent].c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0)
+            Require(PQsendQueryParams(
+                        m_connection, statements[sent].c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0)
                     == 1,
                 "floor client: send failed");
             ++sent;
@@ -115,7 +118,8 @@ void FloorClient::sendAndReadAll(const std::vector<std::string>& statements)
         const int flushed = PQflush(m_connection);
         Require(flushed >= 0, "floor client: flush failed");
         if (synced || flushed == 1) {
-            pollfd socket { PQsocket(m_connection), static_cast<short>(POLLIN | (flushed == 1 ? POLLOUT : 0)), 0 };
+            pollfd socket { PQsocket(m_connection), static_cast<short>(POLLIN | (flushed == 1 ? POLLOUT : 0)),
+                0 };
             poll(&socket, 1, -1);
         }
         Require(PQconsumeInput(m_connection) == 1, "floor client: read failed");

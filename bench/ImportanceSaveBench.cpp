@@ -31,23 +31,26 @@ std::string bulkUpdate(const mv::ListControl& list)
     char number[64];
     for (int row = 0; row < list.rowCount(); ++row) {
         std::snprintf(number, sizeof number, "%.17g", list.get(row, STORY_IMPORTANCE).toDouble());
-        sql += (row ? ",(" : "(") + std::to_string(list.key(row).toInt64()) + "," + number + "::double precision)";
+        sql += (row ? ",(" : "(") + std::to_string(list.key(row).toInt64()) + "," + number
+            + "::double precision)";
     }
     return sql + ") AS v(id, importance) WHERE story.story_id = v.id";
 }
 
-std::vector<BenchFigure> measureSave(const BenchContext& context, const mv::Value& product, int rows,
-    const std::string& size)
+std::vector<BenchFigure> measureSave(
+    const BenchContext& context, const mv::Value& product, int rows, const std::string& size)
 {
-    BenchFigure statements { "importance_save_" + size, "importance save " + size + " (psql: UPDATE per row)", rows, "ms", {}, {},
-        std::nullopt, {}, 1.2, std::nullopt };
-    BenchFigure bulk { "importance_save_" + size + "_vs_bulk", "importance save " + size + " (psql, floor: UPDATE FROM VALUES)",
-        rows, "ms", {}, {}, std::nullopt, {}, std::nullopt, std::nullopt };
+    BenchFigure statements { "importance_save_" + size, "importance save " + size + " (psql: UPDATE per row)",
+        rows, "ms", {}, {}, std::nullopt, {}, 1.2, std::nullopt };
+    BenchFigure bulk { "importance_save_" + size + "_vs_bulk",
+        "importance save " + size + " (psql, floor: UPDATE FROM VALUES)", rows, "ms", {}, {}, std::nullopt,
+        {}, std::nullopt, std::nullopt };
 
     StoryBrowse panel;
     panel.InitProductBacklog();
     ShowForBench(panel);
-    Require(panel.ShowProductBacklog(product) && panel.m_array.rowCount() == rows, "the backlog to save did not load");
+    Require(panel.ShowProductBacklog(product) && panel.m_array.rowCount() == rows,
+        "the backlog to save did not load");
     for (int run = 0; run < context.options.runs; ++run) {
         dropLastRowsOnTop(panel);
         Require(panel.hasPendingImportances(), "the drop left nothing to save");
@@ -80,8 +83,10 @@ std::vector<BenchFigure> measureSave(const BenchContext& context, const mv::Valu
 
 std::vector<BenchFigure> MeasureImportanceSave(const BenchContext& context)
 {
-    std::vector<BenchFigure> figures = measureSave(context, context.data.saveProduct, context.data.saveRows, "10k");
-    for (BenchFigure& figure : measureSave(context, context.data.backlogProduct, context.data.backlogRows, "100k"))
+    std::vector<BenchFigure> figures
+        = measureSave(context, context.data.saveProduct, context.data.saveRows, "10k");
+    for (BenchFigure& figure :
+        measureSave(context, context.data.backlogProduct, context.data.backlogRows, "100k"))
         figures.push_back(std::move(figure));
     return figures;
 }

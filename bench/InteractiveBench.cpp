@@ -44,7 +44,8 @@ int columnOf(StoryBrowse& panel, mv::SqlId id)
 std::vector<BenchFigure> MeasureInteractive(const BenchContext& context)
 {
     const int rows = context.data.backlogRows;
-    BenchFigure editor = interactiveFigure("open_story_editor_100k", "open the story editor from the list", rows);
+    BenchFigure editor
+        = interactiveFigure("open_story_editor_100k", "open the story editor from the list", rows);
     BenchFigure sort = interactiveFigure("header_sort_100k", "header click that sorts (Name)", rows);
     BenchFigure selectAll = interactiveFigure("select_all_100k", "select all, points label updated", rows);
     BenchFigure column = interactiveFigure("show_hide_column_100k", "show or hide a column", rows);
@@ -63,7 +64,7 @@ std::vector<BenchFigure> MeasureInteractive(const BenchContext& context)
         list.setCursorRow(rows / 2);
         std::optional<double> opened;
         {
-            const ModalAnswer<StoryEdit> answer([](StoryEdit&) { });
+            const ModalAnswer<StoryEdit> answer([](StoryEdit&) {});
             panel.Edit();
             opened = answer.openedAfter();
         }
@@ -71,7 +72,8 @@ std::vector<BenchFigure> MeasureInteractive(const BenchContext& context)
         Require(opened.has_value(), "the story editor did not open");
         editor.program.push_back(*opened);
 
-        timeAction(sort, panel, [&] { Q_EMIT list.horizontalHeader()->sectionClicked(columnOf(panel, STORY_NAME)); });
+        timeAction(sort, panel,
+            [&] { Q_EMIT list.horizontalHeader()->sectionClicked(columnOf(panel, STORY_NAME)); });
         list.sortBy(importance, true);
 
         timeAction(selectAll, panel, [&] { list.selectAll(); });

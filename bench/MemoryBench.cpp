@@ -21,8 +21,8 @@ constexpr double KiBPerMiB = 1024.0;
 
 std::vector<BenchFigure> MeasureBacklogMemory(const BenchContext& context)
 {
-    BenchFigure figure { "backlog_memory_100k", "backlog memory: peak added (psql: peak)", context.data.backlogRows,
-        "MiB", {}, {}, 0.75, {}, std::nullopt, std::nullopt };
+    BenchFigure figure { "backlog_memory_100k", "backlog memory: peak added (psql: peak)",
+        context.data.backlogRows, "MiB", {}, {}, 0.75, {}, std::nullopt, std::nullopt };
     BenchFigure held { "", "backlog memory: held once loaded", context.data.backlogRows, "MiB", {}, {},
         std::nullopt, {}, std::nullopt, std::nullopt };
     std::string select;
@@ -33,7 +33,8 @@ std::vector<BenchFigure> MeasureBacklogMemory(const BenchContext& context)
         select = panel.BuildQuery().text();
     }
     for (int run = 0; run < context.options.runs; ++run) {
-        const ChildRun sample = RunChild({ context.self, "memory", "--connect", context.options.connect }, true);
+        const ChildRun sample
+            = RunChild({ context.self, "memory", "--connect", context.options.connect }, true);
         long peakAdded = -1;
         long heldKiB = -1;
         std::istringstream(sample.output) >> peakAdded >> heldKiB;

@@ -41,7 +41,8 @@ bool openDatabase(mv::Session& session, const std::string& connect, mv::DropList
 
 BenchFigure MeasureOpenDatabase(const BenchContext& context)
 {
-    BenchFigure figure { "open_database", "open the database (no dialog)", 0, "ms", {}, {}, std::nullopt, {}, std::nullopt, std::nullopt };
+    BenchFigure figure { "open_database", "open the database (no dialog)", 0, "ms", {}, {}, std::nullopt, {},
+        std::nullopt, std::nullopt };
     mv::Session& benchSession = mv::Session::defaultSession();
     for (int run = 0; run < context.options.runs; ++run) {
         mv::DropList products;
@@ -64,7 +65,8 @@ BenchFigure MeasureOpenDatabase(const BenchContext& context)
 
 BenchFigure MeasurePsqlStartup(const BenchContext& context)
 {
-    BenchFigure figure { "", "psql start, connect, SELECT 1 (in each psql)", 0, "ms", {}, {}, std::nullopt, {}, std::nullopt, std::nullopt };
+    BenchFigure figure { "", "psql start, connect, SELECT 1 (in each psql)", 0, "ms", {}, {}, std::nullopt,
+        {}, std::nullopt, std::nullopt };
     for (int run = 0; run < context.options.runs; ++run)
         figure.psql.push_back(context.psql.command("SELECT 1").milliseconds);
     return figure;

@@ -21,8 +21,8 @@ QList<mv::Value> topBacklogStories(const mv::Value& product)
 {
     mv::SqlCursor cursor;
     Require(cursor.execute("select STORY_ID from STORY where STORY_SPRINT_ID is null and STORY_PRODUCT_ID = "
-                    + std::to_string(product.toInt()) + " order by STORY_IMPORTANCE desc limit "
-                    + std::to_string(CardCount)),
+                + std::to_string(product.toInt()) + " order by STORY_IMPORTANCE desc limit "
+                + std::to_string(CardCount)),
         "the backlog's stories could not be read");
     QList<mv::Value> ids;
     while (cursor.fetch())
@@ -37,8 +37,8 @@ BenchFigure MeasureStoryCards(const BenchContext& context)
     // The program registers its templates at start; the cards are filled from one.
     RegisterHelpTopics();
     const QList<mv::Value> ids = topBacklogStories(context.data.backlogProduct);
-    BenchFigure figure { "story_cards_1k", "story cards of 1k stories to the preview", long(ids.size()), "ms", {}, {},
-        std::nullopt, {}, 1.2, std::nullopt };
+    BenchFigure figure { "story_cards_1k", "story cards of 1k stories to the preview", long(ids.size()), "ms",
+        {}, {}, std::nullopt, {}, 1.2, std::nullopt };
     for (int run = 0; run < context.options.runs; ++run) {
         std::vector<std::string> sent;
         {

@@ -27,7 +27,8 @@ constexpr double FloorTarget = 1.2;
 
 BenchFigure measureLoad(const BenchContext& context, const LoadCase& load)
 {
-    BenchFigure figure { load.name, load.title, load.expectedRows, "ms", {}, {}, load.targetRatio, {}, FloorTarget, std::nullopt };
+    BenchFigure figure { load.name, load.title, load.expectedRows, "ms", {}, {}, load.targetRatio, {},
+        FloorTarget, std::nullopt };
     StoryBrowse panel;
     load.init(panel);
     ShowForBench(panel);
@@ -40,8 +41,8 @@ BenchFigure measureLoad(const BenchContext& context, const LoadCase& load)
         figure.program.push_back(clock.milliseconds());
         RequireNoMessageBox(load.title);
         Require(loaded && panel.m_array.rowCount() == load.expectedRows,
-            std::string(load.title) + ": the list holds " + std::to_string(panel.m_array.rowCount()) + " rows, not "
-                + std::to_string(load.expectedRows));
+            std::string(load.title) + ": the list holds " + std::to_string(panel.m_array.rowCount())
+                + " rows, not " + std::to_string(load.expectedRows));
         // The select the panel has just sent, word for word.
         const std::string select = panel.BuildQuery().text();
         figure.psql.push_back(context.psql.command(select).milliseconds);
@@ -74,8 +75,8 @@ BenchFigure MeasureContainedTextFilter(const BenchContext& context)
 {
     const mv::Value product = context.data.backlogProduct;
     return measureLoad(context,
-        { "filter_contained_text_100k", "filter by contained text (\"invoices\")", context.data.containedTextRows,
-            std::nullopt,
+        { "filter_contained_text_100k", "filter by contained text (\"invoices\")",
+            context.data.containedTextRows, std::nullopt,
             [product](StoryBrowse& panel) {
                 panel.InitProductBacklog();
                 panel.ShowProductBacklog(product);

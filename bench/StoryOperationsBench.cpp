@@ -32,8 +32,8 @@ std::string keysOf(const mv::ListControl& list, int count)
 
 // Times one operation with its statements captured, then replays them in psql and
 // the floor, each rolled back after the database has been put back.
-void measureOperation(const BenchContext& context, BenchFigure& figure, const std::function<void()>& operation,
-    const std::function<void()>& putBack)
+void measureOperation(const BenchContext& context, BenchFigure& figure,
+    const std::function<void()>& operation, const std::function<void()>& putBack)
 {
     std::vector<std::string> sent;
     {
@@ -54,10 +54,10 @@ void measureOperation(const BenchContext& context, BenchFigure& figure, const st
 std::vector<BenchFigure> MeasureSprintMoves(const BenchContext& context)
 {
     const int moved = std::min(MovedStories, context.data.backlogRows);
-    BenchFigure into { "move_10k_into_sprint", "move 10k stories into a sprint", moved, "ms", {}, {}, std::nullopt,
-        {}, FloorTarget, std::nullopt };
-    BenchFigure back { "move_10k_back_to_backlog", "move 10k stories back to the backlog", moved, "ms", {}, {},
+    BenchFigure into { "move_10k_into_sprint", "move 10k stories into a sprint", moved, "ms", {}, {},
         std::nullopt, {}, FloorTarget, std::nullopt };
+    BenchFigure back { "move_10k_back_to_backlog", "move 10k stories back to the backlog", moved, "ms", {},
+        {}, std::nullopt, {}, FloorTarget, std::nullopt };
     const mv::Value product = context.data.backlogProduct;
     const mv::Value sprint = context.data.moveSprint;
 
@@ -80,13 +80,15 @@ std::vector<BenchFigure> MeasureSprintMoves(const BenchContext& context)
                 backlog.SetSprint();
                 Require(pick.seen(), "the sprint picker did not open");
             },
-            [] { });
-        Require(backlog.m_array.rowCount() == context.data.backlogRows - moved, "the stories did not leave the backlog");
+            [] {});
+        Require(backlog.m_array.rowCount() == context.data.backlogRows - moved,
+            "the stories did not leave the backlog");
 
         Require(sprintList.ShowSprintBacklog(product, sprint) && sprintList.m_array.rowCount() == moved,
             "the stories did not reach the sprint");
         sprintList.m_array.selectSpan({ 0, moved });
-        measureOperation(context, back, [&] { sprintList.UnsetSprint(); }, [] { });
+        measureOperation(
+            context, back, [&] { sprintList.UnsetSprint(); }, [] {});
         Require(sprintList.m_array.rowCount() == 0, "the stories did not leave the sprint");
     }
     return { into, back };
@@ -95,7 +97,8 @@ std::vector<BenchFigure> MeasureSprintMoves(const BenchContext& context)
 BenchFigure MeasureDelete(const BenchContext& context)
 {
     const int deleted = std::min(MovedStories, context.data.backlogRows);
-    BenchFigure figure { "delete_10k", "delete 10k stories", deleted, "ms", {}, {}, std::nullopt, {}, FloorTarget, std::nullopt };
+    BenchFigure figure { "delete_10k", "delete 10k stories", deleted, "ms", {}, {}, std::nullopt, {},
+        FloorTarget, std::nullopt };
     StoryBrowse backlog;
     backlog.InitProductBacklog();
     ShowForBench(backlog);
@@ -103,7 +106,7 @@ BenchFigure MeasureDelete(const BenchContext& context)
         Require(backlog.ShowProductBacklog(context.data.backlogProduct), "the backlog did not load");
         backlog.m_array.selectSpan({ 0, deleted });
         context.floor.sequential({ "CREATE TABLE bench_deleted AS SELECT * FROM story WHERE story_id IN ("
-                                       + keysOf(backlog.m_array, deleted) + ")" },
+                                     + keysOf(backlog.m_array, deleted) + ")" },
             true);
         measureOperation(
             context, figure,
@@ -112,14 +115,16 @@ BenchFigure MeasureDelete(const BenchContext& context)
                 mv::PromptSeam* seam = mv::PromptSeam::active();
                 seam->queue(mv::PromptAnswer::Ok);
                 backlog.Delete();
-                Require(seam->shown().size() == 1 && seam->shown().front().expected, "the delete was not asked about");
+                Require(seam->shown().size() == 1 && seam->shown().front().expected,
+                    "the delete was not asked about");
                 seam->clear();
             },
             [&] {
                 context.floor.sequential(
                     { "INSERT INTO story SELECT * FROM bench_deleted", "DROP TABLE bench_deleted" }, true);
             });
-        Require(backlog.m_array.rowCount() == context.data.backlogRows - deleted, "the stories were not deleted");
+        Require(
+            backlog.m_array.rowCount() == context.data.backlogRows - deleted, "the stories were not deleted");
     }
     return figure;
 }
@@ -127,8 +132,8 @@ BenchFigure MeasureDelete(const BenchContext& context)
 BenchFigure MeasureClone(const BenchContext& context)
 {
     const int cloned = std::min(ClonedStories, context.data.bigSprintRows);
-    BenchFigure figure { "clone_1k", "clone 1k stories with tasks and tags", cloned, "ms", {}, {}, std::nullopt, {},
-        FloorTarget, std::nullopt };
+    BenchFigure figure { "clone_1k", "clone 1k stories with tasks and tags", cloned, "ms", {}, {},
+        std::nullopt, {}, FloorTarget, std::nullopt };
     StoryBrowse sprintList;
     sprintList.InitSprintBacklog();
     ShowForBench(sprintList);
@@ -140,13 +145,15 @@ BenchFigure MeasureClone(const BenchContext& context)
         measureOperation(
             context, figure, [&] { sprintList.CloneSelected(); },
             [&] {
-                const std::string first = "(SELECT min(story_id) FROM story WHERE story_name LIKE 'Clone of %')";
+                const std::string first
+                    = "(SELECT min(story_id) FROM story WHERE story_name LIKE 'Clone of %')";
                 context.floor.sequential({ "DELETE FROM task WHERE task_story_id >= " + first,
                                              "DELETE FROM storytag WHERE storytag_story_id >= " + first,
                                              "DELETE FROM story WHERE story_id >= " + first },
                     true);
             });
-        Require(sprintList.m_array.rowCount() == context.data.bigSprintRows + cloned, "the stories were not cloned");
+        Require(sprintList.m_array.rowCount() == context.data.bigSprintRows + cloned,
+            "the stories were not cloned");
     }
     return figure;
 }

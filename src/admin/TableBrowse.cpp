@@ -70,7 +70,8 @@ bool TableBrowse::fill(const SqlSelect& select) const
 
 void TableBrowse::reportLoadFailure()
 {
-    Prompt::warning(FailureMessage(fillFormat(tr_("Unable to load data from database.&&%s"), { lastErrorText() })));
+    Prompt::warning(
+        FailureMessage(fillFormat(tr_("Unable to load data from database.&&%s"), { lastErrorText() })));
 }
 
 Value TableBrowse::runSorted()

@@ -4,6 +4,6 @@
 
 void RegisterEditorConfigs()
 {
-    for (const char* name : {"ImpedimentEdit", "TaskEdit", "StoryEdit", "SprintEdit"})
+    for (const char* name : { "ImpedimentEdit", "TaskEdit", "StoryEdit", "SprintEdit" })
         mv::RegisterEditorConfig(QString::fromLatin1(name));
 }

@@ -25,8 +25,8 @@ MainWindow::MainWindow()
 
     product_backlog_list.InitProductBacklog();
     all_stories_list.InitAllStories();
-    for (QWidget* panel : std::initializer_list<QWidget*>{
-             &sprint_list, &product_backlog_list, &all_stories_list, &impediment_list})
+    for (QWidget* panel : std::initializer_list<QWidget*> {
+             &sprint_list, &product_backlog_list, &all_stories_list, &impediment_list })
         panel->setContentsMargins(4, 4, 4, 4);
 }
 
@@ -62,7 +62,10 @@ void MainWindow::FileMenu(QMenu& menu)
     connect(exit, &QAction::triggered, this, [this] { Exit(); });
 }
 
-void MainWindow::Exit() { acceptBreak(ExitCode); }
+void MainWindow::Exit()
+{
+    acceptBreak(ExitCode);
+}
 
 void MainWindow::ProductChanged()
 {

@@ -36,7 +36,8 @@ void MainWindow::About()
     about.Parse(mv::HelpTopicStore::text(AboutTemplateTopic));
     PlaceholderValues values;
     values.insert(QStringLiteral("VERSION"), version);
-    values.insert(QStringLiteral("HOMEPAGE"), QStringLiteral("[^") + homepage + QStringLiteral("^ ") + homepage + u']');
+    values.insert(
+        QStringLiteral("HOMEPAGE"), QStringLiteral("[^") + homepage + QStringLiteral("^ ") + homepage + u']');
     QString text;
     about.Fill(values, text);
     mv::Prompt::information(text);

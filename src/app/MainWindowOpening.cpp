@@ -7,8 +7,8 @@
 #include "framework/core/Qtf.h"
 #include "framework/core/Translation.h"
 #include "framework/ui/Application.h"
-#include "framework/ui/Prompt.h"
 #include "framework/ui/ProgressWindow.h"
+#include "framework/ui/Prompt.h"
 
 #include <QCoreApplication>
 
@@ -19,7 +19,7 @@ namespace {
 void reportOpeningError(const std::string& error)
 {
     mv::Prompt::warning(
-        mv::fillFormat(tr_("Error opening database: %s"), {mv::qtfEscape(QString::fromStdString(error))}));
+        mv::fillFormat(tr_("Error opening database: %s"), { mv::qtfEscape(QString::fromStdString(error)) }));
 }
 
 // Closes the progress window and lets the desktop redraw before a message appears.

@@ -27,11 +27,12 @@ WorkItemFeatures storyFeatures()
     features.importance = STORY_IMPORTANCE;
     // No default sort: the Show entries set the view's sort and reloads keep the user's.
     features.changeGate = true;
-    features.dragRefusalText = tr_("Click to Importance column header to reorder stories using Drag and Drop.");
+    features.dragRefusalText
+        = tr_("Click to Importance column header to reorder stories using Drag and Drop.");
     features.saveImportancesErrorText = tr_("Error saving importances to database.");
     features.cancelSavingRollsBack = true;
-    features.leaveCheckText
-        = tr_("Story Importances (ordering) have been changed.&&Do you want to save story importances in backlog?");
+    features.leaveCheckText = tr_(
+        "Story Importances (ordering) have been changed.&&Do you want to save story importances in backlog?");
     features.copyItemText = tr_("Copy selected stories to clipboard");
     features.deleteErrorText = tr_("Error deleting selected records");
     features.deleteLeftoverText = [](int leftover) {
@@ -62,7 +63,8 @@ StoryBrowse::StoryBrowse(QWidget* parent)
     , m_label_story_points_selelected(tr_("Story points selected: ??"))
 {
     m_label_story_points_selelected.setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    panelLayout().addControl(&m_label_story_points_selelected, { mv::fromRight(2, 206), mv::fromBottom(5, 19) });
+    panelLayout().addControl(
+        &m_label_story_points_selelected, { mv::fromRight(2, 206), mv::fromBottom(5, 19) });
     SetUpSprintButtons();
     panelLayout().addControl(&story_filter, { mv::stretched(4, 4), mv::fromTop(0, 54) });
     story_filter.hide();
@@ -290,8 +292,10 @@ void StoryBrowse::MenuBar(QMenu& menu)
         menu.addSeparator();
     }
     if (m_array.selectedCount() > 0) {
-        addMenuItem(menu, features().copyItemText, QKeySequence(Qt::CTRL | Qt::Key_C), true, [this] { CopyToClipboard(); });
-        addMenuItem(menu, tr_("Print selected stories"), QKeySequence(Qt::CTRL | Qt::Key_P), true, [this] { PrintStoryCards(); });
+        addMenuItem(menu, features().copyItemText, QKeySequence(Qt::CTRL | Qt::Key_C), true,
+            [this] { CopyToClipboard(); });
+        addMenuItem(menu, tr_("Print selected stories"), QKeySequence(Qt::CTRL | Qt::Key_P), true,
+            [this] { PrintStoryCards(); });
     }
     VisibleColumnsMenu(*menu.addMenu(tr_("Visible Columns")));
 }

@@ -16,7 +16,10 @@ enum class Shown { Plain, Number, Date, Tags, Sprint, Login, Milestone, State, P
 
 // The views in which a column starts hidden, as bits of 1 << view.
 constexpr unsigned HiddenNowhere = 0;
-constexpr unsigned hiddenIn(StoryView view) { return 1u << static_cast<unsigned>(view); }
+constexpr unsigned hiddenIn(StoryView view)
+{
+    return 1u << static_cast<unsigned>(view);
+}
 constexpr unsigned HiddenEverywhere = hiddenIn(StoryView::ProductBacklog) | hiddenIn(StoryView::SprintBacklog)
     | hiddenIn(StoryView::AllStories);
 
@@ -81,7 +84,8 @@ void applyShown(mv::ListModel& model, int column, Shown shown, const StoryColumn
     }
 }
 
-void addColumn(mv::ListControl& list, const StoryColumn& spec, StoryView view, const StoryColumnConverters& converters)
+void addColumn(
+    mv::ListControl& list, const StoryColumn& spec, StoryView view, const StoryColumnConverters& converters)
 {
     const int column = list.addColumn(spec.id, mv::tr_(spec.header), spec.ratio);
     applyShown(list.listModel(), column, spec.shown, converters);

@@ -238,8 +238,9 @@ Value StoryBrowse::CloneStory(const Value& id)
     // A failed tag row is left to the commit to report, as are all failures of a
     // story without tasks; a failed task copy is reported here.
     const auto& outcomes = writes.outcomes();
-    const bool tagsFailed = std::any_of(outcomes.begin(), outcomes.begin() + static_cast<std::ptrdiff_t>(tagStatements),
-        [](const SqlStatementOutcome& outcome) { return !outcome.succeeded; });
+    const bool tagsFailed
+        = std::any_of(outcomes.begin(), outcomes.begin() + static_cast<std::ptrdiff_t>(tagStatements),
+            [](const SqlStatementOutcome& outcome) { return !outcome.succeeded; });
     if (tasks.GetCount() == 0 || tagsFailed)
         return newId;
     if (errorRollback(tr_("Unable to save tasks of story.")))

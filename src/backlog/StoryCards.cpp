@@ -47,14 +47,16 @@ PlaceholderValues StoryCards::CardValues(const S_STORY& story, const TagMap& tag
     if (!tagIds.isEmpty())
         values.insert(QStringLiteral("TAGS"), TagIdsToQtf(tags, tagIds));
     if (story.STORY_CODE != mv::NullInt)
-        values.insert(QStringLiteral("CODE"), mv::fillFormat(tr_("%d"), { QString::number(story.STORY_CODE) }));
+        values.insert(
+            QStringLiteral("CODE"), mv::fillFormat(tr_("%d"), { QString::number(story.STORY_CODE) }));
     values.insert(QStringLiteral("NAME"), mv::qtfEscape(QString::fromStdString(story.STORY_NAME)));
     if (!mv::isNullDouble(story.STORY_IMPORTANCE))
         values.insert(QStringLiteral("IMPORTANCE"), GroupedNumberText(story.STORY_IMPORTANCE));
     values.insert(QStringLiteral("NOTES"), mv::qtfEscape(QString::fromStdString(story.STORY_NOTES)));
     if (!mv::isNullDouble(story.STORY_POINTS))
         values.insert(QStringLiteral("POINTS"), GroupedNumberText(story.STORY_POINTS));
-    values.insert(QStringLiteral("HOWTODEMO"), mv::qtfEscape(QString::fromStdString(story.STORY_HOW_TO_DEMO)));
+    values.insert(
+        QStringLiteral("HOWTODEMO"), mv::qtfEscape(QString::fromStdString(story.STORY_HOW_TO_DEMO)));
     return values;
 }
 

@@ -30,8 +30,8 @@ public:
     // Reads all the stories with one select and fills a card for each one found,
     // in the order of `storyIds`; the tags come from the product's tag map. The
     // progress position follows the cards.
-    static Cards Build(const QList<mv::Value>& storyIds, const mv::Value& productId,
-        mv::ProgressWindow* progress = nullptr);
+    static Cards Build(
+        const QList<mv::Value>& storyIds, const mv::Value& productId, mv::ProgressWindow* progress = nullptr);
     // The fields of one card.
     static PlaceholderValues CardValues(const S_STORY& story, const TagMap& tags);
     // The cards as a report on the default portrait page.

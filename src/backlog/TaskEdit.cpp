@@ -4,10 +4,10 @@
 #include "common/LookupLoaders.h"
 #include "db/DatabaseHelpers.h"
 #include "db/SchemaIds.h"
-#include "framework/ui/LayoutZoom.h"
 #include "framework//core/Translation.h"
 #include "framework/serial/SerialStream.h"
 #include "framework/serial/SettingsBlocks.h"
+#include "framework/ui/LayoutZoom.h"
 #include "framework/ui/WindowPlacementIO.h"
 
 using namespace mv;

@@ -16,7 +16,9 @@ bool LoadCurrentUser(S_LOGIN& login, const std::string& userName)
 {
     mv::SqlCursor cursor;
     cursor.session().clearError();
-    const bool found = cursor.execute(mv::SqlSelect(mv::AsFields(login)).from(LOGIN).where(LOGIN_USERNAME == mv::SqlVal(userName)))
+    const bool found
+        = cursor.execute(
+              mv::SqlSelect(mv::AsFields(login)).from(LOGIN).where(LOGIN_USERNAME == mv::SqlVal(userName)))
         && cursor.fetch(mv::AsFields(login));
     if (!found)
         mv::Prompt::warning(
@@ -30,4 +32,7 @@ bool IsCurrentLogin(const mv::Value& loginId)
     return !loginId.isNull() && current != mv::NullInt64 && loginId.toInt64() == current;
 }
 
-bool IsDeveloper(const S_LOGIN& login) { return login.LOGIN_DEVELOPER == "1"; }
+bool IsDeveloper(const S_LOGIN& login)
+{
+    return login.LOGIN_DEVELOPER == "1";
+}

@@ -10,7 +10,7 @@ void LoadProductList(mv::DropList& list)
 {
     list.clearEntries();
     mv::SqlCursor cursor;
-    if (!cursor.execute(mv::SqlSelect(mv::SqlSet{PRODUCT_ID, PRODUCT_NAME}).from(PRODUCT)))
+    if (!cursor.execute(mv::SqlSelect(mv::SqlSet { PRODUCT_ID, PRODUCT_NAME }).from(PRODUCT)))
         return;
     while (cursor.fetch())
         list.add(cursor[0], cursor[1]);

@@ -111,7 +111,8 @@ bool RecordEditor::load(const Value& id, const ConnectionLossWatch& loss)
 
 void RecordEditor::reportLoss() const
 {
-    Prompt::warning(FailureMessage(tr_("Unable to load data from database.&Maybe it is deleted by an other user.")));
+    Prompt::warning(
+        FailureMessage(tr_("Unable to load data from database.&Maybe it is deleted by an other user.")));
 }
 
 void RecordEditor::warnSaveFailed(const QString& detail) const

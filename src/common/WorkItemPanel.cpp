@@ -280,7 +280,8 @@ bool WorkItemPanel::SaveImportances()
     const ImportanceSaveResult result = SaveWorkItemImportances(m_array, save);
     if (result == ImportanceSaveResult::Cancelled)
         return false;
-    if (result == ImportanceSaveResult::RowGone || (result == ImportanceSaveResult::Failed && loss.lostSince())) {
+    if (result == ImportanceSaveResult::RowGone
+        || (result == ImportanceSaveResult::Failed && loss.lostSince())) {
         reloadKeepingPendingOrder();
         return false;
     }
@@ -360,12 +361,13 @@ void WorkItemPanel::ContextMenu(QMenu& menu)
     const bool hasCursor = m_array.hasCursor();
     addMenuItem(menu, mv::tr_("Add"), QKeySequence(Qt::Key_Insert), true, [this] { Add(); });
     addMenuItem(menu, mv::tr_("Edit"), QKeySequence(Qt::Key_F2), hasCursor, [this] { Edit(); });
-    addMenuItem(menu, mv::tr_("Delete\tDelete"), QKeySequence(Qt::Key_Delete), hasCursor, [this] { Delete(); });
+    addMenuItem(
+        menu, mv::tr_("Delete\tDelete"), QKeySequence(Qt::Key_Delete), hasCursor, [this] { Delete(); });
     addOwnMenuItems(menu);
     if (m_array.selectedCount() > 0) {
         menu.addSeparator();
-        addMenuItem(menu, 
-            m_features.copyItemText, QKeySequence(Qt::CTRL | Qt::Key_C), true, [this] { CopySelection(); });
+        addMenuItem(menu, m_features.copyItemText, QKeySequence(Qt::CTRL | Qt::Key_C), true,
+            [this] { CopySelection(); });
     }
     VisibleColumnsMenu(*menu.addMenu(mv::tr_("Visible Columns")));
 }

@@ -79,8 +79,8 @@ public:
 
 protected:
     // One context-menu item; its key fires only while the item is enabled.
-    void addMenuItem(QMenu& menu, const QString& text, const QKeySequence& key, bool enabled,
-        std::function<void()> run);
+    void addMenuItem(
+        QMenu& menu, const QString& text, const QKeySequence& key, bool enabled, std::function<void()> run);
     WorkItemPanel(WorkItemFeatures features, QWidget* parent = nullptr);
 
     // Places a further control of the bottom button row.

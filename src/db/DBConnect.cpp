@@ -17,7 +17,10 @@ std::string quotedConnectValue(const std::string& value)
     return out + "'";
 }
 
-std::string fieldText(const mv::ValueControl& field) { return field.getData().toString(); }
+std::string fieldText(const mv::ValueControl& field)
+{
+    return field.getData().toString();
+}
 
 // A text field's value is always stored as wide text, also when empty.
 void serializeTextField(mv::SerialStream& stream, mv::EditString& field)
@@ -55,7 +58,7 @@ DBConnect::DBConnect()
 
 void DBConnect::FocusFirstEmptyField()
 {
-    for (mv::EditString* field : {&m_host, &m_dbname, &m_user}) {
+    for (mv::EditString* field : { &m_host, &m_dbname, &m_user }) {
         if (field->getData().isNull()) {
             field->setFocus();
             return;
@@ -78,15 +81,18 @@ std::string DBConnect::BuildConnectString() const
 {
     const mv::Value port = m_port.getData();
     std::string text = "host=" + quotedConnectValue(fieldText(m_host))
-        + " port=" + quotedConnectValue(port.isNull() ? std::string() : port.toString())
-        + " dbname=" + quotedConnectValue(fieldText(m_dbname)) + " user=" + quotedConnectValue(fieldText(m_user));
+        + " port=" + quotedConnectValue(port.isNull() ? std::string() : port.toString()) + " dbname="
+        + quotedConnectValue(fieldText(m_dbname)) + " user=" + quotedConnectValue(fieldText(m_user));
     const std::string password = fieldText(m_password);
     if (!password.empty())
         text += " password=" + quotedConnectValue(password);
     return text;
 }
 
-std::string DBConnect::GetUser() const { return fieldText(m_user); }
+std::string DBConnect::GetUser() const
+{
+    return fieldText(m_user);
+}
 
 void DBConnect::Serialize(mv::SerialStream& stream)
 {

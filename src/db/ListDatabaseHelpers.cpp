@@ -81,7 +81,8 @@ bool FillArray(mv::ListControl& list, const mv::SqlSelect& select)
     // Values of a large result never all live at once; the batch's rows are
     // reused from one batch to the next. The list is emptied again when the
     // result breaks off.
-    std::vector<mv::ListModel::Row> batch(RowsPerBatch, mv::ListModel::Row(static_cast<std::size_t>(columns)));
+    std::vector<mv::ListModel::Row> batch(
+        RowsPerBatch, mv::ListModel::Row(static_cast<std::size_t>(columns)));
     std::size_t filled = 0;
     mv::ListModel& model = list.listModel();
     while (cursor.fetch()) {

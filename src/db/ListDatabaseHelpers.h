@@ -48,10 +48,10 @@ struct ListRowDeletion {
 };
 
 // Asks, deletes the selected rows in one transaction with a progress window and
-// reports. The deletes go pipelined, a batch per round trip, last row first. Rows leave the list only once the transaction has committed, so a
-// rolled-back delete never shows rows as gone that still exist; rows whose delete
-// removed nothing stay selected and are counted in the leftover information.
-// True when the transaction committed.
+// reports. The deletes go pipelined, a batch per round trip, last row first. Rows leave the list only once
+// the transaction has committed, so a rolled-back delete never shows rows as gone that still exist; rows
+// whose delete removed nothing stay selected and are counted in the leftover information. True when the
+// transaction committed.
 bool DeleteListRows(mv::ListControl& list, const ListRowDeletion& deletion);
 
 // "Selected record, cannot be deleted." for one row, the counted text for more.

@@ -15,31 +15,45 @@ using Double = double;
 using String = std::string;
 using Date = mv::Date;
 template <typename T> constexpr T nullOf();
-template <> constexpr Int64 nullOf<Int64>() { return mv::NullInt64; }
-template <> constexpr Int nullOf<Int>() { return mv::NullInt; }
-template <> constexpr Double nullOf<Double>() { return mv::NullDouble; }
-template <> inline String nullOf<String>() { return {}; }
-template <> constexpr Date nullOf<Date>() { return {}; }
+template <> constexpr Int64 nullOf<Int64>()
+{
+    return mv::NullInt64;
+}
+template <> constexpr Int nullOf<Int>()
+{
+    return mv::NullInt;
+}
+template <> constexpr Double nullOf<Double>()
+{
+    return mv::NullDouble;
+}
+template <> inline String nullOf<String>()
+{
+    return {};
+}
+template <> constexpr Date nullOf<Date>()
+{
+    return {};
+}
 } // namespace schema_detail
 
 // One record type per table, S_<TABLE>, with one field per column in column order.
 // Construction and Clear() leave every field Null.
 #define MV_RECORD_FIELD(name, kind) schema_detail::kind name = schema_detail::nullOf<schema_detail::kind>();
 #define MV_RECORD_VISIT(name, kind) visitor.field((prefix + #name).c_str(), mv::FieldRef(name));
-#define MV_DECLARE_RECORD(tableId, columns)                                                      \
-    struct S_##tableId {                                                                         \
-        static constexpr const char* TableName = #tableId;                                       \
-        columns(MV_RECORD_FIELD)                                                                 \
-        void VisitColumns(mv::FieldVisitor& visitor, const std::string& prefix)                  \
-        {                                                                                        \
-            columns(MV_RECORD_VISIT)                                                             \
-        }                                                                                        \
-        void VisitFields(mv::FieldVisitor& visitor)                                              \
-        {                                                                                        \
-            visitor.table(TableName);                                                            \
-            VisitColumns(visitor, std::string());                                                \
-        }                                                                                        \
-        void Clear() { *this = S_##tableId(); }                                                  \
+#define MV_DECLARE_RECORD(tableId, columns)                                                                  \
+    struct S_##tableId {                                                                                     \
+        static constexpr const char* TableName = #tableId;                                                   \
+        columns(MV_RECORD_FIELD) void VisitColumns(mv::FieldVisitor& visitor, const std::string& prefix)     \
+        {                                                                                                    \
+            columns(MV_RECORD_VISIT)                                                                         \
+        }                                                                                                    \
+        void VisitFields(mv::FieldVisitor& visitor)                                                          \
+        {                                                                                                    \
+            visitor.table(TableName);                                                                        \
+            VisitColumns(visitor, std::string());                                                            \
+        }                                                                                                    \
+        void Clear() { *this = S_##tableId(); }                                                              \
     };
 MV_SCHEMA(MV_DECLARE_RECORD)
 #undef MV_DECLARE_RECORD

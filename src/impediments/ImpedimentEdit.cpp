@@ -4,12 +4,12 @@
 #include "common/LookupLoaders.h"
 #include "db/DatabaseHelpers.h"
 #include "db/SchemaIds.h"
-#include "framework/ui/LayoutZoom.h"
 #include "framework//core/Qtf.h"
 #include "framework/core/Translation.h"
 #include "framework/serial/SerialStream.h"
 #include "framework/serial/SettingsBlocks.h"
 #include "framework/sql/Session.h"
+#include "framework/ui/LayoutZoom.h"
 #include "framework/ui/Prompt.h"
 #include "framework/ui/WindowPlacementIO.h"
 

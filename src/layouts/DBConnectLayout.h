@@ -11,7 +11,7 @@
 // (server and port side by side), inside a frame, with OK and Cancel below.
 const mv::LayoutTable& DBConnectLayoutTable();
 
-struct DBConnectLayout__layid {};
+struct DBConnectLayout__layid { };
 
 template <class Base> class WithDBConnectLayout : public Base, public DBConnectLayout__layid {
 public:
@@ -33,7 +33,7 @@ protected:
     WithDBConnectLayout()
     {
         mv::placeLayout(*this, DBConnectLayoutTable(),
-            {&dv___0, &dv___1, &m_host, &dv___3, &m_port, &dv___5, &m_dbname, &dv___7, &m_user, &dv___9,
-                &m_password, &ok, &cancel});
+            { &dv___0, &dv___1, &m_host, &dv___3, &m_port, &dv___5, &m_dbname, &dv___7, &m_user, &dv___9,
+                &m_password, &ok, &cancel });
     }
 };

@@ -8,7 +8,7 @@
 // The main window: the product selector at the top left, the tabs below it.
 const mv::LayoutTable& MainWindowLayoutTable();
 
-struct MainWindowLayout__layid {};
+struct MainWindowLayout__layid { };
 
 template <class Base> class WithMainWindowLayout : public Base, public MainWindowLayout__layid {
 public:
@@ -17,5 +17,8 @@ public:
     mv::TabControl m_tab;
 
 protected:
-    WithMainWindowLayout() { mv::placeLayout(*this, MainWindowLayoutTable(), {&dv___0, &m_product_id, &m_tab}); }
+    WithMainWindowLayout()
+    {
+        mv::placeLayout(*this, MainWindowLayoutTable(), { &dv___0, &m_product_id, &m_tab });
+    }
 };

@@ -21,7 +21,7 @@
 // dialog puts the story's task list into the container inside it.
 const mv::LayoutTable& StoryEditLayoutTable();
 
-struct StoryEditLayout__layid {};
+struct StoryEditLayout__layid { };
 
 template <class Base> class WithStoryEditLayout : public Base, public StoryEditLayout__layid {
 public:
@@ -62,10 +62,10 @@ protected:
     WithStoryEditLayout()
     {
         mv::placeLayout(*this, StoryEditLayoutTable(),
-            {&dv___0, &m_code, &dv___2, &m_tag_ids, &dv___4, &m_name, &dv___6, &m_milestone_id, &dv___8,
+            { &dv___0, &m_code, &dv___2, &m_tag_ids, &dv___4, &m_name, &dv___6, &m_milestone_id, &dv___8,
                 &m_sum_of_task_hours_estimated, &m_points, &dv___11, &m_importance, &dv___13, &dv___14,
                 &m_created_login_id, &dv___16, &m_assigned_login_id, &m_label_state, &m_state,
                 &m_label_date_done, &m_date_done, &m_planned, &dv___23, &m_notes, &dv___25, &m_how_to_demo,
-                &dv___27, &m_task_browse_parent, &ok, &cancel, &m_help});
+                &dv___27, &m_task_browse_parent, &ok, &cancel, &m_help });
     }
 };

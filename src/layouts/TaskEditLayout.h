@@ -1,11 +1,11 @@
 #pragma once
 
-#include "framework/ui/EditDoubleSpin.h"
 #include "framework/ui/Button.h"
 #include "framework/ui/DocEdit.h"
 #include "framework/ui/DropList.h"
 #include "framework/ui/EditDate.h"
 #include "framework/ui/EditDouble.h"
+#include "framework/ui/EditDoubleSpin.h"
 #include "framework/ui/EditInt.h"
 #include "framework/ui/EditString.h"
 #include "framework/ui/Label.h"

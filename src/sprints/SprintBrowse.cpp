@@ -148,13 +148,14 @@ void SprintBrowse::MenuBar(QMenu& menu)
     const bool hasCursor = m_array.hasCursor();
     addMenuItem(menu, mv::tr_("Add"), QKeySequence(Qt::Key_Insert), true, [this] { Insert(); });
     addMenuItem(menu, mv::tr_("Edit"), QKeySequence(Qt::Key_F2), hasCursor, [this] { Edit(); });
-    addMenuItem(menu, mv::tr_("Delete\tDelete"), QKeySequence(Qt::Key_Delete), hasCursor, [this] { Delete(); });
+    addMenuItem(
+        menu, mv::tr_("Delete\tDelete"), QKeySequence(Qt::Key_Delete), hasCursor, [this] { Delete(); });
     menu.addSeparator();
     addMenuItem(menu, mv::tr_("Reports"), QKeySequence(), hasCursor, [this] { Reports(); });
     if (m_array.selectedCount() > 0) {
         menu.addSeparator();
-        addMenuItem(menu, 
-            features().copyItemText, QKeySequence(Qt::CTRL | Qt::Key_C), true, [this] { CopySelected(); });
+        addMenuItem(menu, features().copyItemText, QKeySequence(Qt::CTRL | Qt::Key_C), true,
+            [this] { CopySelected(); });
     }
     ColumnsMenu(*menu.addMenu(mv::tr_("Visible Columns")));
 }

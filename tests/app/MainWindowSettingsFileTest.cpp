@@ -69,13 +69,15 @@ TEST_F(MainWindowSettingsFileTest, AFirstStartWritesEveryPartInTheFormat)
     EXPECT_EQ(read.placement, (mv::WindowPlacement { constructed, constructed, false, false }));
     // After "data", the version and the placement: empty host, port 5432, two void spin
     // buttons, empty database and user.
-    const QByteArray connection = serialtest::hex("02  08 00  0A 38 15 00 00 00 00 00 00  00 00  08 00  08 00");
+    const QByteArray connection
+        = serialtest::hex("02  08 00  0A 38 15 00 00 00 00 00 00  00 00  08 00  08 00");
     EXPECT_EQ(serialtest::spaced(bytes.mid(4 + 1 + 34, connection.size())), serialtest::spaced(connection));
     EXPECT_EQ(read.sprints, window.sprint_list.m_array.getHeaderState());
     EXPECT_EQ(read.backlog, window.product_backlog_list.m_array.getHeaderState());
     EXPECT_EQ(read.impediments, window.impediment_list.m_array.getHeaderState());
     EXPECT_EQ(read.allStories, window.all_stories_list.m_array.getHeaderState());
-    EXPECT_FALSE(read.blocks.block(u"PalCtrl"_s).isEmpty()) << "the colour selector's palette is always written";
+    EXPECT_FALSE(read.blocks.block(u"PalCtrl"_s).isEmpty())
+        << "the colour selector's palette is always written";
     for (const char* editor : { "DlgSelectColor", "ImpedimentEdit", "TaskEdit", "StoryEdit", "SprintEdit" })
         EXPECT_TRUE(read.blocks.block(QString::fromUtf8(editor)).isEmpty()) << editor;
 }
@@ -136,7 +138,10 @@ struct WindowGoldenCase {
     std::function<void(const MainWindow&, const QRect&)> check;
 };
 
-void PrintTo(const WindowGoldenCase& c, std::ostream* os) { *os << c.file; }
+void PrintTo(const WindowGoldenCase& c, std::ostream* os)
+{
+    *os << c.file;
+}
 
 void asConstructed(const MainWindow& window, const QRect& constructed)
 {
@@ -171,7 +176,8 @@ const WindowGoldenCase windowGoldenCases[] = {
         } },
     { "over-large-rectangle.hex", true,
         [](const MainWindow& w, const QRect&) {
-            const QRect usable = w.screen()->availableGeometry().marginsRemoved(mv::WindowPlacement::DefaultFrameMargins);
+            const QRect usable
+                = w.screen()->availableGeometry().marginsRemoved(mv::WindowPlacement::DefaultFrameMargins);
             EXPECT_EQ(w.geometry(), usable);
         } },
     { "version-1.hex", true,
@@ -206,7 +212,8 @@ const WindowGoldenCase windowGoldenCases[] = {
     { "foreign-file.hex", false, asConstructed },
 };
 
-class MainWindowGolden : public MainWindowSettingsFileTest, public ::testing::WithParamInterface<WindowGoldenCase> { };
+class MainWindowGolden : public MainWindowSettingsFileTest,
+                         public ::testing::WithParamInterface<WindowGoldenCase> { };
 
 TEST_P(MainWindowGolden, ReadsIntoTheRealWindow)
 {
@@ -219,6 +226,8 @@ TEST_P(MainWindowGolden, ReadsIntoTheRealWindow)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, MainWindowGolden, ::testing::ValuesIn(windowGoldenCases),
-    [](const ::testing::TestParamInfo<WindowGoldenCase>& info) { return serialtest::caseName(info.param.file); });
+    [](const ::testing::TestParamInfo<WindowGoldenCase>& info) {
+        return serialtest::caseName(info.param.file);
+    });
 
 } // namespace

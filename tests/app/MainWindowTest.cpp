@@ -46,10 +46,11 @@ TEST_F(MainWindowTest, StartsWithoutTabsTitledMarvolane)
 TEST_F(MainWindowTest, ChoosingAProductAddsTheFourTabsAndLoadsSprints)
 {
     MainWindow window;
-    addProducts(window, {{7, "Alpha"}, {9, "Beta"}});
+    addProducts(window, { { 7, "Alpha" }, { 9, "Beta" } });
     window.m_product_id.setData(mv::Value(9));
     window.ProductChanged();
-    EXPECT_EQ(tabTexts(window), (QStringList{u"Sprints"_qs, u"Product Backlog"_qs, u"All Stories"_qs, u"Impediments"_qs}));
+    EXPECT_EQ(tabTexts(window),
+        (QStringList { u"Sprints"_qs, u"Product Backlog"_qs, u"All Stories"_qs, u"Impediments"_qs }));
     EXPECT_EQ(window.m_tab.currentPage(), &window.sprint_list);
     EXPECT_EQ(window.sprint_list.LoadedProduct().toInt(), 9);
     EXPECT_TRUE(window.m_tab.acceptsCurrentOnly());
@@ -59,7 +60,7 @@ TEST_F(MainWindowTest, ChoosingAProductAddsTheFourTabsAndLoadsSprints)
 TEST_F(MainWindowTest, EachTabLoadsItsPanelForTheSelectedProduct)
 {
     MainWindow window;
-    addProducts(window, {{3, "Alpha"}});
+    addProducts(window, { { 3, "Alpha" } });
     window.m_product_id.setData(mv::Value(3));
     window.ProductChanged();
     window.m_tab.setCurrentIndex(1);
@@ -73,7 +74,7 @@ TEST_F(MainWindowTest, EachTabLoadsItsPanelForTheSelectedProduct)
 TEST_F(MainWindowTest, AnotherProductRebuildsTheTabsOnSprints)
 {
     MainWindow window;
-    addProducts(window, {{1, "Alpha"}, {2, "Beta"}});
+    addProducts(window, { { 1, "Alpha" }, { 2, "Beta" } });
     window.m_product_id.setData(mv::Value(1));
     window.ProductChanged();
     window.m_tab.setCurrentIndex(3);
@@ -86,7 +87,7 @@ TEST_F(MainWindowTest, AnotherProductRebuildsTheTabsOnSprints)
 TEST_F(MainWindowTest, ClearingTheProductRemovesTheTabs)
 {
     MainWindow window;
-    addProducts(window, {{1, "Alpha"}});
+    addProducts(window, { { 1, "Alpha" } });
     window.m_product_id.setData(mv::Value(1));
     window.ProductChanged();
     window.m_product_id.setData(mv::Value());
@@ -104,7 +105,7 @@ TEST_P(MainWindowDestruction, AsksNothingAndLoadsNothing)
 {
     {
         MainWindow window;
-        addProducts(window, {{4, "Alpha"}});
+        addProducts(window, { { 4, "Alpha" } });
         window.m_product_id.setData(mv::Value(4));
         window.ProductChanged();
         window.m_tab.setCurrentIndex(GetParam());
@@ -115,7 +116,7 @@ TEST_P(MainWindowDestruction, AsksNothingAndLoadsNothing)
 
 std::string tabName(const ::testing::TestParamInfo<int>& info)
 {
-    static const char* const names[] = {"Sprints", "ProductBacklog", "AllStories", "Impediments"};
+    static const char* const names[] = { "Sprints", "ProductBacklog", "AllStories", "Impediments" };
     return names[info.param];
 }
 
@@ -200,7 +201,8 @@ TEST(MainWindowSettingsTest, ADamagedFileLeavesEverythingAsConstructed)
     ASSERT_GT(magic, 0);
     bytes[magic] = 0;
     MainWindow window;
-    EXPECT_FALSE(mv::FramedBlock::loadWithBackup(bytes, [&window](mv::SerialStream& s) { window.Serialize(s); }));
+    EXPECT_FALSE(
+        mv::FramedBlock::loadWithBackup(bytes, [&window](mv::SerialStream& s) { window.Serialize(s); }));
     EXPECT_TRUE(window.db_connect.m_host.getData().isNull());
     EXPECT_EQ(window.db_connect.m_port.getData().toInt(), 5432);
 }

@@ -9,9 +9,9 @@
 #include "support/TestDatabase.h"
 
 #include <QTest>
+#include <QTimer>
 #include <pwd.h>
 #include <unistd.h>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -80,7 +80,8 @@ TEST_F(OpenDatabaseTest, AWrongPasswordShowsTheServersMessage)
     ASSERT_EQ(prompts.shown().size(), 1);
     const QString text = prompts.shown().front().text;
     EXPECT_TRUE(text.startsWith(u"Error opening database: "_qs)) << text.toStdString();
-    EXPECT_TRUE(mv::qtfToPlainText(text).contains(u"password authentication failed"_qs)) << text.toStdString();
+    EXPECT_TRUE(mv::qtfToPlainText(text).contains(u"password authentication failed"_qs))
+        << text.toStdString();
     EXPECT_EQ(prompts.shown().front().kind, mv::PromptKind::Warning);
     EXPECT_FALSE(window.session.isOpen());
 }
@@ -96,7 +97,8 @@ TEST_F(OpenDatabaseTest, AUserWithoutLoginRowIsTurnedAway)
     MainWindow window;
     EXPECT_FALSE(open(window));
     ASSERT_EQ(prompts.shown().size(), 1);
-    EXPECT_EQ(prompts.shown().front().text, u"Additional data of the current user is missing from the database."_qs);
+    EXPECT_EQ(prompts.shown().front().text,
+        u"Additional data of the current user is missing from the database."_qs);
 }
 
 TEST_F(OpenDatabaseTest, WithTwoProductsNoneIsSelectedAndNoTabsAppear)
@@ -138,7 +140,8 @@ TEST_F(OpenDatabaseTest, AnEmptyUserFieldLooksUpTheUserLibpqConnectedAs)
     std::string password;
     for (char c : TestDatabase::password())
         password += c == '\'' ? std::string("''") : std::string(1, c);
-    db->exec("DO $$ BEGIN CREATE ROLE \"" + osUser + "\" LOGIN; EXCEPTION WHEN duplicate_object THEN NULL; END $$");
+    db->exec("DO $$ BEGIN CREATE ROLE \"" + osUser
+        + "\" LOGIN; EXCEPTION WHEN duplicate_object THEN NULL; END $$");
     db->exec("ALTER ROLE \"" + osUser + "\" LOGIN PASSWORD '" + password + "'");
     db->exec("GRANT SELECT, INSERT ON ALL TABLES IN SCHEMA public TO \"" + osUser + "\"");
     db->exec("INSERT INTO LOGIN (LOGIN_USERNAME, LOGIN_REALNAME) VALUES ('" + osUser + "', 'Operator')");

@@ -9,7 +9,8 @@
 // presses Escape in it and expects the program to end cleanly.
 TEST(SmokeTest, TheProgramStartsWithTheConnectionDialogAndEndsOnCancel)
 {
-    if (QStandardPaths::findExecutable(u"xvfb-run"_qs).isEmpty() || QStandardPaths::findExecutable(u"xdotool"_qs).isEmpty())
+    if (QStandardPaths::findExecutable(u"xvfb-run"_qs).isEmpty()
+        || QStandardPaths::findExecutable(u"xdotool"_qs).isEmpty())
         GTEST_SKIP() << "xvfb-run and xdotool are needed";
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
@@ -30,7 +31,8 @@ wait $pid
     environment.remove(u"QT_QPA_PLATFORM"_qs);
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(u"xvfb-run"_qs, {u"-a"_qs, u"-s"_qs, u"-screen 0 1024x768x24 -nolisten tcp"_qs, u"sh"_qs, u"-c"_qs, script});
+    process.start(u"xvfb-run"_qs,
+        { u"-a"_qs, u"-s"_qs, u"-screen 0 1024x768x24 -nolisten tcp"_qs, u"sh"_qs, u"-c"_qs, script });
     ASSERT_TRUE(process.waitForFinished(60000));
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), 0) << process.readAll().toStdString();

@@ -12,10 +12,10 @@
 
 namespace {
 
-constexpr mv::SqlId ID{"ID"};
-constexpr mv::SqlId NAME{"NAME"};
-constexpr mv::SqlId IMPORTANCE{"IMPORTANCE"};
-constexpr mv::SqlId OWNER{"OWNER"};
+constexpr mv::SqlId ID { "ID" };
+constexpr mv::SqlId NAME { "NAME" };
+constexpr mv::SqlId IMPORTANCE { "IMPORTANCE" };
+constexpr mv::SqlId OWNER { "OWNER" };
 
 // Sets a language for one test and puts the old one back.
 class LocaleScope {
@@ -50,7 +50,7 @@ struct CellCase {
     bool commaLocale = false;
 };
 
-class ClipboardCell : public ::testing::TestWithParam<CellCase> {};
+class ClipboardCell : public ::testing::TestWithParam<CellCase> { };
 
 TEST_P(ClipboardCell, IsWrittenAsTheTableSays)
 {
@@ -61,30 +61,31 @@ TEST_P(ClipboardCell, IsWrittenAsTheTableSays)
     mv::ListControl list;
     list.addIndex(ID);
     list.addColumn(NAME, QStringLiteral("Value"), 1);
-    list.appendRow({mv::Value(1), test.stored});
+    list.appendRow({ mv::Value(1), test.stored });
     list.setCursorRow(0);
-    EXPECT_EQ(ArrayCtrlToText(list, true), QStringLiteral("Value\n") + QString::fromUtf8(test.expectedCell) + u'\n');
+    EXPECT_EQ(ArrayCtrlToText(list, true),
+        QStringLiteral("Value\n") + QString::fromUtf8(test.expectedCell) + u'\n');
 }
 
 INSTANTIATE_TEST_SUITE_P(Cells, ClipboardCell,
-    ::testing::Values(
-        CellCase{"plain", mv::Value("Login form"), "Login form"},
-        CellCase{"half", mv::Value(12.5), "12.5"},
-        CellCase{"half_comma_locale", mv::Value(12.5), "12,5", true},
-        CellCase{"no_grouping_comma_locale", mv::Value(1234567.25), "1234567,25", true},
-        CellCase{"whole_double", mv::Value(10.0), "10"},
-        CellCase{"third", mv::Value(1.0 / 3.0), "0.333333"},
-        CellCase{"negative", mv::Value(-2.5), "-2.5"},
-        CellCase{"null_double", mv::Value(mv::NullDouble), ""},
-        CellCase{"int", mv::Value(1234567), "1234567"},
-        CellCase{"null_int", mv::Value(mv::NullInt), ""},
-        CellCase{"date_iso", mv::Value(mv::Date(2024, 3, 7)), "2024-03-07"},
-        CellCase{"null_date", mv::Value(mv::Date()), ""},
-        CellCase{"line_break_quoted", mv::Value("first\r\nsecond \"quoted\""), "\"first\nsecond \"\"quoted\"\"\""},
-        CellCase{"tab_quoted", mv::Value("left\tright"), "\"left\tright\""},
-        CellCase{"quote_alone_unchanged", mv::Value("say \"hi\""), "say \"hi\""},
-        CellCase{"cr_alone_unchanged", mv::Value("a\rb"), "a\rb"},
-        CellCase{"utf8", mv::Value("Ünïcode ✓"), "Ünïcode ✓"}),
+    ::testing::Values(CellCase { "plain", mv::Value("Login form"), "Login form" },
+        CellCase { "half", mv::Value(12.5), "12.5" },
+        CellCase { "half_comma_locale", mv::Value(12.5), "12,5", true },
+        CellCase { "no_grouping_comma_locale", mv::Value(1234567.25), "1234567,25", true },
+        CellCase { "whole_double", mv::Value(10.0), "10" },
+        CellCase { "third", mv::Value(1.0 / 3.0), "0.333333" },
+        CellCase { "negative", mv::Value(-2.5), "-2.5" },
+        CellCase { "null_double", mv::Value(mv::NullDouble), "" },
+        CellCase { "int", mv::Value(1234567), "1234567" },
+        CellCase { "null_int", mv::Value(mv::NullInt), "" },
+        CellCase { "date_iso", mv::Value(mv::Date(2024, 3, 7)), "2024-03-07" },
+        CellCase { "null_date", mv::Value(mv::Date()), "" },
+        CellCase { "line_break_quoted", mv::Value("first\r\nsecond \"quoted\""),
+            "\"first\nsecond \"\"quoted\"\"\"" },
+        CellCase { "tab_quoted", mv::Value("left\tright"), "\"left\tright\"" },
+        CellCase { "quote_alone_unchanged", mv::Value("say \"hi\""), "say \"hi\"" },
+        CellCase { "cr_alone_unchanged", mv::Value("a\rb"), "a\rb" },
+        CellCase { "utf8", mv::Value("Ünïcode ✓"), "Ünïcode ✓" }),
     [](const ::testing::TestParamInfo<CellCase>& info) { return std::string(info.param.name); });
 
 class ListHelpers : public ::testing::Test {
@@ -92,9 +93,9 @@ protected:
     void SetUp() override
     {
         defineWorkList(list);
-        list.appendRow({mv::Value(1), mv::Value("Login form"), mv::Value(12.5), mv::Value(3)});
-        list.appendRow({mv::Value(2), mv::Value("Report"), mv::Value(40.0), mv::Value(mv::NullInt)});
-        list.appendRow({mv::Value(3), mv::Value("Backup"), mv::Value(30.0), mv::Value(4)});
+        list.appendRow({ mv::Value(1), mv::Value("Login form"), mv::Value(12.5), mv::Value(3) });
+        list.appendRow({ mv::Value(2), mv::Value("Report"), mv::Value(40.0), mv::Value(mv::NullInt) });
+        list.appendRow({ mv::Value(3), mv::Value("Backup"), mv::Value(30.0), mv::Value(4) });
     }
 
     mv::ListControl list;
@@ -110,7 +111,7 @@ TEST_F(ListHelpers, TextHasVisibleColumnsInHeaderOrderAndSelectedRows)
     ShowColumn(list, 2, true);
     list.setRowSelected(2, true);
     EXPECT_EQ(ArrayCtrlToText(list, true),
-              QStringLiteral("Importance\tName\tOwner\n12.5\tLogin form\tlogin 3\n30\tBackup\tlogin 4\n"));
+        QStringLiteral("Importance\tName\tOwner\n12.5\tLogin form\tlogin 3\n30\tBackup\tlogin 4\n"));
     EXPECT_EQ(ArrayCtrlToText(list, false).count(u'\n'), 4);
 }
 
@@ -163,12 +164,12 @@ TEST(EnlargeLineHeight, TakesThirteenTenthsTruncated)
 
 struct ImportanceCase {
     const char* name;
-    std::vector<double> importances;  // loaded in this order, keyed 1, 2, ...
-    int cursorKey;                    // 0: no cursor
+    std::vector<double> importances; // loaded in this order, keyed 1, 2, ...
+    int cursorKey; // 0: no cursor
     double expected;
 };
 
-class NewRowImportanceTable : public ::testing::TestWithParam<ImportanceCase> {};
+class NewRowImportanceTable : public ::testing::TestWithParam<ImportanceCase> { };
 
 TEST_P(NewRowImportanceTable, PlacesTheNewRowNextToTheCursorRow)
 {
@@ -178,7 +179,8 @@ TEST_P(NewRowImportanceTable, PlacesTheNewRowNextToTheCursorRow)
     int key = 0;
     for (double importance : test.importances) {
         ++key;
-        list.appendRow({mv::Value(key), mv::Value(QStringLiteral("story %1").arg(key)), mv::Value(importance)});
+        list.appendRow(
+            { mv::Value(key), mv::Value(QStringLiteral("story %1").arg(key)), mv::Value(importance) });
     }
     // By name, which is the load order: rows of equal importance keep it.
     list.sortBy(0, false);
@@ -195,17 +197,14 @@ TEST_P(NewRowImportanceTable, PlacesTheNewRowNextToTheCursorRow)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NewRowImportanceTable,
-    ::testing::Values(
-        ImportanceCase{"middle", {50, 40, 30}, 2, 35},
-        ImportanceCase{"first", {50, 40, 30}, 1, 60},
-        ImportanceCase{"last", {50, 40, 30}, 3, 20},
-        ImportanceCase{"single_row", {50}, 1, 40},
-        ImportanceCase{"no_cursor", {50, 40, 30}, 0, 10},
-        ImportanceCase{"empty_list", {}, 0, 10},
-        ImportanceCase{"next_null", {50, 40, mv::NullDouble}, 2, 25},
-        ImportanceCase{"both_null", {50, mv::NullDouble, mv::NullDouble}, 2, 5},
-        ImportanceCase{"last_null", {50, mv::NullDouble}, 2, -10},
-        ImportanceCase{"loaded_unsorted", {30, 50, 40}, 3, 35}),
+    ::testing::Values(ImportanceCase { "middle", { 50, 40, 30 }, 2, 35 },
+        ImportanceCase { "first", { 50, 40, 30 }, 1, 60 }, ImportanceCase { "last", { 50, 40, 30 }, 3, 20 },
+        ImportanceCase { "single_row", { 50 }, 1, 40 }, ImportanceCase { "no_cursor", { 50, 40, 30 }, 0, 10 },
+        ImportanceCase { "empty_list", {}, 0, 10 },
+        ImportanceCase { "next_null", { 50, 40, mv::NullDouble }, 2, 25 },
+        ImportanceCase { "both_null", { 50, mv::NullDouble, mv::NullDouble }, 2, 5 },
+        ImportanceCase { "last_null", { 50, mv::NullDouble }, 2, -10 },
+        ImportanceCase { "loaded_unsorted", { 30, 50, 40 }, 3, 35 }),
     [](const ::testing::TestParamInfo<ImportanceCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ListHelpers, NewRowImportanceResortsANameSortedListKeepingTheCursor)

@@ -18,7 +18,10 @@ struct TemplateCase {
     bool anyValue;
 };
 
-void PrintTo(const TemplateCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const TemplateCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class PlaceholderTemplateCase : public ::testing::TestWithParam<TemplateCase> { };
 
@@ -46,8 +49,8 @@ const TemplateCase cases[] = {
         false },
     { "name split over lines", u"[!NA\r\nME!]"_qs, { u"NAME"_qs }, { u"["_qs }, u"]"_qs,
         { { u"NAME"_qs, u"v"_qs } }, u"[v]"_qs, true },
-    { "unterminated field at the end", u"Total: !SUM"_qs, {}, {}, u"Total: !SUM"_qs,
-        { { u"SUM"_qs, 5 } }, u"Total: !SUM"_qs, false },
+    { "unterminated field at the end", u"Total: !SUM"_qs, {}, {}, u"Total: !SUM"_qs, { { u"SUM"_qs, 5 } },
+        u"Total: !SUM"_qs, false },
     { "name not in the map", u"<!A!|!B!>"_qs, { u"A"_qs, u"B"_qs }, { u"<"_qs, u"|"_qs }, u">"_qs,
         { { u"B"_qs, u"b"_qs } }, u"<|b>"_qs, true },
     { "null value", u"x!A!y"_qs, { u"A"_qs }, { u"x"_qs }, u"y"_qs, { { u"A"_qs, mv::Value() } }, u"xy"_qs,

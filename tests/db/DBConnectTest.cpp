@@ -67,11 +67,11 @@ TEST(DBConnectTest, EveryFieldReachesItsOwnKeyword)
         const char* password;
     };
     const Case cases[] = {
-        {"plain", "db.example", 5432, "scrum", "ann", "secret"},
-        {"blank in database name", "localhost", 5433, "two words", "ann", ""},
-        {"quote and backslash", "h", 1, "it's", "o'brien", "pa\\ss'word"},
-        {"value that tries to add a keyword", "x' sslmode='disable", 2, "d", "u' password='p", "z"},
-        {"non-ASCII", "hôte", 3, "Datenbank-Über", "jürgen", "geheim€"},
+        { "plain", "db.example", 5432, "scrum", "ann", "secret" },
+        { "blank in database name", "localhost", 5433, "two words", "ann", "" },
+        { "quote and backslash", "h", 1, "it's", "o'brien", "pa\\ss'word" },
+        { "value that tries to add a keyword", "x' sslmode='disable", 2, "d", "u' password='p", "z" },
+        { "non-ASCII", "hôte", 3, "Datenbank-Über", "jürgen", "geheim€" },
     };
     for (const Case& c : cases) {
         DBConnect dialog;
@@ -129,8 +129,8 @@ TEST(DBConnectTest, AwkwardNamesConnectForReal)
     db.exec("DROP ROLE IF EXISTS \"mv role's \\ \"\"x\"\"\"");
     db.exec("CREATE ROLE \"mv role's \\ \"\"x\"\"\" LOGIN PASSWORD 'pa''ss \\ word'");
     DBConnect dialog;
-    fill(dialog, TestDatabase::host().c_str(), std::stoi(TestDatabase::port()), db.name().c_str(), role.c_str(),
-        password.c_str());
+    fill(dialog, TestDatabase::host().c_str(), std::stoi(TestDatabase::port()), db.name().c_str(),
+        role.c_str(), password.c_str());
     mv::Session session;
     EXPECT_TRUE(session.open(dialog.BuildConnectString())) << session.lastError();
     EXPECT_EQ(session.user(), role);
@@ -147,10 +147,10 @@ TEST(DBConnectTest, FocusStartsAtTheFirstEmptyField)
         const char* focused;
     };
     const Case cases[] = {
-        {"", "", "", "m_host"},
-        {"h", "", "u", "m_dbname"},
-        {"h", "d", "", "m_user"},
-        {"h", "d", "u", "m_password"},
+        { "", "", "", "m_host" },
+        { "h", "", "u", "m_dbname" },
+        { "h", "d", "", "m_user" },
+        { "h", "d", "u", "m_password" },
     };
     for (const Case& c : cases) {
         DBConnect dialog;
@@ -167,7 +167,7 @@ TEST(DBConnectTest, FocusStartsAtTheFirstEmptyField)
 
 TEST(DBConnectTest, OkWithABadPortKeepsTheDialogOpenWithFocusOnThePort)
 {
-    const char* badPorts[] = {"abc", "65536", "-1", "1-2"};
+    const char* badPorts[] = { "abc", "65536", "-1", "1-2" };
     for (const char* text : badPorts) {
         DBConnect dialog;
         fill(dialog, "h", 5432, "d", "u", "");
@@ -206,7 +206,12 @@ TEST(DBConnectTest, StoredFieldsReadBackWithoutThePassword)
     const QByteArray bytes = out.bytes();
     EXPECT_EQ(bytes.indexOf(QByteArray("s\0e\0c\0r\0e\0t", 11)), -1);
     // version 1, "srv" as wide text, the port as int64 5432, two empty spin buttons
-    EXPECT_EQ(bytes.left(20).toHex(), QByteArray("02" "0803" "730072007600" "0a3815000000000000" "0000"));
+    EXPECT_EQ(bytes.left(20).toHex(),
+        QByteArray("02"
+                   "0803"
+                   "730072007600"
+                   "0a3815000000000000"
+                   "0000"));
 
     DBConnect read;
     read.m_port.setData(mv::Value(1));
@@ -226,7 +231,13 @@ TEST(DBConnectTest, AnEmptyPortIsStoredAsIntNullAndComesBackEmpty)
     fill(written, "", mv::Value(mv::NullInt), "", "", "");
     mv::SerialStream out = mv::SerialStream::forStoring();
     written.Serialize(out);
-    EXPECT_EQ(out.bytes().toHex(), QByteArray("02" "0800" "0100000080" "0000" "0800" "0800"));
+    EXPECT_EQ(out.bytes().toHex(),
+        QByteArray("02"
+                   "0800"
+                   "0100000080"
+                   "0000"
+                   "0800"
+                   "0800"));
     DBConnect read;
     mv::SerialStream in = mv::SerialStream::forLoading(out.bytes());
     read.Serialize(in);
@@ -256,13 +267,17 @@ const StoredPortCase storedPortCases[] = {
     { "Void", "00", "1234" },
 };
 
-void PrintTo(const StoredPortCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const StoredPortCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class DBConnectStoredPort : public ::testing::TestWithParam<StoredPortCase> { };
 
 TEST_P(DBConnectStoredPort, OnlyAPortTheFieldCanHoldIsTaken)
 {
-    const QByteArray bytes = QByteArray::fromHex(QByteArray("02 0800") + GetParam().value + " 00 00 0800 0800");
+    const QByteArray bytes
+        = QByteArray::fromHex(QByteArray("02 0800") + GetParam().value + " 00 00 0800 0800");
     DBConnect read;
     read.m_port.setData(mv::Value(1234));
     mv::SerialStream in = mv::SerialStream::forLoading(bytes);

@@ -51,7 +51,8 @@ TEST_P(SetStoryTagsTest, ReplacesTheStorysRowsByTheListInOrder)
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, SetStoryTagsTest,
-    ::testing::Values(TagListCase { "Empty", "", {} }, TagListCase { "EmptyEntry", "3,,7", { { "3" }, { "7" } } },
+    ::testing::Values(TagListCase { "Empty", "", {} },
+        TagListCase { "EmptyEntry", "3,,7", { { "3" }, { "7" } } },
         TagListCase { "Letter", "3,x", { { "3" }, { "0" } } },
         TagListCase { "OuterCommas", ",12,", { { "12" } } },
         TagListCase { "BlanksAndTrailingLetter", " 4 ,5a,7", { { "4" }, { "5" }, { "7" } } },

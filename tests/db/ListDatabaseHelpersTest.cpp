@@ -131,8 +131,7 @@ TEST_F(ListDatabaseHelpersTest, FillArrayFailingPartWayLeavesTheListEmptyAndSays
     insertImpediments(5);
     exec("create view IMPEDIMENT_PART as select IMPEDIMENT_ID, IMPEDIMENT_NAME,"
          " 10 / (3 - IMPEDIMENT_ID) as IMPEDIMENT_IMPORTANCE from IMPEDIMENT");
-    EXPECT_FALSE(
-        FillArray(list, SqlSelect(ArrayColumns(list)).from(SqlId("IMPEDIMENT_PART"))));
+    EXPECT_FALSE(FillArray(list, SqlSelect(ArrayColumns(list)).from(SqlId("IMPEDIMENT_PART"))));
     EXPECT_EQ(list.rowCount(), 0);
     EXPECT_EQ(session().lastSqlState(), "22012"); // division_by_zero
 }

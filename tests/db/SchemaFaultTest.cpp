@@ -26,11 +26,12 @@ const std::string ConnectionLost = "The connection to the database was lost.";
 // The names a script creates, as the server keeps them (unquoted, so lower case).
 std::vector<std::string> createdNames(const char* script)
 {
-    static const std::regex creation(R"(create\s+(?:unique\s+)?(?:table|index)\s+([^\s(]+))", std::regex::icase);
+    static const std::regex creation(
+        R"(create\s+(?:unique\s+)?(?:table|index)\s+([^\s(]+))", std::regex::icase);
     std::vector<std::string> names;
     const std::string text(script);
-    for (auto match = std::sregex_iterator(text.begin(), text.end(), creation); match != std::sregex_iterator();
-         ++match) {
+    for (auto match = std::sregex_iterator(text.begin(), text.end(), creation);
+         match != std::sregex_iterator(); ++match) {
         std::string name = (*match)[1];
         for (char& c : name)
             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -174,8 +175,8 @@ TEST_P(UpgradeFault, ALossAtAnyStatementOrWriteKeepsTheOldVersionAndTheStepThenG
 INSTANTIATE_TEST_SUITE_P(EveryStep, UpgradeFault,
     ::testing::Values(UpgradeCase { "ToVersionTwo", [](UpgradeFault& t) { t.createVersionOne(); },
                           UpgradeToV2, { "task", "impediment" }, "2" },
-        UpgradeCase { "ToVersionThree", [](UpgradeFault& t) { t.createVersionTwo(); },
-            UpgradeToV3, { "milestone", "storytag", "impediment" }, "3" }),
+        UpgradeCase { "ToVersionThree", [](UpgradeFault& t) { t.createVersionTwo(); }, UpgradeToV3,
+            { "milestone", "storytag", "impediment" }, "3" }),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -56,7 +56,7 @@ std::string lowered(std::string text)
 
 struct Column {
     std::string name;
-    std::string kind;       // record field kind from the table description
+    std::string kind; // record field kind from the table description
     std::string definition; // type and constraint as written in the script
 };
 
@@ -68,8 +68,10 @@ struct Table {
 std::vector<Table> describedTables()
 {
     std::vector<Table> tables;
-#define MV_ADD_COLUMN(name, kind) tables.back().columns.push_back({#name, #kind, {}});
-#define MV_ADD_TABLE(name, columns) tables.push_back({#name, {}}); columns(MV_ADD_COLUMN)
+#define MV_ADD_COLUMN(name, kind) tables.back().columns.push_back({ #name, #kind, {} });
+#define MV_ADD_TABLE(name, columns)                                                                          \
+    tables.push_back({ #name, {} });                                                                         \
+    columns(MV_ADD_COLUMN)
     MV_SCHEMA(MV_ADD_TABLE)
 #undef MV_ADD_TABLE
 #undef MV_ADD_COLUMN
@@ -99,7 +101,7 @@ std::vector<Table> parsedTables()
             ADD_FAILURE() << "not a table header: " << header;
             return tables;
         }
-        Table table{header.substr(prefix.size(), header.size() - prefix.size() - suffix.size()), {}};
+        Table table { header.substr(prefix.size(), header.size() - prefix.size() - suffix.size()), {} };
         for (; i < lines.size() && lines[i] != ");"; ++i) {
             const std::string& line = lines[i];
             const std::size_t nameEnd = line.find(' ');
@@ -111,7 +113,7 @@ std::vector<Table> parsedTables()
             std::string definition = line.substr(definitionStart);
             if (definition.ends_with(","))
                 definition.pop_back();
-            table.columns.push_back({line.substr(1, nameEnd - 1), {}, definition});
+            table.columns.push_back({ line.substr(1, nameEnd - 1), {}, definition });
         }
         if (i + 1 >= lines.size() || lines[i + 1] != "") {
             ADD_FAILURE() << "table " << table.name << " is not closed by \");\" and an empty line";
@@ -134,9 +136,12 @@ struct ScriptShape {
     std::size_t statements;
 };
 
-void PrintTo(const ScriptShape& shape, std::ostream* out) { *out << shape.name; }
+void PrintTo(const ScriptShape& shape, std::ostream* out)
+{
+    *out << shape.name;
+}
 
-class SchemaScriptShape : public testing::TestWithParam<ScriptShape> {};
+class SchemaScriptShape : public testing::TestWithParam<ScriptShape> { };
 
 TEST_P(SchemaScriptShape, HasItsByteSizeLineEndsAndStatements)
 {
@@ -172,10 +177,10 @@ TEST_P(SchemaScriptShape, HasItsByteSizeLineEndsAndStatements)
 }
 
 INSTANTIATE_TEST_SUITE_P(AllScripts, SchemaScriptShape,
-    testing::Values(ScriptShape{"TablesScript", TablesScript, 2854, 105, "\n", 10},
-        ScriptShape{"IndexesScript", IndexesScript, 880, 22, "\n", 12},
-        ScriptShape{"UpgradeScriptV2", UpgradeScriptV2, 124, 2, "\r\n", 2},
-        ScriptShape{"UpgradeScriptV3", UpgradeScriptV3, 379, 7, "\r\n", 6}),
+    testing::Values(ScriptShape { "TablesScript", TablesScript, 2854, 105, "\n", 10 },
+        ScriptShape { "IndexesScript", IndexesScript, 880, 22, "\n", 12 },
+        ScriptShape { "UpgradeScriptV2", UpgradeScriptV2, 124, 2, "\r\n", 2 },
+        ScriptShape { "UpgradeScriptV3", UpgradeScriptV3, 379, 7, "\r\n", 6 }),
     [](const testing::TestParamInfo<ScriptShape>& info) { return std::string(info.param.name); });
 
 // --- TablesScript -------------------------------------------------------------
@@ -186,9 +191,9 @@ TEST(TablesScript, ContainsTheReferenceLines)
     const char* const lines[] = {
         "\tLOGIN_ID             serial primary key,\n", // 8 characters, 13 blanks of padding
         "\tLOGIN_USERNAME       varchar(200) unique,\n",
-        "\tMILESTONE_PRODUCT_ID integer,\n",             // exactly 20 characters
-        "\tMILESTONE_DESCRIPTION text\n",                // longer, last column
-        "\tIMPEDIMENT_RESOLVED  varchar(1),\n",          // 19 characters, two blanks
+        "\tMILESTONE_PRODUCT_ID integer,\n", // exactly 20 characters
+        "\tMILESTONE_DESCRIPTION text\n", // longer, last column
+        "\tIMPEDIMENT_RESOLVED  varchar(1),\n", // 19 characters, two blanks
         "\tSTORY_SUM_OF_TASK_HOURS_ESTIMATED double precision,\n",
         "\tTASK_STORY_ID        bigint,\n",
         "\tVERSION              integer\n);\n\n",
@@ -282,8 +287,8 @@ const Lines& indexStatements()
 TEST(IndexesScript, HoldsEveryStatementInGroupsAfterTwoEmptyLines)
 {
     const Lines& s = indexStatements();
-    const Lines expected = {"", "", s[0], "", s[1], "", s[2], s[3], "", s[4], "", s[5], s[6], "", s[7], s[8], "",
-        s[9], s[10], "", s[11], ""};
+    const Lines expected = { "", "", s[0], "", s[1], "", s[2], s[3], "", s[4], "", s[5], s[6], "", s[7], s[8],
+        "", s[9], s[10], "", s[11], "" };
     EXPECT_EQ(splitLines(IndexesScript, "\n"), expected);
 }
 
@@ -299,8 +304,8 @@ TEST(UpgradeScriptV3, DropsTheCutNamesAndRecreatesTheIndexesWithTheirIndexesScri
     const Lines lines = splitLines(UpgradeScriptV3, "\r\n");
     ASSERT_EQ(lines.size(), 7u);
     const Lines indexLines = splitLines(IndexesScript, "\n");
-    const std::string renamed[] = {"IDX_MILESTONE$MILESTONE_PRODUCT_ID", "IDX_STORYTAG$STORYTAG_STORY_ID",
-        "IDX_IMPEDIMENT$IMPEDIMENT_PRODUCT_ID"};
+    const std::string renamed[] = { "IDX_MILESTONE$MILESTONE_PRODUCT_ID", "IDX_STORYTAG$STORYTAG_STORY_ID",
+        "IDX_IMPEDIMENT$IMPEDIMENT_PRODUCT_ID" };
     for (std::size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(lines[i], "drop index " + versionOneIndexName(renamed[i]) + ";");
         const std::string create = "create index " + renamed[i] + " on ";
@@ -321,8 +326,8 @@ TEST(UpgradeScriptV3, DropsTheCutNamesAndRecreatesTheIndexesWithTheirIndexesScri
 
 TEST(UpgradeScriptV2, AddsTheTwoImportanceColumns)
 {
-    const Lines expected = {"alter table TASK add TASK_IMPORTANCE double precision;",
-        "alter table IMPEDIMENT add IMPEDIMENT_IMPORTANCE double precision;"};
+    const Lines expected = { "alter table TASK add TASK_IMPORTANCE double precision;",
+        "alter table IMPEDIMENT add IMPEDIMENT_IMPORTANCE double precision;" };
     EXPECT_EQ(splitLines(UpgradeScriptV2, "\r\n"), expected);
 }
 
@@ -334,7 +339,8 @@ struct ConnectionCloser {
 
 class Session {
 public:
-    explicit Session(const TestDatabase& db) : m_conn(PQconnectdb(db.connectString().c_str()))
+    explicit Session(const TestDatabase& db)
+        : m_conn(PQconnectdb(db.connectString().c_str()))
     {
         EXPECT_EQ(PQstatus(m_conn.get()), CONNECTION_OK) << PQerrorMessage(m_conn.get());
     }
@@ -343,7 +349,8 @@ public:
     std::vector<Lines> rows(const std::string& sql) const
     {
         std::unique_ptr<PGresult, decltype(&PQclear)> result(PQexec(m_conn.get(), sql.c_str()), &PQclear);
-        EXPECT_EQ(PQresultStatus(result.get()), PGRES_TUPLES_OK) << sql << ": " << PQerrorMessage(m_conn.get());
+        EXPECT_EQ(PQresultStatus(result.get()), PGRES_TUPLES_OK)
+            << sql << ": " << PQerrorMessage(m_conn.get());
         std::vector<Lines> out;
         for (int r = 0; r < PQntuples(result.get()); ++r) {
             out.emplace_back();
@@ -381,7 +388,7 @@ std::string serverType(const Lines& row) // data_type, character_maximum_length,
 
 std::string typeOf(const std::string& definition)
 {
-    for (const char* constraint : {" primary key", " unique"})
+    for (const char* constraint : { " primary key", " unique" })
         if (definition.ends_with(constraint))
             return definition.substr(0, definition.size() - std::strlen(constraint));
     return definition;
@@ -390,11 +397,12 @@ std::string typeOf(const std::string& definition)
 Lines columnsOf(const Session& session, const std::string& table)
 {
     Lines columns;
-    for (const Lines& row : session.rows("select column_name, data_type, coalesce(character_maximum_length::text, ''), "
-                                         "coalesce(column_default, '') from information_schema.columns "
-                                         "where table_schema = 'public' and table_name = '"
-                                         + table + "' order by ordinal_position"))
-        columns.push_back(row[0] + " " + serverType({row[1], row[2], row[3]}));
+    for (const Lines& row :
+        session.rows("select column_name, data_type, coalesce(character_maximum_length::text, ''), "
+                     "coalesce(column_default, '') from information_schema.columns "
+                     "where table_schema = 'public' and table_name = '"
+            + table + "' order by ordinal_position"))
+        columns.push_back(row[0] + " " + serverType({ row[1], row[2], row[3] }));
     return columns;
 }
 
@@ -434,7 +442,8 @@ TEST(SchemaScriptsOnServer, BuildTheTablesIndexesAndConstraintsTheScriptsDescrib
         for (const Lines& row : session.rows(
                  "select k.table_name, k.column_name from information_schema.table_constraints c "
                  "join information_schema.key_column_usage k on k.constraint_name = c.constraint_name "
-                 "and k.table_schema = c.table_schema where c.table_schema = 'public' and c.constraint_type = '"
+                 "and k.table_schema = c.table_schema where c.table_schema = 'public' and c.constraint_type "
+                 "= '"
                  + type + "' order by k.table_name collate \"C\", k.column_name collate \"C\""))
             out.push_back(row[0] + "." + row[1]);
         return out;
@@ -446,14 +455,15 @@ TEST(SchemaScriptsOnServer, BuildTheTablesIndexesAndConstraintsTheScriptsDescrib
         "select c.constraint_name, c.table_name, string_agg(k.column_name, ',' order by k.ordinal_position) "
         "from information_schema.table_constraints c join information_schema.key_column_usage k "
         "on k.constraint_name = c.constraint_name and k.table_schema = c.table_schema "
-        "where c.table_schema = 'public' and c.constraint_type = 'UNIQUE' and c.constraint_name like 'dq\\_%' "
+        "where c.table_schema = 'public' and c.constraint_type = 'UNIQUE' and c.constraint_name like "
+        "'dq\\_%' "
         "group by c.constraint_name, c.table_name order by c.constraint_name collate \"C\"");
-    const std::vector<Lines> expectedUnique = {{"dq_sprint", "sprint", "sprint_product_id,sprint_name"},
-        {"dq_story", "story", "story_product_id,story_code"}};
+    const std::vector<Lines> expectedUnique = { { "dq_sprint", "sprint", "sprint_product_id,sprint_name" },
+        { "dq_story", "story", "story_product_id,story_code" } };
     EXPECT_EQ(unique, expectedUnique);
     EXPECT_EQ(constraintColumns("UNIQUE"),
-        (Lines{"login.login_username", "sprint.sprint_name", "sprint.sprint_product_id", "story.story_code",
-            "story.story_product_id"}));
+        (Lines { "login.login_username", "sprint.sprint_name", "sprint.sprint_product_id", "story.story_code",
+            "story.story_product_id" }));
 
     std::vector<Lines> expectedIndexes;
     for (const std::string& statement : indexStatements()) {
@@ -461,17 +471,18 @@ TEST(SchemaScriptsOnServer, BuildTheTablesIndexesAndConstraintsTheScriptsDescrib
             continue;
         const std::size_t on = statement.find(" on ");
         const std::size_t open = statement.find('(', on);
-        expectedIndexes.push_back({lowered(statement.substr(13, on - 13)),
-            lowered(statement.substr(on + 4, open - on - 4)),
-            lowered(statement.substr(open + 1, statement.size() - open - 3))});
+        expectedIndexes.push_back(
+            { lowered(statement.substr(13, on - 13)), lowered(statement.substr(on + 4, open - on - 4)),
+                lowered(statement.substr(open + 1, statement.size() - open - 3)) });
     }
     std::sort(expectedIndexes.begin(), expectedIndexes.end());
-    const std::vector<Lines> indexes = session.rows(
-        "select i.relname, t.relname, a.attname from pg_index x "
-        "join pg_class i on i.oid = x.indexrelid join pg_class t on t.oid = x.indrelid "
-        "join pg_attribute a on a.attrelid = t.oid and a.attnum = x.indkey[0] "
-        "join pg_namespace n on n.oid = t.relnamespace "
-        "where n.nspname = 'public' and i.relname like 'idx\\_%' and x.indnatts = 1 order by i.relname collate \"C\"");
+    const std::vector<Lines> indexes
+        = session.rows("select i.relname, t.relname, a.attname from pg_index x "
+                       "join pg_class i on i.oid = x.indexrelid join pg_class t on t.oid = x.indrelid "
+                       "join pg_attribute a on a.attrelid = t.oid and a.attnum = x.indkey[0] "
+                       "join pg_namespace n on n.oid = t.relnamespace "
+                       "where n.nspname = 'public' and i.relname like 'idx\\_%' and x.indnatts = 1 order by "
+                       "i.relname collate \"C\"");
     EXPECT_EQ(indexes, expectedIndexes);
 }
 
@@ -500,7 +511,7 @@ TEST(SchemaScriptsOnServer, UpgradesBringAVersionOneLayoutToTheCurrentSchema)
     std::vector<Lines> expected;
     for (const std::string& statement : indexStatements())
         if (statement.starts_with("create index "))
-            expected.push_back({lowered(statement.substr(13, statement.find(" on ") - 13))});
+            expected.push_back({ lowered(statement.substr(13, statement.find(" on ") - 13)) });
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(names, expected);
 }

@@ -107,7 +107,8 @@ TEST_F(SchemaUpgradeTest, StepsOfOtherVersionsDoNothing)
 
 TEST_F(SchemaUpgradeTest, AStepThatCannotReadTheVersionFailsAndSaysWhy)
 {
-    for (const auto& [startVersion, upgrade] : { std::pair { 1, &UpgradeToV2 }, std::pair { 2, &UpgradeToV3 } }) {
+    for (const auto& [startVersion, upgrade] :
+        { std::pair { 1, &UpgradeToV2 }, std::pair { 2, &UpgradeToV3 } }) {
         SCOPED_TRACE(startVersion);
         exec("drop schema public cascade; create schema public");
         startVersion == 1 ? createVersionOneSchema() : createVersionTwoSchema();
@@ -120,7 +121,8 @@ TEST_F(SchemaUpgradeTest, AStepThatCannotReadTheVersionFailsAndSaysWhy)
         EXPECT_FALSE(upgraded);
         EXPECT_EQ(version(), std::to_string(startVersion));
         ASSERT_EQ(prompts.shown().size(), 1);
-        EXPECT_TRUE(prompts.shownTexts()[0].startsWith(QStringLiteral("Unable to read the version of the database.&&")));
+        EXPECT_TRUE(prompts.shownTexts()[0].startsWith(
+            QStringLiteral("Unable to read the version of the database.&&")));
         EXPECT_FALSE(session().wasError());
     }
 }

@@ -307,7 +307,8 @@ struct UnreadableVersion {
     const char* release;
 };
 
-class VersionUnreadable : public SchemaCreationTest, public ::testing::WithParamInterface<UnreadableVersion> { };
+class VersionUnreadable : public SchemaCreationTest,
+                          public ::testing::WithParamInterface<UnreadableVersion> { };
 
 TEST_P(VersionUnreadable, EndsTheOpeningWithTheServersErrorAndWritesNothing)
 {
@@ -321,7 +322,8 @@ TEST_P(VersionUnreadable, EndsTheOpeningWithTheServersErrorAndWritesNothing)
     EXPECT_FALSE(opened);
     ASSERT_EQ(prompts.shown().size(), 1);
     const QString text = prompts.shownTexts()[0];
-    EXPECT_TRUE(text.startsWith(QStringLiteral("Unable to read the version of the database.&&"))) << text.toStdString();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Unable to read the version of the database.&&")))
+        << text.toStdString();
     EXPECT_GT(text.size(), 46) << "the server's error is missing";
     EXPECT_EQ(scalar("select string_agg(VERSION::text, ',') from DBVERSION"), "3");
     EXPECT_EQ(count("select 1 from LOGIN"), 0);
@@ -332,7 +334,8 @@ TEST_P(VersionUnreadable, EndsTheOpeningWithTheServersErrorAndWritesNothing)
 INSTANTIATE_TEST_SUITE_P(Opening, VersionUnreadable,
     ::testing::Values(UnreadableVersion { "SelectRefused", "revoke select on DBVERSION from current_user",
                           "grant select on DBVERSION to current_user" },
-        UnreadableVersion { "LockedByAnotherUser", "begin; lock table DBVERSION in access exclusive mode", "rollback" }),
+        UnreadableVersion {
+            "LockedByAnotherUser", "begin; lock table DBVERSION in access exclusive mode", "rollback" }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(VersionCheckTest, VersionThreeOpensWithoutAnyWriteOrUpgradeWindow)

@@ -65,7 +65,8 @@ struct Harness {
     {
         QFile file(filePath());
         return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-            && file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size)) == static_cast<qint64>(size);
+            && file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size))
+            == static_cast<qint64>(size);
     }
 };
 
@@ -106,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (const QByteArray now = harness->state(); now != harness->defaults) {
         std::fprintf(stderr, "settings fuzz: stored before: %s\nsettings fuzz: stored after:  %s\n",
-                     harness->defaults.toHex(' ').constData(), now.toHex(' ').constData());
+            harness->defaults.toHex(' ').constData(), now.toHex(' ').constData());
         fail("a refused settings file changed the settings");
     }
     return 0;

@@ -41,15 +41,20 @@ struct EditorBlockCase {
     int listColumns;
 };
 
-void PrintTo(const EditorBlockCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const EditorBlockCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 const EditorBlockCase editorBlockCases[] = {
     { "SprintEdit", "editor-SprintEdit.hex",
-        [] { return editorUnderTest<SprintEdit>([](SprintEdit& e) { return &e.StoryList().m_array; }); }, 14 },
+        [] { return editorUnderTest<SprintEdit>([](SprintEdit& e) { return &e.StoryList().m_array; }); },
+        14 },
     { "StoryEdit", "editor-StoryEdit.hex",
         [] { return editorUnderTest<StoryEdit>([](StoryEdit& e) { return &e.task_list.m_array; }); }, 8 },
     { "TaskEdit", "editor-TaskEdit.hex", [] { return editorUnderTest<TaskEdit>(nullptr); }, 0 },
-    { "ImpedimentEdit", "editor-ImpedimentEdit.hex", [] { return editorUnderTest<ImpedimentEdit>(nullptr); }, 0 },
+    { "ImpedimentEdit", "editor-ImpedimentEdit.hex", [] { return editorUnderTest<ImpedimentEdit>(nullptr); },
+        0 },
 };
 
 class EditorSettingsBlock : public ::testing::TestWithParam<EditorBlockCase> { };

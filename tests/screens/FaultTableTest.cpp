@@ -151,7 +151,8 @@ const FaultCase Changes[] = {
             test.beforeSaving();
             list.Delete();
         } },
-    { "ImpedimentSaved", [](ScreenFaultTest& test) { rename<ImpedimentEdit>(test, 1, u"Flaky build server"_s); } },
+    { "ImpedimentSaved",
+        [](ScreenFaultTest& test) { rename<ImpedimentEdit>(test, 1, u"Flaky build server"_s); } },
     { "ImpedimentsDeleted",
         [](ScreenFaultTest& test) {
             ImpedimentBrowse list;
@@ -174,7 +175,8 @@ const FaultCase Changes[] = {
             });
         } },
     { "NewSprint", [](ScreenFaultTest& test) { addNamed<SprintEdit>(test, u"Next"_s, 1); } },
-    { "NewImpediment", [](ScreenFaultTest& test) { addNamed<ImpedimentEdit>(test, u"Slow reviews"_s, 1, 30); } },
+    { "NewImpediment",
+        [](ScreenFaultTest& test) { addNamed<ImpedimentEdit>(test, u"Slow reviews"_s, 1, 30); } },
     { "NewTag", [](ScreenFaultTest& test) { addNamed<TagEdit>(test, u"Blocked"_s, 1); } },
     { "StoriesCloned",
         [](ScreenFaultTest& test) {
@@ -356,7 +358,8 @@ TEST_F(ScreenFaultTest, AnOrderSaveCutOffByTheLossReloadsTheListAndKeepsTheOrder
     list.m_array.sortBy(list.m_array.listModel().columnOf(STORY_IMPORTANCE), true);
     list.DropInsert();
     ASSERT_TRUE(list.m_save_importances->isEnabled());
-    exec("insert into STORY (STORY_PRODUCT_ID, STORY_CODE, STORY_NAME, STORY_IMPORTANCE) values (1, 6, 'Six', 1)");
+    exec("insert into STORY (STORY_PRODUCT_ID, STORY_CODE, STORY_NAME, STORY_IMPORTANCE) values (1, 6, "
+         "'Six', 1)");
     const std::string before = injector->contents();
 
     injector->cutAtWrite(1);
@@ -364,7 +367,8 @@ TEST_F(ScreenFaultTest, AnOrderSaveCutOffByTheLossReloadsTheListAndKeepsTheOrder
     injector->disarm();
     EXPECT_EQ(injector->contents(), before);
     EXPECT_NE(takeReports().find(ConnectionLost.toStdString()), std::string::npos);
-    EXPECT_EQ(list.m_array.rowCount(), 3) << "the list shows what the server holds, another user's story among it";
+    EXPECT_EQ(list.m_array.rowCount(), 3)
+        << "the list shows what the server holds, another user's story among it";
     EXPECT_TRUE(list.m_save_importances->isEnabled()) << "the order is still to be saved";
 
     EXPECT_TRUE(list.SaveImportances());

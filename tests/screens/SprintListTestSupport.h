@@ -4,7 +4,6 @@
 // the seams of every dialog they may open, and a way to answer a modal window the
 // code under test opens by itself.
 
-#include "support/ProgramSchema.h"
 #include "db/SchemaScripts.h"
 #include "framework/sql/ScriptRunner.h"
 #include "framework/sql/Session.h"
@@ -13,6 +12,7 @@
 #include "framework/ui/ProgressWindow.h"
 #include "framework/ui/PromptSeam.h"
 #include "framework/ui/TopWindow.h"
+#include "support/ProgramSchema.h"
 #include "support/TestDatabase.h"
 
 #include <QApplication>

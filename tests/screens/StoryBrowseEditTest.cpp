@@ -116,7 +116,7 @@ TEST_F(StoryBrowseEditTest, TheEditorShowsTheSprintFieldsOnlyForAStoryInASprint)
     ASSERT_TRUE(list.ShowAllStories(Value(1)));
     ASSERT_EQ(list.m_array.key(0).toInt(), 4);
     list.m_array.setCursorRow(0);
-    InStoryEditor user(list, [](StoryEdit&) { });
+    InStoryEditor user(list, [](StoryEdit&) {});
     list.Edit();
     EXPECT_EQ(user.runs(), 1);
     EXPECT_FALSE(user.sprintFieldsHidden());
@@ -134,7 +134,7 @@ TEST_F(StoryBrowseEditTest, AnEditSavesAPendingOrderFirstAndNeedsOneRow)
     EXPECT_EQ(storedImportances(), "1:30 2:20 3:10 4:50");
 
     list.m_array.setCursorRow(0);
-    InStoryEditor user(list, [](StoryEdit&) { });
+    InStoryEditor user(list, [](StoryEdit&) {});
     list.Edit();
     EXPECT_EQ(user.runs(), 1);
     EXPECT_EQ(storedImportances(), "1:20 2:10 3:30 4:50");
@@ -147,7 +147,7 @@ TEST_F(StoryBrowseEditTest, ARefusedGateOpensNoEditor)
     list.InitSprintBacklog();
     ASSERT_TRUE(list.ShowSprintBacklog(Value(1), Value(1)));
     list.before_change = [] { return false; };
-    InStoryEditor user(list, [](StoryEdit&) { });
+    InStoryEditor user(list, [](StoryEdit&) {});
     list.Edit();
     list.Add();
     EXPECT_EQ(user.runs(), 0);

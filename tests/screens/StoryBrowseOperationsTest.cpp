@@ -339,14 +339,16 @@ struct CloneFailure {
     const char* reportedMessage;
 };
 
-class StoryCloneFailureTest : public StoryBrowseOperationsTest, public ::testing::WithParamInterface<CloneFailure> { };
+class StoryCloneFailureTest : public StoryBrowseOperationsTest,
+                              public ::testing::WithParamInterface<CloneFailure> { };
 
 // A task copy that fails is reported at once; a tag row that fails is reported by
 // the next step that reads (here the next story's read). Either way nothing of the
 // clones stays.
 TEST_P(StoryCloneFailureTest, IsReportedWhereItsStepReportsAndNothingStays)
 {
-    insertStories({ { .name = "a", .importance = 20, .tags = "1" }, { .name = "b", .importance = 10, .tags = "2" } });
+    insertStories(
+        { { .name = "a", .importance = 20, .tags = "1" }, { .name = "b", .importance = 10, .tags = "2" } });
     exec("insert into STORYTAG (STORYTAG_STORY_ID, STORYTAG_TAG_ID) values (1, 1), (2, 2)");
     insertTasks(1, 2);
     insertTasks(2, 1);

@@ -8,7 +8,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString AllStoriesRefusal = u"Drag and Drop is not allowed here.&&Try it in Product or Sprint Backlog."_s;
+const QString AllStoriesRefusal
+    = u"Drag and Drop is not allowed here.&&Try it in Product or Sprint Backlog."_s;
 const QString SortRefusal = u"Click to Importance column header to reorder stories using Drag and Drop."_s;
 const QString LeaveQuestion
     = u"Story Importances (ordering) have been changed.&&Do you want to save story importances in backlog?"_s;
@@ -20,7 +21,8 @@ protected:
     {
         const int sprint = view == StoryBrowse::View::SprintBacklog ? 1 : 0;
         insertStories({ { .name = "a", .importance = 30, .sprint = sprint },
-            { .name = "b", .importance = 20, .sprint = sprint }, { .name = "c", .importance = 10, .sprint = sprint } });
+            { .name = "b", .importance = 20, .sprint = sprint },
+            { .name = "c", .importance = 10, .sprint = sprint } });
         switch (view) {
         case StoryBrowse::View::ProductBacklog:
             list.InitProductBacklog();
@@ -63,7 +65,8 @@ TEST_F(StoryBrowseOrderingTest, DragsAreRefusedInAllStoriesAndUnlessSortedByImpo
     };
     const Case cases[] = {
         { "all stories, newest first", StoryBrowse::View::AllStories, SqlId(), true, AllStoriesRefusal },
-        { "all stories by importance", StoryBrowse::View::AllStories, STORY_IMPORTANCE, true, AllStoriesRefusal },
+        { "all stories by importance", StoryBrowse::View::AllStories, STORY_IMPORTANCE, true,
+            AllStoriesRefusal },
         { "backlog by name", StoryBrowse::View::ProductBacklog, STORY_NAME, false, SortRefusal },
         { "sprint by points", StoryBrowse::View::SprintBacklog, STORY_POINTS, true, SortRefusal },
         { "backlog by importance ascending", StoryBrowse::View::ProductBacklog, STORY_IMPORTANCE, false, {} },

@@ -23,8 +23,14 @@ protected:
     {
         insertStories({
             { .name = "Login page", .importance = 20, .points = 3, .tags = "1,2", .milestone = 1 },
-            { .name = "Search", .importance = 50, .points = 5, .sprint = 1, .state = 2, .assigned = 2,
-                .planned = "1", .dateDone = "2024-03-05" },
+            { .name = "Search",
+                .importance = 50,
+                .points = 5,
+                .sprint = 1,
+                .state = 2,
+                .assigned = 2,
+                .planned = "1",
+                .dateDone = "2024-03-05" },
             { .name = "Export", .importance = 40, .tags = "2" },
             { .name = "Import", .importance = 10, .points = 2, .sprint = 1, .state = 1, .assigned = 1 },
             { .name = "Reports", .importance = 30, .points = 8 },
@@ -65,8 +71,8 @@ TEST_F(StoryBrowseTest, EachViewShowsItsColumnsAndSelectsTheIndexesInOrder)
                 u"Planned"_s },
             "STORY_PRODUCT_ID = 1 and STORY_SPRINT_ID = 2" },
         { &StoryBrowse::InitAllStories,
-            { u"Sprint"_s, u"ID"_s, u"Tags"_s, u"Name"_s, u"Importance"_s, u"Assigned To"_s, u"Story Points"_s,
-                u"State"_s, u"Planned"_s, u"Milestone"_s },
+            { u"Sprint"_s, u"ID"_s, u"Tags"_s, u"Name"_s, u"Importance"_s, u"Assigned To"_s,
+                u"Story Points"_s, u"State"_s, u"Planned"_s, u"Milestone"_s },
             "STORY_PRODUCT_ID = 1 order by STORY_ID desc" },
     };
     for (const Case& c : cases) {
@@ -286,7 +292,8 @@ TEST_F(StoryBrowseTest, TheListOffersTheCopyAndPrintItemsOnlyForASelection)
     EXPECT_FALSE(menuTexts().contains(u"Print selected stories"_s));
     select(list, { 0 });
     EXPECT_EQ(menuTexts().mid(menuTexts().indexOf(u"Copy selected stories to clipboard"_s)),
-        (QStringList { u"Copy selected stories to clipboard"_s, u"Print selected stories"_s, u"Visible Columns"_s }));
+        (QStringList {
+            u"Copy selected stories to clipboard"_s, u"Print selected stories"_s, u"Visible Columns"_s }));
 }
 
 TEST_F(StoryBrowseTest, TheCopyGivesTagNamesWhereTheListShowsChips)

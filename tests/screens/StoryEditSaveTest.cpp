@@ -115,7 +115,8 @@ struct UndoneInsertCase {
     const char* savedCode;
 };
 
-class StoryEditUndoneInsert : public StoryEditTest, public ::testing::WithParamInterface<UndoneInsertCase> { };
+class StoryEditUndoneInsert : public StoryEditTest,
+                              public ::testing::WithParamInterface<UndoneInsertCase> { };
 
 TEST_P(StoryEditUndoneInsert, TheNextOkInsertsTheStoryOnce)
 {

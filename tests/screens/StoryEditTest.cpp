@@ -329,8 +329,8 @@ TEST_F(StoryEditTest, TheWindowGrowsAroundItsFixedPartsAndKeepsItsPlacement)
     // and then the task list's layout.
     int version = 0;
     WindowPlacement placement;
-    EXPECT_TRUE(FramedBlock::load(SettingsBlocks::global().block(QStringLiteral("StoryEdit")),
-        [&](SerialStream& stream) {
+    EXPECT_TRUE(FramedBlock::load(
+        SettingsBlocks::global().block(QStringLiteral("StoryEdit")), [&](SerialStream& stream) {
             version = stream.version(1);
             placement.serialize(stream);
             TaskBrowse taskLayout;

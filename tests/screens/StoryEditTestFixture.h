@@ -64,9 +64,11 @@ protected:
     {
         S_LOGIN& login = CurrentLogin();
         login.Clear();
-        login.LOGIN_ID = std::stoll(scalar("select LOGIN_ID from LOGIN where LOGIN_USERNAME = '" + userName + "'"));
+        login.LOGIN_ID
+            = std::stoll(scalar("select LOGIN_ID from LOGIN where LOGIN_USERNAME = '" + userName + "'"));
         login.LOGIN_USERNAME = userName;
-        login.LOGIN_DEVELOPER = scalar("select LOGIN_DEVELOPER from LOGIN where LOGIN_USERNAME = '" + userName + "'");
+        login.LOGIN_DEVELOPER
+            = scalar("select LOGIN_DEVELOPER from LOGIN where LOGIN_USERNAME = '" + userName + "'");
     }
     int loginId(const std::string& userName) const
     {
@@ -81,15 +83,17 @@ protected:
     }
     int addSprint(int state, double velocity = 99)
     {
-        exec("insert into SPRINT (SPRINT_PRODUCT_ID, SPRINT_NAME, SPRINT_STATE, SPRINT_ESTIMATED_VELOCITY) values "
-             "(1, 'S" + std::to_string(++m_sprints) + "', " + std::to_string(state) + ", "
-            + std::to_string(velocity) + ")");
+        exec("insert into SPRINT (SPRINT_PRODUCT_ID, SPRINT_NAME, SPRINT_STATE, SPRINT_ESTIMATED_VELOCITY) "
+             "values "
+             "(1, 'S"
+            + std::to_string(++m_sprints) + "', " + std::to_string(state) + ", " + std::to_string(velocity)
+            + ")");
         return std::stoi(scalar("select max(SPRINT_ID) from SPRINT"));
     }
     std::string story(int id, const std::string& column) const
     {
-        return scalar("select coalesce(" + column + "::text, 'NULL') from STORY where STORY_ID = "
-            + std::to_string(id));
+        return scalar("select coalesce(" + column
+            + "::text, 'NULL') from STORY where STORY_ID = " + std::to_string(id));
     }
     std::string storyTags(int id) const
     {
@@ -99,7 +103,8 @@ protected:
     }
     std::string velocity(int sprintId) const
     {
-        return scalar("select coalesce(SPRINT_ESTIMATED_VELOCITY::text, 'NULL') from SPRINT where SPRINT_ID = "
+        return scalar(
+            "select coalesce(SPRINT_ESTIMATED_VELOCITY::text, 'NULL') from SPRINT where SPRINT_ID = "
             + std::to_string(sprintId));
     }
     int stories() const { return count("select * from STORY"); }

@@ -202,7 +202,8 @@ TEST_F(StoryFilterTest, TheChipsButtonPicksTheTagsInTheTagPicker)
         model.setData(model.index(row, model.columnOf(OPTION_COLUMN)), Qt::Checked, Qt::CheckStateRole);
     };
     {
-        admintest::InModal<TagBrowse> picking({ [&](TagBrowse& picker) { tickFour(picker); } }); // then cancelled
+        admintest::InModal<TagBrowse> picking(
+            { [&](TagBrowse& picker) { tickFour(picker); } }); // then cancelled
         filter.tag_pusher.click();
         EXPECT_EQ(picking.runs(), 1);
     }

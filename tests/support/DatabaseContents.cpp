@@ -40,7 +40,8 @@ std::string DatabaseContents(const std::string& connectString)
         const std::string table = tables.substr(start, end - start);
         all += table + ":\n"
             + firstValue(connection,
-                "select coalesce(string_agg(t::text, E'\\n' order by t::text), '') from public.\"" + table + "\" t")
+                "select coalesce(string_agg(t::text, E'\\n' order by t::text), '') from public.\"" + table
+                    + "\" t")
             + "\n";
         start = end + 1;
     }

@@ -40,7 +40,8 @@ FaultInjector::FaultInjector(const std::string& connectString, mv::Session& prog
 {
     m_connection = PQconnectdb(connectString.c_str());
     if (PQstatus(m_connection) != CONNECTION_OK)
-        throw std::runtime_error("fault injector cannot connect: " + std::string(PQerrorMessage(m_connection)));
+        throw std::runtime_error(
+            "fault injector cannot connect: " + std::string(PQerrorMessage(m_connection)));
     query(SetupSql);
     query(std::string("select pg_advisory_lock(") + LockKey + ")");
     mv::setStatementWaitHandler(this);

@@ -22,7 +22,10 @@ public:
         ASSERT_TRUE(m_session.run(lockStatement)) << m_session.lastError();
     }
     void release() { m_session.rollback(); }
-    void exec(const std::string& statement) { ASSERT_TRUE(m_session.run(statement)) << m_session.lastError(); }
+    void exec(const std::string& statement)
+    {
+        ASSERT_TRUE(m_session.run(statement)) << m_session.lastError();
+    }
     void terminate(const std::string& backendPid) { exec("select pg_terminate_backend(" + backendPid + ")"); }
 
 private:

@@ -135,17 +135,38 @@ void TestDatabase::ConnectionCloser::operator()(pg_conn* connection) const
     PQfinish(connection);
 }
 
-bool TestDatabase::serverAvailable() { return !env("MARVOLANE_TEST_PGPORT").empty(); }
+bool TestDatabase::serverAvailable()
+{
+    return !env("MARVOLANE_TEST_PGPORT").empty();
+}
 bool TestDatabase::serverRequired()
 {
     return !env("CI").empty() || !env("MARVOLANE_REQUIRE_TEST_DATABASE").empty();
 }
-std::string TestDatabase::host() { return env("MARVOLANE_TEST_PGHOST"); }
-std::string TestDatabase::socketDir() { return env("MARVOLANE_TEST_PGSOCKET"); }
-std::string TestDatabase::port() { return env("MARVOLANE_TEST_PGPORT"); }
-std::string TestDatabase::user() { return env("MARVOLANE_TEST_PGUSER"); }
-std::string TestDatabase::password() { return env("MARVOLANE_TEST_PGPASSWORD"); }
-std::string TestDatabase::adminDatabase() { return env("MARVOLANE_TEST_PGDATABASE"); }
+std::string TestDatabase::host()
+{
+    return env("MARVOLANE_TEST_PGHOST");
+}
+std::string TestDatabase::socketDir()
+{
+    return env("MARVOLANE_TEST_PGSOCKET");
+}
+std::string TestDatabase::port()
+{
+    return env("MARVOLANE_TEST_PGPORT");
+}
+std::string TestDatabase::user()
+{
+    return env("MARVOLANE_TEST_PGUSER");
+}
+std::string TestDatabase::password()
+{
+    return env("MARVOLANE_TEST_PGPASSWORD");
+}
+std::string TestDatabase::adminDatabase()
+{
+    return env("MARVOLANE_TEST_PGDATABASE");
+}
 
 std::string TestDatabase::connectStringFor(const std::string& database)
 {

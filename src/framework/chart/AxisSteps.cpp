@@ -23,7 +23,7 @@ double AxisSteps::niceCeil(double value)
     if (!usable(value))
         return 0.0;
     const double power = std::pow(10.0, std::floor(std::log10(value)));
-    for (const double multiple : {1.0, 2.0, 5.0}) {
+    for (const double multiple : { 1.0, 2.0, 5.0 }) {
         // The tolerance keeps 0.3 / 0.1 from rounding up to the next step.
         if (multiple * power >= value * (1.0 - 1e-9))
             return multiple * power;

@@ -139,7 +139,8 @@ double ChartPainter::legendHeight() const
         return 0.0;
     double height = textHeight();
     for (const ChartSeries* series : entries)
-        height = std::max({height, px(finiteOr(series->markSize, 0.0)), px(finiteOr(series->thickness, 0.0))});
+        height
+            = std::max({ height, px(finiteOr(series->markSize, 0.0)), px(finiteOr(series->thickness, 0.0)) });
     return height;
 }
 
@@ -179,7 +180,8 @@ void ChartPainter::layOut(const QSizeF& area)
     left += widestYLabel + px(gap) / 2 + px(tickLength);
 
     const ChartAxis& xAxis = m_data.xAxis();
-    const double lastLabel = textWidth(tickLabel(xAxis, finiteOr(xAxis.min, 0.0) + finiteOr(xAxis.range, 0.0)));
+    const double lastLabel
+        = textWidth(tickLabel(xAxis, finiteOr(xAxis.min, 0.0) + finiteOr(xAxis.range, 0.0)));
     const double right = area.width() - px(padding) - lastLabel / 2;
     const double plotWidth = right - left;
 
@@ -198,7 +200,8 @@ void ChartPainter::chooseTicks(Axis& axis, double length, double labelExtent)
     if (length < 1.0)
         return;
     const ChartAxis& source = *axis.axis;
-    const int intervals = static_cast<int>(std::clamp(std::floor(length / std::max(labelExtent, 1.0)), 1.0, 1000.0));
+    const int intervals
+        = static_cast<int>(std::clamp(std::floor(length / std::max(labelExtent, 1.0)), 1.0, 1000.0));
     const double step = AxisSteps::step(source.range, source.majorUnit, intervals);
     axis.ticks = AxisSteps::ticks(source.min, source.range, step);
     for (const double value : std::as_const(axis.ticks))
@@ -212,7 +215,7 @@ double ChartPainter::widestXLabel() const
     const double min = finiteOr(axis.min, 0.0);
     const double range = usableRange(axis.range) ? axis.range : 0.0;
     double widest = 0.0;
-    for (const double value : {min, min + range / 2, min + range})
+    for (const double value : { min, min + range / 2, min + range })
         widest = std::max(widest, textWidth(tickLabel(axis, value)));
     return widest;
 }
@@ -266,8 +269,8 @@ void ChartPainter::drawLegend(QPainter& painter) const
         x = end.x() + px(gap);
         const double width = textWidth(series->legend);
         painter.setPen(textColor);
-        painter.drawText(QRectF(x, m_legend.top(), width + 1, m_legend.height()), Qt::AlignLeft | Qt::AlignVCenter,
-            series->legend);
+        painter.drawText(QRectF(x, m_legend.top(), width + 1, m_legend.height()),
+            Qt::AlignLeft | Qt::AlignVCenter, series->legend);
         x += width + px(legendSpacing);
     }
 }
@@ -340,7 +343,8 @@ void ChartPainter::drawAxisLabels(QPainter& painter) const
         painter.save();
         painter.translate(m_yLabel.center());
         painter.rotate(-90);
-        const QRectF turned(-m_yLabel.height() / 2, -m_yLabel.width() / 2, m_yLabel.height(), m_yLabel.width());
+        const QRectF turned(
+            -m_yLabel.height() / 2, -m_yLabel.width() / 2, m_yLabel.height(), m_yLabel.width());
         painter.drawText(turned, Qt::AlignCenter, m_data.yAxis().label);
         painter.restore();
     }
@@ -416,12 +420,12 @@ void ChartPainter::drawMark(QPainter& painter, const QPointF& centre, const Char
         painter.drawRect(QRectF(centre.x() - half, centre.y() - half, 2 * half, 2 * half));
         return;
     case MarkStyle::Triangle:
-        painter.drawPolygon(QPolygonF({centre + QPointF(0, -half), centre + QPointF(half, half),
-            centre + QPointF(-half, half)}));
+        painter.drawPolygon(QPolygonF(
+            { centre + QPointF(0, -half), centre + QPointF(half, half), centre + QPointF(-half, half) }));
         return;
     case MarkStyle::Diamond:
-        painter.drawPolygon(QPolygonF({centre + QPointF(0, -half), centre + QPointF(half, 0),
-            centre + QPointF(0, half), centre + QPointF(-half, 0)}));
+        painter.drawPolygon(QPolygonF({ centre + QPointF(0, -half), centre + QPointF(half, 0),
+            centre + QPointF(0, half), centre + QPointF(-half, 0) }));
         return;
     case MarkStyle::Cross:
         painter.setPen(QPen(series.color, std::max(px(1), half / 3), Qt::SolidLine, Qt::FlatCap));

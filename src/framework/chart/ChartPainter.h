@@ -49,7 +49,7 @@ private:
     double widestXLabel() const;
     double mapX(double x) const;
     double mapY(double y) const;
-    QPointF map(const QPointF& point) const { return {mapX(point.x()), mapY(point.y())}; }
+    QPointF map(const QPointF& point) const { return { mapX(point.x()), mapY(point.y()) }; }
 
     void drawTitle(QPainter& painter) const;
     void drawLegend(QPainter& painter) const;

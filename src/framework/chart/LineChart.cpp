@@ -100,8 +100,8 @@ int LineChart::addSeries(const ChartSeries& series)
     return index;
 }
 
-int LineChart::addSeries(const QVector<QPointF>& points, const QString& legend, bool joined, const QColor& color,
-    double markSize, double thickness)
+int LineChart::addSeries(const QVector<QPointF>& points, const QString& legend, bool joined,
+    const QColor& color, double markSize, double thickness)
 {
     ChartSeries series;
     series.points = points;
@@ -179,12 +179,12 @@ void LineChart::drawInto(QPainter& painter, const QRectF& target, int scale) con
 
 QSize LineChart::sizeHint() const
 {
-    return {480, 268};
+    return { 480, 268 };
 }
 
 QSize LineChart::minimumSizeHint() const
 {
-    return {160, 100};
+    return { 160, 100 };
 }
 
 void LineChart::paintEvent(QPaintEvent*)
@@ -214,11 +214,10 @@ void LineChart::refreshAccessibleTexts()
 
 QString LineChart::describeAxis(const ChartAxis& axis) const
 {
-    const auto label = [&axis](double value) {
-        return axis.format ? axis.format(value) : AxisSteps::defaultLabel(value);
-    };
+    const auto label
+        = [&axis](double value) { return axis.format ? axis.format(value) : AxisSteps::defaultLabel(value); };
     const QString name = axis.label.isEmpty() ? tr_("values") : axis.label;
-    return fillFormat(tr_("%s from %s to %s"), {name, label(axis.min), label(axis.min + axis.range)});
+    return fillFormat(tr_("%s from %s to %s"), { name, label(axis.min), label(axis.min + axis.range) });
 }
 
 QString LineChart::describe() const
@@ -227,11 +226,11 @@ QString LineChart::describe() const
     for (int index = 0; index < m_data.seriesCount(); ++index) {
         const ChartSeries& series = m_data.series(index);
         const QString name = series.legend.isEmpty() ? tr_("unnamed line") : series.legend;
-        lines.append(fillFormat(tr_("%s with %d points"), {name, QString::number(series.points.size())}));
+        lines.append(fillFormat(tr_("%s with %d points"), { name, QString::number(series.points.size()) }));
     }
     const QString shown = lines.isEmpty() ? tr_("no lines") : lines.join(QStringLiteral(", "));
     return fillFormat(tr_("Across: %s. Up: %s. Lines: %s."),
-        {describeAxis(m_data.xAxis()), describeAxis(m_data.yAxis()), shown});
+        { describeAxis(m_data.xAxis()), describeAxis(m_data.yAxis()), shown });
 }
 
 } // namespace mv

@@ -21,6 +21,9 @@ Date Clock::today()
     return Date::fromQDate(QDate::currentDate());
 }
 
-void Clock::setTodayForTesting(std::function<Date()> replacement) { provider() = std::move(replacement); }
+void Clock::setTodayForTesting(std::function<Date()> replacement)
+{
+    provider() = std::move(replacement);
+}
 
 } // namespace mv

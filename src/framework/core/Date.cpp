@@ -10,11 +10,14 @@ namespace mv {
 
 namespace {
 
-bool isLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool isLeap(int y)
+{
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 int daysInMonth(int y, int m)
 {
-    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    static const int days[] = { 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
     return m == 2 && isLeap(y) ? 29 : days[m - 1];
 }
 
@@ -36,7 +39,10 @@ bool Date::isValid() const
     return !isNull() && month >= 1 && month <= 12 && day >= 1 && day <= daysInMonth(year, month);
 }
 
-int Date::dayNumber() const { return civilToDays(year, month, day); }
+int Date::dayNumber() const
+{
+    return civilToDays(year, month, day);
+}
 
 Date Date::fromDayNumber(int days)
 {
@@ -71,13 +77,19 @@ Date Date::fromIso(const char* text, std::size_t length)
     return date.isValid() ? date : Date();
 }
 
-QDate Date::toQDate() const { return isValid() ? QDate(year, month, day) : QDate(); }
+QDate Date::toQDate() const
+{
+    return isValid() ? QDate(year, month, day) : QDate();
+}
 
 Date Date::fromQDate(const QDate& date)
 {
     return date.isValid() ? Date(date.year(), date.month(), date.day()) : Date();
 }
 
-Date Date::today() { return Clock::today(); }
+Date Date::today()
+{
+    return Clock::today();
+}
 
 } // namespace mv

@@ -16,8 +16,11 @@ struct Date {
 
     constexpr Date() = default;
     constexpr Date(int y, int m, int d)
-        : year(static_cast<std::int16_t>(y)), month(static_cast<std::uint8_t>(m)),
-          day(static_cast<std::uint8_t>(d)) {}
+        : year(static_cast<std::int16_t>(y))
+        , month(static_cast<std::uint8_t>(m))
+        , day(static_cast<std::uint8_t>(d))
+    {
+    }
 
     bool isNull() const { return year == -32768 && month == 0 && day == 0; }
     bool isValid() const;

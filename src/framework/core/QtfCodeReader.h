@@ -16,8 +16,8 @@ namespace mv {
 // of its number are fixed; any other code is an error, never guessed at.
 //
 // Lengths are dots of 1/600 inch, font heights too; they reach Qt as pixels of
-// 1/96 inch and as points (72 per inch), so they keep their size on any device. A number may be closed by ';', which is needed
-// where a digit would otherwise continue it.
+// 1/96 inch and as points (72 per inch), so they keep their size on any device. A number may be closed by
+// ';', which is needed where a digit would otherwise continue it.
 class QtfCodeReader {
 public:
     QtfCodeReader(const QString& text, qsizetype& position);

@@ -50,8 +50,8 @@ QTextTableFormat tableFormat(const QtfTableFormat& table)
 // Each side of a cell shows its own border where the cell sets one, otherwise the
 // table's frame on the outside and its grid inside. The cells draw all lines: with
 // collapsed borders Qt would draw the table's own border as a second frame.
-QTextTableCellFormat cellFormat(const QtfCellFormat& cell, const QtfTableFormat& table, int row, int column,
-    int rows, int columns)
+QTextTableCellFormat cellFormat(
+    const QtfCellFormat& cell, const QtfTableFormat& table, int row, int column, int rows, int columns)
 {
     auto width = [&](QtfCellFormat::Side side, bool outside) {
         const int own = cell.border[side];

@@ -22,7 +22,10 @@ QString tr_(const char* text)
     return QString::fromUtf8(text);
 }
 
-void setTranslator(std::function<QString(const char*)> lookup) { translator() = std::move(lookup); }
+void setTranslator(std::function<QString(const char*)> lookup)
+{
+    translator() = std::move(lookup);
+}
 
 QString fillFormat(const QString& format, const QStringList& arguments)
 {
@@ -51,7 +54,13 @@ QString fillFormat(const QString& format, const QStringList& arguments)
     return result;
 }
 
-void setApplicationTitle(const QString& text) { title() = text; }
-QString applicationTitle() { return title(); }
+void setApplicationTitle(const QString& text)
+{
+    title() = text;
+}
+QString applicationTitle()
+{
+    return title();
+}
 
 } // namespace mv

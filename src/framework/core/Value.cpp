@@ -16,14 +16,21 @@ Value Value::wide(std::string utf8)
 bool Value::isNull() const
 {
     switch (m_kind) {
-    case ValueKind::Void: return true;
-    case ValueKind::Int: return m_payload.i == NullInt;
-    case ValueKind::Int64: return m_payload.l == NullInt64;
-    case ValueKind::Double: return isNullDouble(m_payload.d);
+    case ValueKind::Void:
+        return true;
+    case ValueKind::Int:
+        return m_payload.i == NullInt;
+    case ValueKind::Int64:
+        return m_payload.l == NullInt64;
+    case ValueKind::Double:
+        return isNullDouble(m_payload.d);
     case ValueKind::String:
-    case ValueKind::WString: return m_text.empty();
-    case ValueKind::Date: return m_payload.date.isNull();
-    case ValueKind::Bool: return false;
+    case ValueKind::WString:
+        return m_text.empty();
+    case ValueKind::Date:
+        return m_payload.date.isNull();
+    case ValueKind::Bool:
+        return false;
     }
     return true;
 }
@@ -39,10 +46,14 @@ std::int64_t Value::toInt64() const
     if (isNull())
         return NullInt64;
     switch (m_kind) {
-    case ValueKind::Int: return m_payload.i;
-    case ValueKind::Int64: return m_payload.l;
-    case ValueKind::Double: return static_cast<std::int64_t>(m_payload.d);
-    case ValueKind::Bool: return m_payload.b ? 1 : 0;
+    case ValueKind::Int:
+        return m_payload.i;
+    case ValueKind::Int64:
+        return m_payload.l;
+    case ValueKind::Double:
+        return static_cast<std::int64_t>(m_payload.d);
+    case ValueKind::Bool:
+        return m_payload.b ? 1 : 0;
     case ValueKind::String:
     case ValueKind::WString: {
         const char* begin = m_text.c_str();
@@ -52,7 +63,8 @@ std::int64_t Value::toInt64() const
             return NullInt64;
         return static_cast<std::int64_t>(parsed);
     }
-    default: return NullInt64;
+    default:
+        return NullInt64;
     }
 }
 
@@ -69,10 +81,14 @@ double Value::toDouble() const
     if (isNull())
         return NullDouble;
     switch (m_kind) {
-    case ValueKind::Int: return m_payload.i;
-    case ValueKind::Int64: return static_cast<double>(m_payload.l);
-    case ValueKind::Double: return m_payload.d;
-    case ValueKind::Bool: return m_payload.b ? 1 : 0;
+    case ValueKind::Int:
+        return m_payload.i;
+    case ValueKind::Int64:
+        return static_cast<double>(m_payload.l);
+    case ValueKind::Double:
+        return m_payload.d;
+    case ValueKind::Bool:
+        return m_payload.b ? 1 : 0;
     case ValueKind::String:
     case ValueKind::WString: {
         const char* begin = m_text.c_str();
@@ -80,7 +96,8 @@ double Value::toDouble() const
         const double parsed = std::strtod(begin, &end);
         return end == begin ? NullDouble : parsed;
     }
-    default: return NullDouble;
+    default:
+        return NullDouble;
     }
 }
 
@@ -114,14 +131,21 @@ std::string Value::toString() const
     if (isNull())
         return {};
     switch (m_kind) {
-    case ValueKind::Int: return std::to_string(m_payload.i);
-    case ValueKind::Int64: return std::to_string(m_payload.l);
-    case ValueKind::Double: return doubleToText(m_payload.d);
-    case ValueKind::Bool: return m_payload.b ? "1" : "0";
-    case ValueKind::Date: return m_payload.date.toIso();
+    case ValueKind::Int:
+        return std::to_string(m_payload.i);
+    case ValueKind::Int64:
+        return std::to_string(m_payload.l);
+    case ValueKind::Double:
+        return doubleToText(m_payload.d);
+    case ValueKind::Bool:
+        return m_payload.b ? "1" : "0";
+    case ValueKind::Date:
+        return m_payload.date.toIso();
     case ValueKind::String:
-    case ValueKind::WString: return m_text;
-    default: return {};
+    case ValueKind::WString:
+        return m_text;
+    default:
+        return {};
     }
 }
 
@@ -133,15 +157,22 @@ int rankOf(ValueKind kind)
     case ValueKind::Int:
     case ValueKind::Int64:
     case ValueKind::Double:
-    case ValueKind::Bool: return 1;
-    case ValueKind::Date: return 2;
+    case ValueKind::Bool:
+        return 1;
+    case ValueKind::Date:
+        return 2;
     case ValueKind::String:
-    case ValueKind::WString: return 3;
-    default: return 0;
+    case ValueKind::WString:
+        return 3;
+    default:
+        return 0;
     }
 }
 
-template <typename T> int threeWay(const T& a, const T& b) { return a < b ? -1 : (b < a ? 1 : 0); }
+template <typename T> int threeWay(const T& a, const T& b)
+{
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
 
 } // namespace
 
@@ -159,13 +190,19 @@ int Value::compare(const Value& other) const
             && (other.m_kind == ValueKind::Int || other.m_kind == ValueKind::Int64))
             return threeWay(toInt64(), other.toInt64());
         return threeWay(toDouble(), other.toDouble());
-    case 2: return threeWay(m_payload.date, other.m_payload.date);
-    case 3: return threeWay(m_text.compare(other.m_text), 0);
-    default: return 0;
+    case 2:
+        return threeWay(m_payload.date, other.m_payload.date);
+    case 3:
+        return threeWay(m_text.compare(other.m_text), 0);
+    default:
+        return 0;
     }
 }
 
-bool Value::operator==(const Value& other) const { return compare(other) == 0 && (isNull() || rankOf(m_kind) == rankOf(other.m_kind)); }
+bool Value::operator==(const Value& other) const
+{
+    return compare(other) == 0 && (isNull() || rankOf(m_kind) == rankOf(other.m_kind));
+}
 
 int leadingInteger(const std::string& text)
 {

@@ -14,7 +14,10 @@ namespace mv {
 inline constexpr std::int32_t NullInt = std::numeric_limits<std::int32_t>::min();
 inline constexpr std::int64_t NullInt64 = std::numeric_limits<std::int64_t>::min();
 inline constexpr double NullDouble = -1e308;
-inline bool isNullDouble(double d) { return d < -1e307; }
+inline bool isNullDouble(double d)
+{
+    return d < -1e307;
+}
 
 enum class ValueKind : std::uint8_t { Void, Int, Int64, Double, String, WString, Date, Bool };
 
@@ -24,15 +27,50 @@ enum class ValueKind : std::uint8_t { Void, Int, Int64, Double, String, WString,
 class Value {
 public:
     Value() = default;
-    Value(int v) : m_kind(ValueKind::Int) { m_payload.i = v; }
-    Value(std::int64_t v) : m_kind(ValueKind::Int64) { m_payload.l = v; }
-    Value(long long v) : Value(static_cast<std::int64_t>(v)) {}
-    Value(double v) : m_kind(ValueKind::Double) { m_payload.d = v; }
-    Value(bool v) : m_kind(ValueKind::Bool) { m_payload.b = v; }
-    Value(Date v) : m_kind(ValueKind::Date) { m_payload.date = v; }
-    Value(std::string v) : m_kind(ValueKind::String), m_text(std::move(v)) {}
-    Value(const char* v) : m_kind(ValueKind::String), m_text(v ? v : "") {}
-    Value(const QString& v) : m_kind(ValueKind::String), m_text(v.toStdString()) {}
+    Value(int v)
+        : m_kind(ValueKind::Int)
+    {
+        m_payload.i = v;
+    }
+    Value(std::int64_t v)
+        : m_kind(ValueKind::Int64)
+    {
+        m_payload.l = v;
+    }
+    Value(long long v)
+        : Value(static_cast<std::int64_t>(v))
+    {
+    }
+    Value(double v)
+        : m_kind(ValueKind::Double)
+    {
+        m_payload.d = v;
+    }
+    Value(bool v)
+        : m_kind(ValueKind::Bool)
+    {
+        m_payload.b = v;
+    }
+    Value(Date v)
+        : m_kind(ValueKind::Date)
+    {
+        m_payload.date = v;
+    }
+    Value(std::string v)
+        : m_kind(ValueKind::String)
+        , m_text(std::move(v))
+    {
+    }
+    Value(const char* v)
+        : m_kind(ValueKind::String)
+        , m_text(v ? v : "")
+    {
+    }
+    Value(const QString& v)
+        : m_kind(ValueKind::String)
+        , m_text(v.toStdString())
+    {
+    }
 
     // Text that came in as wide text; it behaves as text in every respect.
     static Value wide(std::string utf8);
@@ -69,7 +107,10 @@ private:
         double d;
         bool b;
         Date date;
-        Payload() : l(0) {}
+        Payload()
+            : l(0)
+        {
+        }
     } m_payload;
     std::string m_text;
 };

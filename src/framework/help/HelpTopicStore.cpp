@@ -28,7 +28,10 @@ void HelpTopicStore::registerTopic(const QString& group, const QString& name, co
         Topic { title, QByteArray(reinterpret_cast<const char*>(compressed), compressedLength) });
 }
 
-bool HelpTopicStore::contains(const QString& path) { return topics().contains(path); }
+bool HelpTopicStore::contains(const QString& path)
+{
+    return topics().contains(path);
+}
 
 QString HelpTopicStore::text(const QString& path)
 {
@@ -56,8 +59,8 @@ QByteArray HelpTopicStore::pack(const QByteArray& data)
 {
     uLongf size = compressBound(uLong(data.size()));
     QByteArray packed(qsizetype(size), Qt::Uninitialized);
-    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(data.constData()),
-            uLong(data.size()), Z_BEST_COMPRESSION)
+    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &size,
+            reinterpret_cast<const Bytef*>(data.constData()), uLong(data.size()), Z_BEST_COMPRESSION)
         != Z_OK)
         return QByteArray();
     packed.truncate(qsizetype(size));

@@ -48,13 +48,9 @@ struct JpegJob {
 }
 
 // libjpeg would print warnings and traces on stderr.
-void ignoreJpegMessage(j_common_ptr, int)
-{
-}
+void ignoreJpegMessage(j_common_ptr, int) { }
 
-void printNothing(j_common_ptr)
-{
-}
+void printNothing(j_common_ptr) { }
 
 JpegSink* sinkOf(j_compress_ptr info)
 {
@@ -72,7 +68,8 @@ boolean flushChunk(j_compress_ptr info)
 {
     JpegSink* sink = sinkOf(info);
     // libjpeg calls this when the chunk is full, whatever free_in_buffer says.
-    sink->bytes->append(reinterpret_cast<const char*>(sink->chunk), static_cast<qsizetype>(sizeof sink->chunk));
+    sink->bytes->append(
+        reinterpret_cast<const char*>(sink->chunk), static_cast<qsizetype>(sizeof sink->chunk));
     startSink(info);
     return TRUE;
 }
@@ -95,7 +92,8 @@ void writeScanlines(jpeg_compress_struct& info, const JpegRows& rows, int qualit
     jpeg_start_compress(&info, TRUE);
     while (info.next_scanline < info.image_height) {
         // libjpeg's row type is not const, though it only reads the row.
-        auto* row = const_cast<JSAMPLE*>(rows.bits + static_cast<qsizetype>(info.next_scanline) * rows.stride);
+        auto* row
+            = const_cast<JSAMPLE*>(rows.bits + static_cast<qsizetype>(info.next_scanline) * rows.stride);
         jpeg_write_scanlines(&info, &row, 1);
     }
     jpeg_finish_compress(&info);
@@ -134,11 +132,11 @@ bool JpegEncoder::encode(const QImage& image, QByteArray& bytes, int quality)
     const QImage flat = flattenedOnWhite(image);
     if (flat.isNull())
         return false;
-    const JpegRows rows{flat.constBits(), flat.bytesPerLine(), static_cast<JDIMENSION>(flat.width()),
-        static_cast<JDIMENSION>(flat.height())};
+    const JpegRows rows { flat.constBits(), flat.bytesPerLine(), static_cast<JDIMENSION>(flat.width()),
+        static_cast<JDIMENSION>(flat.height()) };
 
     QByteArray written;
-    JpegJob job{};
+    JpegJob job {};
     job.info.err = jpeg_std_error(&job.failure.manager);
     job.failure.manager.error_exit = failJpeg;
     job.failure.manager.emit_message = ignoreJpegMessage;

@@ -26,9 +26,7 @@ struct PngHandles {
     png_longjmp(png, 1);
 }
 
-void ignorePngWarning(png_structp, png_const_charp)
-{
-}
+void ignorePngWarning(png_structp, png_const_charp) { }
 
 void appendPngBytes(png_structp png, png_bytep data, size_t length)
 {
@@ -36,9 +34,7 @@ void appendPngBytes(png_structp png, png_bytep data, size_t length)
     bytes->append(reinterpret_cast<const char*>(data), static_cast<qsizetype>(length));
 }
 
-void flushNothing(png_structp)
-{
-}
+void flushNothing(png_structp) { }
 
 void writeRows(const PngHandles& handles, const PngRows& rows)
 {
@@ -70,10 +66,10 @@ bool PngEncoder::encode(const QImage& image, QByteArray& bytes)
     const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
     if (rgba.isNull())
         return false;
-    const PngRows rows{rgba.constBits(), rgba.bytesPerLine(), static_cast<png_uint_32>(rgba.width()),
-        static_cast<png_uint_32>(rgba.height())};
+    const PngRows rows { rgba.constBits(), rgba.bytesPerLine(), static_cast<png_uint_32>(rgba.width()),
+        static_cast<png_uint_32>(rgba.height()) };
 
-    PngHandles handles{nullptr, nullptr};
+    PngHandles handles { nullptr, nullptr };
     handles.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, failPng, ignorePngWarning);
     if (!handles.png)
         return false;

@@ -26,8 +26,14 @@ qreal unitsPerPixel(const QTextDocument& document)
     return device ? device->logicalDpiY() / 96.0 : 1.0;
 }
 
-bool wantsKeepTogether(const QTextFormat& format) { return format.boolProperty(KeepTogetherProperty); }
-bool wantsKeepWithNext(const QTextFormat& format) { return format.boolProperty(KeepWithNextProperty); }
+bool wantsKeepTogether(const QTextFormat& format)
+{
+    return format.boolProperty(KeepTogetherProperty);
+}
+bool wantsKeepWithNext(const QTextFormat& format)
+{
+    return format.boolProperty(KeepWithNextProperty);
+}
 
 // A table or paragraph of the root frame.
 struct Element {
@@ -145,8 +151,8 @@ void collectGrowth(const QTextDocument& document, QTextTable& table, qreal units
             const int minimumDots = format.intProperty(MinimumHeightProperty);
             if (minimumDots <= 0)
                 continue;
-            const qreal chrome = (format.topPadding() + format.bottomPadding() + format.topBorder()
-                                     + format.bottomBorder())
+            const qreal chrome
+                = (format.topPadding() + format.bottomPadding() + format.topBorder() + format.bottomBorder())
                 * unitsPerPx;
             const qreal missing = minimumDots * unitsPerDot - chrome - contentHeight(document, cell);
             if (missing <= 0)
@@ -170,8 +176,8 @@ void collectGrowth(const QTextDocument& document, QTextTable& table, qreal units
     }
 }
 
-void collectGrowthInFrame(const QTextDocument& document, QTextFrame* frame, qreal unitsPerDot, qreal unitsPerPx,
-    QList<CellGrowth>& growth)
+void collectGrowthInFrame(const QTextDocument& document, QTextFrame* frame, qreal unitsPerDot,
+    qreal unitsPerPx, QList<CellGrowth>& growth)
 {
     for (QTextFrame* child : frame->childFrames()) {
         if (QTextTable* table = qobject_cast<QTextTable*>(child))

@@ -102,7 +102,7 @@ bool AtomicFile::write(const QString& path, const QByteArray& bytes)
     if (path.isEmpty())
         return false;
     const QByteArray target = QFile::encodeName(resolvedTarget(path));
-    struct stat existing {};
+    struct stat existing { };
     const bool replacing = ::stat(target.constData(), &existing) == 0;
     if (replacing && !S_ISREG(existing.st_mode))
         return false;

@@ -62,7 +62,7 @@ void loadColumns(SerialStream& stream, Columns& columns)
         if (!sameLayout || stream.isError())
             continue;
         const auto found = std::find_if(columns.begin(), columns.end(),
-                                        [&](const ListHeaderState::Column& c) { return c.index == read.index; });
+            [&](const ListHeaderState::Column& c) { return c.index == read.index; });
         if (found != columns.end()) {
             if (isUsableRatio(read.ratio))
                 found->ratio = read.ratio;

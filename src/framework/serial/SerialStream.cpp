@@ -28,11 +28,21 @@ int clampToInt(std::int64_t v)
 
 } // namespace
 
-SerialStream::SerialStream(bool loading, QByteArray bytes) : m_loading(loading), m_bytes(std::move(bytes)) {}
+SerialStream::SerialStream(bool loading, QByteArray bytes)
+    : m_loading(loading)
+    , m_bytes(std::move(bytes))
+{
+}
 
-SerialStream SerialStream::forStoring() { return SerialStream(false, {}); }
+SerialStream SerialStream::forStoring()
+{
+    return SerialStream(false, {});
+}
 
-SerialStream SerialStream::forLoading(QByteArray bytes) { return SerialStream(true, std::move(bytes)); }
+SerialStream SerialStream::forLoading(QByteArray bytes)
+{
+    return SerialStream(true, std::move(bytes));
+}
 
 bool SerialStream::take(qsizetype n)
 {
@@ -64,11 +74,20 @@ template <typename T> void SerialStream::fixed(T& v)
     m_position += sizeof(T);
 }
 
-void SerialStream::readByte(std::uint8_t& b) { fixed(b); }
+void SerialStream::readByte(std::uint8_t& b)
+{
+    fixed(b);
+}
 
-void SerialStream::int32(std::int32_t& v) { fixed(v); }
+void SerialStream::int32(std::int32_t& v)
+{
+    fixed(v);
+}
 
-void SerialStream::int64(std::int64_t& v) { fixed(v); }
+void SerialStream::int64(std::int64_t& v)
+{
+    fixed(v);
+}
 
 void SerialStream::real(double& v)
 {
@@ -211,7 +230,7 @@ void SerialStream::wideText(QString& text)
     }
     std::int32_t units = 0;
     count(units);
-    if (m_error || !take(qsizetype{units} * 2))
+    if (m_error || !take(qsizetype { units } * 2))
         return;
     QString read(units, Qt::Uninitialized);
     for (std::int32_t i = 0; i < units; ++i) {
@@ -227,7 +246,9 @@ void SerialStream::value(Value& v)
     if (isStoring()) {
         std::int32_t id = VoidId;
         switch (v.kind()) {
-        case ValueKind::Void: count(id); return;
+        case ValueKind::Void:
+            count(id);
+            return;
         case ValueKind::Int: {
             id = Int32Id;
             std::int32_t i = v.toInt();
@@ -250,7 +271,9 @@ void SerialStream::value(Value& v)
             wideText(t);
             return;
         }
-        default: m_error = true; return;
+        default:
+            m_error = true;
+            return;
         }
     }
     std::int32_t id = 0;
@@ -258,7 +281,9 @@ void SerialStream::value(Value& v)
     if (m_error)
         return;
     switch (id) {
-    case VoidId: v = Value(); return;
+    case VoidId:
+        v = Value();
+        return;
     case Int32Id: {
         std::int32_t i = 0;
         int32(i);
@@ -280,7 +305,9 @@ void SerialStream::value(Value& v)
             v = Value::wide(t.toStdString());
         return;
     }
-    default: m_error = true; return;
+    default:
+        m_error = true;
+        return;
     }
 }
 
@@ -289,14 +316,15 @@ void SerialStream::rect(QRect& r)
     std::int32_t left = r.left();
     std::int32_t top = r.top();
     // From the edges, not width(), which overflows for rectangles a damaged file held.
-    std::int32_t right = clampToInt(std::int64_t{r.right()} + 1);
-    std::int32_t bottom = clampToInt(std::int64_t{r.bottom()} + 1);
+    std::int32_t right = clampToInt(std::int64_t { r.right() } + 1);
+    std::int32_t bottom = clampToInt(std::int64_t { r.bottom() } + 1);
     int32(left);
     int32(top);
     int32(right);
     int32(bottom);
     if (isLoading() && !m_error)
-        r.setCoords(left, top, clampToInt(std::int64_t{right} - 1), clampToInt(std::int64_t{bottom} - 1));
+        r.setCoords(
+            left, top, clampToInt(std::int64_t { right } - 1), clampToInt(std::int64_t { bottom } - 1));
 }
 
 void SerialStream::flagPair(bool& a, bool& b)

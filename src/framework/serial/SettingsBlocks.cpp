@@ -24,10 +24,13 @@ SettingsBlocks& SettingsBlocks::global()
 void SettingsBlocks::registerName(const QString& name)
 {
     if (!isRegistered(name))
-        m_entries.push_back({name, {}});
+        m_entries.push_back({ name, {} });
 }
 
-bool SettingsBlocks::isRegistered(const QString& name) const { return find(name) != nullptr; }
+bool SettingsBlocks::isRegistered(const QString& name) const
+{
+    return find(name) != nullptr;
+}
 
 QStringList SettingsBlocks::names() const
 {
@@ -60,7 +63,10 @@ void SettingsBlocks::storeBlock(const QString& name, const SerializeFunction& se
         entry->block = FramedBlock::store(serialize);
 }
 
-void SettingsBlocks::setBeforeStore(std::function<void()> refresh) { m_beforeStore = std::move(refresh); }
+void SettingsBlocks::setBeforeStore(std::function<void()> refresh)
+{
+    m_beforeStore = std::move(refresh);
+}
 
 void SettingsBlocks::serialize(SerialStream& stream)
 {
@@ -109,7 +115,8 @@ std::vector<SettingsBlocks::Entry> SettingsBlocks::readEntries(SerialStream& str
 
 SettingsBlocks::Entry* SettingsBlocks::find(const QString& name)
 {
-    auto found = std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.name == name; });
+    auto found
+        = std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.name == name; });
     return found == m_entries.end() ? nullptr : &*found;
 }
 
@@ -118,6 +125,9 @@ const SettingsBlocks::Entry* SettingsBlocks::find(const QString& name) const
     return const_cast<SettingsBlocks*>(this)->find(name);
 }
 
-void RegisterEditorConfig(const QString& name) { SettingsBlocks::global().registerName(name); }
+void RegisterEditorConfig(const QString& name)
+{
+    SettingsBlocks::global().registerName(name);
+}
 
 } // namespace mv

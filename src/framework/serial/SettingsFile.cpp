@@ -53,7 +53,10 @@ QString SettingsFile::defaultPath()
     return homeFolder() + QStringLiteral("/.upp/") + title + u'/' + title + QStringLiteral(".cfg");
 }
 
-SettingsFile::SettingsFile(QString path) : m_path(std::move(path)) {}
+SettingsFile::SettingsFile(QString path)
+    : m_path(std::move(path))
+{
+}
 
 bool SettingsFile::ensureFolder() const
 {

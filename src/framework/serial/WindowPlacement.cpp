@@ -15,13 +15,21 @@ struct Span {
 
 Span fitSpan(Span wanted, Span usable)
 {
-    const std::int64_t length = std::clamp<std::int64_t>(wanted.length, 0, std::max<std::int64_t>(usable.length, 0));
-    const std::int64_t start = std::min(std::max(usable.start, wanted.start), usable.start + usable.length - length);
-    return {start, length};
+    const std::int64_t length
+        = std::clamp<std::int64_t>(wanted.length, 0, std::max<std::int64_t>(usable.length, 0));
+    const std::int64_t start
+        = std::min(std::max(usable.start, wanted.start), usable.start + usable.length - length);
+    return { start, length };
 }
 
-Span horizontal(const QRect& r) { return {r.left(), std::int64_t{r.right()} - r.left() + 1}; }
-Span vertical(const QRect& r) { return {r.top(), std::int64_t{r.bottom()} - r.top() + 1}; }
+Span horizontal(const QRect& r)
+{
+    return { r.left(), std::int64_t { r.right() } - r.left() + 1 };
+}
+Span vertical(const QRect& r)
+{
+    return { r.top(), std::int64_t { r.bottom() } - r.top() + 1 };
+}
 
 // Qt lets no window be larger than this on either side.
 constexpr std::int64_t LargestSide = (1 << 24) - 1;
@@ -37,7 +45,10 @@ void serializeRect(SerialStream& stream, QRect& kept)
         kept = r;
 }
 
-bool withinLargestSide(std::int64_t v) { return v >= -LargestSide && v <= LargestSide; }
+bool withinLargestSide(std::int64_t v)
+{
+    return v >= -LargestSide && v <= LargestSide;
+}
 
 } // namespace
 
@@ -64,9 +75,9 @@ WindowPlacement::Fit WindowPlacement::fit(const QRect& workArea, const QMargins&
     const Span x = fitSpan(horizontal(wanted), horizontal(usable));
     const Span y = fitSpan(vertical(wanted), vertical(usable));
     // Both spans now lie within the usable area, whose edges are ints.
-    return {QRect(static_cast<int>(x.start), static_cast<int>(y.start), static_cast<int>(x.length),
-                  static_cast<int>(y.length)),
-            maximized};
+    return { QRect(static_cast<int>(x.start), static_cast<int>(y.start), static_cast<int>(x.length),
+                 static_cast<int>(y.length)),
+        maximized };
 }
 
 } // namespace mv

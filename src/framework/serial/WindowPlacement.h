@@ -11,7 +11,7 @@ namespace mv {
 // fills it before storing and applies `fit` after loading.
 struct WindowPlacement {
     // The frame the window manager draws around a window, until it reports its own.
-    static constexpr QMargins DefaultFrameMargins{8, 32, 8, 8};
+    static constexpr QMargins DefaultFrameMargins { 8, 32, 8, 8 };
 
     // The rectangle and state a window takes when it is restored.
     struct Fit {
@@ -20,8 +20,8 @@ struct WindowPlacement {
         bool operator==(const Fit&) const = default;
     };
 
-    QRect normal;   // its rectangle when neither minimized nor maximized
-    QRect current;  // its rectangle as it was at storing
+    QRect normal; // its rectangle when neither minimized nor maximized
+    QRect current; // its rectangle as it was at storing
     bool minimized = false;
     bool maximized = false;
 

@@ -12,11 +12,31 @@ namespace mv {
 // or sets it. Setting converts the value to the field's type (Null to its Null).
 class FieldRef {
 public:
-    explicit FieldRef(std::int32_t& f) : m_kind(ValueKind::Int), m_ptr(&f) {}
-    explicit FieldRef(std::int64_t& f) : m_kind(ValueKind::Int64), m_ptr(&f) {}
-    explicit FieldRef(double& f) : m_kind(ValueKind::Double), m_ptr(&f) {}
-    explicit FieldRef(std::string& f) : m_kind(ValueKind::String), m_ptr(&f) {}
-    explicit FieldRef(Date& f) : m_kind(ValueKind::Date), m_ptr(&f) {}
+    explicit FieldRef(std::int32_t& f)
+        : m_kind(ValueKind::Int)
+        , m_ptr(&f)
+    {
+    }
+    explicit FieldRef(std::int64_t& f)
+        : m_kind(ValueKind::Int64)
+        , m_ptr(&f)
+    {
+    }
+    explicit FieldRef(double& f)
+        : m_kind(ValueKind::Double)
+        , m_ptr(&f)
+    {
+    }
+    explicit FieldRef(std::string& f)
+        : m_kind(ValueKind::String)
+        , m_ptr(&f)
+    {
+    }
+    explicit FieldRef(Date& f)
+        : m_kind(ValueKind::Date)
+        , m_ptr(&f)
+    {
+    }
 
     ValueKind kind() const { return m_kind; }
     Value get() const;
@@ -31,7 +51,7 @@ private:
 class FieldVisitor {
 public:
     virtual ~FieldVisitor() = default;
-    virtual void table(const char* /*name*/) {}
+    virtual void table(const char* /*name*/) { }
     virtual void field(const char* name, const FieldRef& ref) = 0;
 };
 

@@ -109,7 +109,10 @@ SqlCursor::SqlCursor(Session& session)
 {
 }
 
-SqlCursor::~SqlCursor() { finishRowByRow(); }
+SqlCursor::~SqlCursor()
+{
+    finishRowByRow();
+}
 
 void SqlCursor::takeColumnKinds(const SqlResult& result)
 {

@@ -47,7 +47,10 @@ public:
     // session meanwhile, neither another cursor nor a pipeline nor begin/commit.
     // libpq refuses such a statement ("another command is already in progress").
     bool executeRowByRow(const std::string& statement);
-    template <SqlStatement S> bool executeRowByRow(const S& statement) { return executeRowByRow(statement.text()); }
+    template <SqlStatement S> bool executeRowByRow(const S& statement)
+    {
+        return executeRowByRow(statement.text());
+    }
     template <SqlStatement S> bool execute(const S& statement) { return execute(statement.text()); }
 
     // Moves to the next row; false after the last one.

@@ -11,7 +11,10 @@ namespace mv {
 class SqlId {
 public:
     constexpr SqlId() = default;
-    constexpr explicit SqlId(const char* name) : m_name(name) {}
+    constexpr explicit SqlId(const char* name)
+        : m_name(name)
+    {
+    }
 
     const char* name() const { return m_name ? m_name : ""; }
     std::string_view view() const { return m_name ? std::string_view(m_name) : std::string_view(); }
@@ -29,5 +32,8 @@ private:
 } // namespace mv
 
 template <> struct std::hash<mv::SqlId> {
-    std::size_t operator()(const mv::SqlId& id) const noexcept { return std::hash<std::string_view>()(id.view()); }
+    std::size_t operator()(const mv::SqlId& id) const noexcept
+    {
+        return std::hash<std::string_view>()(id.view());
+    }
 };

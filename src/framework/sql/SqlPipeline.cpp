@@ -73,7 +73,9 @@ private:
                 // The user gave up: the rest is never sent, and what is on its way
                 // is cancelled and collected, so the connection leaves pipeline mode clean.
                 for (std::size_t rest = i; rest < m_statements.size(); ++rest)
-                    answer(rest, { false, 0, { "canceling statement due to user request", m_statements[rest], "57014" } });
+                    answer(rest,
+                        { false, 0,
+                            { "canceling statement due to user request", m_statements[rest], "57014" } });
                 break;
             }
             if (m_statements[i].find('\0') != std::string::npos) {

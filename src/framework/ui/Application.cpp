@@ -28,7 +28,10 @@ void Application::setDefaultCharsetUtf8()
     std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
-void Application::setLanguageFromSystem() { QLocale::setDefault(QLocale::system()); }
+void Application::setLanguageFromSystem()
+{
+    QLocale::setDefault(QLocale::system());
+}
 
 void Application::setUpLocale()
 {
@@ -36,7 +39,10 @@ void Application::setUpLocale()
     setLanguageFromSystem();
 }
 
-QString Application::language() { return QLocale().name().replace(u'_', u'-'); }
+QString Application::language()
+{
+    return QLocale().name().replace(u'_', u'-');
+}
 
 void Application::waitServingEvents(int milliseconds)
 {

@@ -46,9 +46,15 @@ DatabaseErrorWindow::TestSeam::TestSeam()
     innermostSeam() = this;
 }
 
-DatabaseErrorWindow::TestSeam::~TestSeam() { innermostSeam() = m_outer; }
+DatabaseErrorWindow::TestSeam::~TestSeam()
+{
+    innermostSeam() = m_outer;
+}
 
-DatabaseErrorWindow::TestSeam* DatabaseErrorWindow::TestSeam::active() { return innermostSeam(); }
+DatabaseErrorWindow::TestSeam* DatabaseErrorWindow::TestSeam::active()
+{
+    return innermostSeam();
+}
 
 DatabaseErrorWindow::DatabaseErrorWindow(
     const QString& message, const QString& errorText, const QString& statement, QWidget* parent)
@@ -91,16 +97,25 @@ DatabaseErrorWindow::DatabaseErrorWindow(
     buttons->button(QDialogButtonBox::Ok)->setFocus();
 }
 
-QString DatabaseErrorWindow::shownMessage() const { return m_message->text(); }
+QString DatabaseErrorWindow::shownMessage() const
+{
+    return m_message->text();
+}
 
-QString DatabaseErrorWindow::shownErrorText() const { return m_errorText->text(); }
+QString DatabaseErrorWindow::shownErrorText() const
+{
+    return m_errorText->text();
+}
 
-QString DatabaseErrorWindow::shownStatement() const { return m_statement->toPlainText(); }
+QString DatabaseErrorWindow::shownStatement() const
+{
+    return m_statement->toPlainText();
+}
 
 void DatabaseErrorWindow::report(const QString& message, const QString& errorText, const QString& statement)
 {
     if (TestSeam* seam = TestSeam::active()) {
-        seam->m_reports.append(TestSeam::Report{message, errorText, statement});
+        seam->m_reports.append(TestSeam::Report { message, errorText, statement });
         return;
     }
     DatabaseErrorWindow window(message, errorText, statement, ownerWindow());
@@ -113,6 +128,9 @@ void showDatabaseError(const QString& message, const QString& errorText, const Q
     DatabaseErrorWindow::report(message, errorText, statement);
 }
 
-void installDatabaseErrorWindow() { setDatabaseErrorReporter(&DatabaseErrorWindow::report); }
+void installDatabaseErrorWindow()
+{
+    setDatabaseErrorReporter(&DatabaseErrorWindow::report);
+}
 
 } // namespace mv

@@ -1,6 +1,5 @@
 #include "framework/ui/EditInt.h"
 
-
 namespace mv {
 
 EditInt::EditInt(QWidget* parent)
@@ -8,7 +7,10 @@ EditInt::EditInt(QWidget* parent)
 {
 }
 
-Value EditInt::getData() const { return m_range.read(text()); }
+Value EditInt::getData() const
+{
+    return m_range.read(text());
+}
 
 void EditInt::setData(const Value& value)
 {

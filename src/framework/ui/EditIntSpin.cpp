@@ -18,7 +18,10 @@ EditIntSpin::EditIntSpin(QWidget* parent)
     connect(lineEdit(), &QLineEdit::textEdited, this, [this] { userChanged(); });
 }
 
-Value EditIntSpin::getData() const { return m_range.read(text()); }
+Value EditIntSpin::getData() const
+{
+    return m_range.read(text());
+}
 
 void EditIntSpin::setData(const Value& value)
 {
@@ -36,7 +39,10 @@ bool EditIntSpin::acceptCheck()
     return refusalReason().isEmpty();
 }
 
-QString EditIntSpin::refusalReason() const { return m_range.refusal(text()); }
+QString EditIntSpin::refusalReason() const
+{
+    return m_range.refusal(text());
+}
 
 int EditIntSpin::startValue() const
 {
@@ -47,7 +53,8 @@ void EditIntSpin::stepBy(int steps)
 {
     const auto current = readInteger(text());
     const std::int64_t next = current ? *current + steps : startValue();
-    lineEdit()->setText(QString::number(std::clamp<std::int64_t>(next, m_range.minimum(), m_range.maximum())));
+    lineEdit()->setText(
+        QString::number(std::clamp<std::int64_t>(next, m_range.minimum(), m_range.maximum())));
     userChanged();
 }
 

@@ -53,7 +53,8 @@ LayoutZoom LayoutZoom::forFont(const QFont& font)
     // weighs in as the layouts' mixed-case texts do.
     static const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
     const QFontMetricsF metrics(font);
-    return forMetrics(metrics.horizontalAdvance(letters) / static_cast<double>(letters.size()), metrics.height());
+    return forMetrics(
+        metrics.horizontalAdvance(letters) / static_cast<double>(letters.size()), metrics.height());
 }
 
 const LayoutZoom& LayoutZoom::current()

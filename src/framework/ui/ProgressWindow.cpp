@@ -47,9 +47,15 @@ ProgressWindow::TestSeam::TestSeam()
     innermostSeam() = this;
 }
 
-ProgressWindow::TestSeam::~TestSeam() { innermostSeam() = m_outer; }
+ProgressWindow::TestSeam::~TestSeam()
+{
+    innermostSeam() = m_outer;
+}
 
-ProgressWindow::TestSeam* ProgressWindow::TestSeam::active() { return innermostSeam(); }
+ProgressWindow::TestSeam* ProgressWindow::TestSeam::active()
+{
+    return innermostSeam();
+}
 
 ProgressWindow::ProgressWindow(const QString& text, int total)
 {
@@ -57,7 +63,7 @@ ProgressWindow::ProgressWindow(const QString& text, int total)
         m_seam = seam;
         m_seamSerial = seam->m_serial;
         m_seamIndex = seam->m_windows.size();
-        seam->m_windows.append(TestSeam::Window{});
+        seam->m_windows.append(TestSeam::Window {});
     }
     build();
     setTitle(QString());
@@ -144,7 +150,10 @@ void ProgressWindow::setPos(int pos)
         QCoreApplication::processEvents();
 }
 
-void ProgressWindow::step(int by) { setPos(m_pos + by); }
+void ProgressWindow::step(int by)
+{
+    setPos(m_pos + by);
+}
 
 void ProgressWindow::updateBar()
 {
@@ -224,7 +233,10 @@ bool ProgressWindow::gate(int offset, int length)
     return m_canceled;
 }
 
-bool ProgressWindow::setPosCanceled(int pos, int total) { return gate(pos, total); }
+bool ProgressWindow::setPosCanceled(int pos, int total)
+{
+    return gate(pos, total);
+}
 
 std::function<bool(int, int)> ProgressWindow::gateFunction()
 {

@@ -59,7 +59,7 @@ PromptAnswer answerFor(int clicked, PromptKind kind)
     default:
         // Esc or the close button on a box without a Cancel of its own closes it as OK.
         return kind == PromptKind::Warning || kind == PromptKind::Information ? PromptAnswer::Ok
-                                                                               : PromptAnswer::Cancel;
+                                                                              : PromptAnswer::Cancel;
     }
 }
 
@@ -70,7 +70,8 @@ void routeLinks(QMessageBox& box)
     if (!label)
         return;
     label->setOpenExternalLinks(false);
-    QObject::connect(label, &QLabel::linkActivated, &box, [](const QString& link) { UrlLauncher::open(link); });
+    QObject::connect(
+        label, &QLabel::linkActivated, &box, [](const QString& link) { UrlLauncher::open(link); });
 }
 
 // Boxes belong to the window the user is working in, so they stay above it.
@@ -82,11 +83,20 @@ QWidget* ownerWindow()
 }
 } // namespace
 
-void Prompt::warning(const QString& text) { ask(PromptKind::Warning, text); }
+void Prompt::warning(const QString& text)
+{
+    ask(PromptKind::Warning, text);
+}
 
-void Prompt::information(const QString& text) { ask(PromptKind::Information, text); }
+void Prompt::information(const QString& text)
+{
+    ask(PromptKind::Information, text);
+}
 
-bool Prompt::okCancel(const QString& text) { return ask(PromptKind::OkCancel, text) == PromptAnswer::Ok; }
+bool Prompt::okCancel(const QString& text)
+{
+    return ask(PromptKind::OkCancel, text) == PromptAnswer::Ok;
+}
 
 int Prompt::yesNoCancel(const QString& text)
 {

@@ -25,7 +25,8 @@ bool fits(PromptKind kind, PromptAnswer answer)
 
 PromptAnswer safeDefault(PromptKind kind)
 {
-    return kind == PromptKind::Warning || kind == PromptKind::Information ? PromptAnswer::Ok : PromptAnswer::Cancel;
+    return kind == PromptKind::Warning || kind == PromptKind::Information ? PromptAnswer::Ok
+                                                                          : PromptAnswer::Cancel;
 }
 } // namespace
 
@@ -35,11 +36,20 @@ PromptSeam::PromptSeam()
     innermost() = this;
 }
 
-PromptSeam::~PromptSeam() { innermost() = m_outer; }
+PromptSeam::~PromptSeam()
+{
+    innermost() = m_outer;
+}
 
-PromptSeam* PromptSeam::active() { return innermost(); }
+PromptSeam* PromptSeam::active()
+{
+    return innermost();
+}
 
-void PromptSeam::queue(PromptAnswer answer) { m_queue.append(answer); }
+void PromptSeam::queue(PromptAnswer answer)
+{
+    m_queue.append(answer);
+}
 
 void PromptSeam::queue(std::initializer_list<PromptAnswer> answers)
 {
@@ -72,7 +82,7 @@ PromptAnswer PromptSeam::answer(PromptKind kind, const QString& caption, const Q
     const PromptAnswer given = expected ? next : safeDefault(kind);
     if (!expected)
         m_unexpected = true;
-    m_shown.append(Shown{kind, caption, text, given, expected});
+    m_shown.append(Shown { kind, caption, text, given, expected });
     return given;
 }
 

@@ -141,8 +141,10 @@ void TopWindow::placeOverOwner()
     const QRect area = owner && owner != this && owner->isVisible() ? owner->frameGeometry() : available;
     QRect frame(QPoint(), size());
     frame.moveCenter(area.center());
-    frame.moveLeft(qMax(available.left(), qMin(frame.left(), available.x() + available.width() - frame.width())));
-    frame.moveTop(qMax(available.top(), qMin(frame.top(), available.y() + available.height() - frame.height())));
+    frame.moveLeft(
+        qMax(available.left(), qMin(frame.left(), available.x() + available.width() - frame.width())));
+    frame.moveTop(
+        qMax(available.top(), qMin(frame.top(), available.y() + available.height() - frame.height())));
     move(frame.topLeft());
 }
 

@@ -24,8 +24,8 @@ QMargins frameMargins(const QWidget& window)
         return WindowPlacement::DefaultFrameMargins;
     const QRect frame = window.frameGeometry();
     const QRect inner = window.geometry();
-    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
-        frame.bottom() - inner.bottom()};
+    return { inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+        frame.bottom() - inner.bottom() };
 }
 
 } // namespace
@@ -37,7 +37,7 @@ void serializeWindowPlacement(SerialStream& stream, QWidget& window)
     const bool shownInNormalState = !window.isMaximized() && !window.isMinimized();
     placement.current = window.geometry();
     placement.normal = shownInNormalState || !window.normalGeometry().isValid() ? window.geometry()
-                                                                                  : window.normalGeometry();
+                                                                                : window.normalGeometry();
     placement.minimized = window.isMinimized();
     placement.maximized = window.isMaximized();
     placement.serialize(stream);

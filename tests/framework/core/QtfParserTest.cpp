@@ -32,7 +32,10 @@ struct TextCase {
     QString plain;
 };
 
-void PrintTo(const TextCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const TextCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class QtfParserText : public ::testing::TestWithParam<TextCase> { };
 
@@ -51,7 +54,8 @@ const TextCase textCases[] = {
     { "line feed breaks the line, CR dropped", u"one\r\ntwo"_qs, u"one\ntwo"_qs },
     { "brackets nest", u"[* bold [2 small] more] plain"_qs, u"bold small more plain"_qs },
     { "unclosed bracket closes at the end", u"[{_}%EN-US [s0; text]"_qs, u"text"_qs },
-    { "style definition shows nothing", u"[ $$0,0#00000000000000000000000000000000:Default][s0; x]"_qs, u"x"_qs },
+    { "style definition shows nothing", u"[ $$0,0#00000000000000000000000000000000:Default][s0; x]"_qs,
+        u"x"_qs },
     { "link shows its text", u"[^http://example.org/a`^b^ site]"_qs, u"site"_qs },
     { "codes end at a bracket", u"[{_}[s0; a]"_qs, u"a"_qs },
 };
@@ -69,7 +73,10 @@ struct ErrorCase {
     QString qtf;
 };
 
-void PrintTo(const ErrorCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ErrorCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class QtfParserError : public ::testing::TestWithParam<ErrorCase> { };
 

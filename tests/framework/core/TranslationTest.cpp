@@ -1,5 +1,5 @@
-#include "framework/core/Qtf.h"
 #include "framework/core/Translation.h"
+#include "framework/core/Qtf.h"
 
 #include <gtest/gtest.h>
 
@@ -11,12 +11,12 @@ TEST(FillFormatTest, FillsPlaceholdersInOrder)
         QString expected;
     };
     const Case cases[] = {
-        {u"Error opening database: %s"_qs, {u"boom"_qs}, u"Error opening database: boom"_qs},
-        {u"Deleting %d records.&Do you?"_qs, {u"3"_qs}, u"Deleting 3 records.&Do you?"_qs},
-        {u"Chart of %s (%` - %`)"_qs, {u"S1"_qs, u"a"_qs, u"b"_qs}, u"Chart of S1 (a - b)"_qs},
-        {u"100%% of %s"_qs, {u"x"_qs}, u"100% of x"_qs},
-        {u"missing %s"_qs, {}, u"missing "_qs},
-        {u"trailing %"_qs, {}, u"trailing %"_qs},
+        { u"Error opening database: %s"_qs, { u"boom"_qs }, u"Error opening database: boom"_qs },
+        { u"Deleting %d records.&Do you?"_qs, { u"3"_qs }, u"Deleting 3 records.&Do you?"_qs },
+        { u"Chart of %s (%` - %`)"_qs, { u"S1"_qs, u"a"_qs, u"b"_qs }, u"Chart of S1 (a - b)"_qs },
+        { u"100%% of %s"_qs, { u"x"_qs }, u"100% of x"_qs },
+        { u"missing %s"_qs, {}, u"missing "_qs },
+        { u"trailing %"_qs, {}, u"trailing %"_qs },
     };
     for (const Case& c : cases)
         EXPECT_EQ(mv::fillFormat(c.format, c.args), c.expected) << c.format.toStdString();
@@ -24,7 +24,8 @@ TEST(FillFormatTest, FillsPlaceholdersInOrder)
 
 TEST(QtfTest, EscapedTextReadsBackUnchanged)
 {
-    const QString texts[] = {u"plain"_qs, u"a & b"_qs, u"[bold] `tick` 50% *x*"_qs, u"ERROR:  relation \"x\""_qs};
+    const QString texts[]
+        = { u"plain"_qs, u"a & b"_qs, u"[bold] `tick` 50% *x*"_qs, u"ERROR:  relation \"x\""_qs };
     for (const QString& t : texts)
         EXPECT_EQ(mv::qtfToPlainText(mv::qtfEscape(t)), t) << t.toStdString();
 }

@@ -13,19 +13,19 @@ TEST(ValueTest, NullPerType)
         bool null;
     };
     const Case cases[] = {
-        {"void", Value(), true},
-        {"int null", Value(mv::NullInt), true},
-        {"int zero", Value(0), false},
-        {"int64 null", Value(mv::NullInt64), true},
-        {"int64 value", Value(std::int64_t{5}), false},
-        {"double constructed null", Value(mv::NullDouble), true},
-        {"double below -1e307", Value(-2e307), true},
-        {"double at -1e307", Value(-1e307), false},
-        {"empty string", Value(""), true},
-        {"blank string", Value(" "), false},
-        {"date null", Value(Date()), true},
-        {"date", Value(Date(2026, 12, 14)), false},
-        {"bool false", Value(false), false},
+        { "void", Value(), true },
+        { "int null", Value(mv::NullInt), true },
+        { "int zero", Value(0), false },
+        { "int64 null", Value(mv::NullInt64), true },
+        { "int64 value", Value(std::int64_t { 5 }), false },
+        { "double constructed null", Value(mv::NullDouble), true },
+        { "double below -1e307", Value(-2e307), true },
+        { "double at -1e307", Value(-1e307), false },
+        { "empty string", Value(""), true },
+        { "blank string", Value(" "), false },
+        { "date null", Value(Date()), true },
+        { "date", Value(Date(2026, 12, 14)), false },
+        { "bool false", Value(false), false },
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.value.isNull(), c.null) << c.label;
@@ -34,7 +34,7 @@ TEST(ValueTest, NullPerType)
 TEST(ValueTest, TextOfEachType)
 {
     EXPECT_EQ(Value(-42).toString(), "-42");
-    EXPECT_EQ(Value(std::int64_t{9007199254740993}).toString(), "9007199254740993");
+    EXPECT_EQ(Value(std::int64_t { 9007199254740993 }).toString(), "9007199254740993");
     EXPECT_EQ(Value(0.1).toString(), "0.1");
     EXPECT_EQ(Value(10.0).toString(), "10");
     EXPECT_EQ(Value(Date(2026, 2, 3)).toString(), "2026-02-03");
@@ -50,7 +50,7 @@ TEST(ValueTest, ConversionsKeepNull)
     EXPECT_EQ(Value("12").toInt(), 12);
     EXPECT_EQ(Value("abc").toInt(), mv::NullInt);
     EXPECT_EQ(Value(3.9).toInt(), 3);
-    EXPECT_EQ(Value(std::int64_t{1} << 40).toInt(), mv::NullInt);
+    EXPECT_EQ(Value(std::int64_t { 1 } << 40).toInt(), mv::NullInt);
     EXPECT_EQ(Value("2026-01-31").toDate(), Date(2026, 1, 31));
 }
 
@@ -60,7 +60,7 @@ TEST(ValueTest, CompareSortsNullFirstAndNumbersByValue)
     EXPECT_LT(Value(mv::NullDouble).compare(Value(-1e300)), 0);
     EXPECT_EQ(Value(mv::NullInt).compare(Value("")), 0);
     EXPECT_LT(Value(2).compare(Value(10)), 0);
-    EXPECT_LT(Value(2.5).compare(Value(std::int64_t{3})), 0);
+    EXPECT_LT(Value(2.5).compare(Value(std::int64_t { 3 })), 0);
     EXPECT_LT(Value("B").compare(Value("a")), 0);
     EXPECT_LT(Value(Date(2025, 12, 31)).compare(Value(Date(2026, 1, 1))), 0);
     EXPECT_TRUE(Value(3) == Value(3.0));
@@ -70,7 +70,13 @@ TEST(ValueTest, CompareSortsNullFirstAndNumbersByValue)
 TEST(ValueTest, LeadingInteger)
 {
     const std::pair<const char*, int> cases[] = {
-        {"3", 3}, {"  12", 12}, {"7x", 7}, {"x", 0}, {"", 0}, {"-3", 0}, {"42 ", 42},
+        { "3", 3 },
+        { "  12", 12 },
+        { "7x", 7 },
+        { "x", 0 },
+        { "", 0 },
+        { "-3", 0 },
+        { "42 ", 42 },
     };
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(mv::leadingInteger(text), expected) << text;
@@ -78,7 +84,7 @@ TEST(ValueTest, LeadingInteger)
 
 TEST(DateTest, DayNumbersRoundTripAcrossLeapYears)
 {
-    const Date dates[] = {Date(2024, 2, 29), Date(2000, 3, 1), Date(1999, 12, 31), Date(2026, 12, 14)};
+    const Date dates[] = { Date(2024, 2, 29), Date(2000, 3, 1), Date(1999, 12, 31), Date(2026, 12, 14) };
     for (const Date& d : dates)
         EXPECT_EQ(Date::fromDayNumber(d.dayNumber()), d) << d.toIso();
     EXPECT_EQ(Date(2024, 3, 1).dayNumber() - Date(2024, 2, 28).dayNumber(), 2);

@@ -12,7 +12,7 @@ struct StoredCase {
     mv::Value value;
 };
 
-class ListCellStoreRoundTrip : public ::testing::TestWithParam<StoredCase> {};
+class ListCellStoreRoundTrip : public ::testing::TestWithParam<StoredCase> { };
 
 // A cell reads back as the Value stored: same kind, same value, Null kept.
 TEST_P(ListCellStoreRoundTrip, ReadsBackTheValueWithItsKind)
@@ -39,12 +39,15 @@ TEST_P(ListCellStoreRoundTrip, ReadsBackTheValueWithItsKind)
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ListCellStoreRoundTrip,
     ::testing::Values(StoredCase { "Void", mv::Value() }, StoredCase { "Int", mv::Value(-42) },
-        StoredCase { "NullInt", mv::Value(mv::NullInt) }, StoredCase { "Int64", mv::Value(std::int64_t { -1 } << 40) },
+        StoredCase { "NullInt", mv::Value(mv::NullInt) },
+        StoredCase { "Int64", mv::Value(std::int64_t { -1 } << 40) },
         StoredCase { "NullInt64", mv::Value(mv::NullInt64) }, StoredCase { "Double", mv::Value(-0.125) },
         StoredCase { "NullDouble", mv::Value(mv::NullDouble) }, StoredCase { "True", mv::Value(true) },
         StoredCase { "False", mv::Value(false) }, StoredCase { "Date", mv::Value(mv::Date(1999, 12, 31)) },
-        StoredCase { "NullDate", mv::Value(mv::Date()) }, StoredCase { "Text", mv::Value("a longer text, \xc3\xa9") },
-        StoredCase { "EmptyText", mv::Value(std::string()) }, StoredCase { "TextWithZero", mv::Value(std::string("a\0b", 3)) },
+        StoredCase { "NullDate", mv::Value(mv::Date()) },
+        StoredCase { "Text", mv::Value("a longer text, \xc3\xa9") },
+        StoredCase { "EmptyText", mv::Value(std::string()) },
+        StoredCase { "TextWithZero", mv::Value(std::string("a\0b", 3)) },
         StoredCase { "Wide", mv::Value::wide("wide text") }),
     [](const ::testing::TestParamInfo<StoredCase>& info) { return std::string(info.param.name); });
 

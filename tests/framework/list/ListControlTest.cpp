@@ -43,9 +43,9 @@ TEST_F(ListControlTest, HeaderStateRoundTripsOrderRatiosVisibilityAndSort)
     list.sortBy(2, true);
     const mv::ListHeaderState saved = list.getHeaderState();
     ASSERT_EQ(saved.columns.size(), 3u);
-    EXPECT_EQ(saved.columns[0], (mv::ListHeaderState::Column{2, 4, true}));
-    EXPECT_EQ(saved.columns[1], (mv::ListHeaderState::Column{0, 7.5, true}));
-    EXPECT_EQ(saved.columns[2], (mv::ListHeaderState::Column{1, 4, false}));
+    EXPECT_EQ(saved.columns[0], (mv::ListHeaderState::Column { 2, 4, true }));
+    EXPECT_EQ(saved.columns[1], (mv::ListHeaderState::Column { 0, 7.5, true }));
+    EXPECT_EQ(saved.columns[2], (mv::ListHeaderState::Column { 1, 4, false }));
     EXPECT_EQ(saved.sortColumn, 2);
     EXPECT_TRUE(saved.descending);
 
@@ -54,9 +54,9 @@ TEST_F(ListControlTest, HeaderStateRoundTripsOrderRatiosVisibilityAndSort)
     loadRows(other, 4);
     other.applyHeaderState(saved);
     EXPECT_EQ(other.getHeaderState(), saved);
-    EXPECT_EQ(other.displayOrder(), (std::vector<int>{2, 0, 1}));
+    EXPECT_EQ(other.displayOrder(), (std::vector<int> { 2, 0, 1 }));
     EXPECT_FALSE(other.isColumnVisible(1));
-    EXPECT_EQ(keys(other), (std::vector<int>{4, 3, 2, 1}));
+    EXPECT_EQ(keys(other), (std::vector<int> { 4, 3, 2, 1 }));
 }
 
 TEST_F(ListControlTest, HeaderStateOfAnotherColumnCountKeepsLayoutButSorts)
@@ -64,13 +64,13 @@ TEST_F(ListControlTest, HeaderStateOfAnotherColumnCountKeepsLayoutButSorts)
     loadRows(list, 3);
     const mv::ListHeaderState before = list.getHeaderState();
     mv::ListHeaderState foreign;
-    foreign.columns = {{1, 9, false}, {0, 9, true}};
+    foreign.columns = { { 1, 9, false }, { 0, 9, true } };
     foreign.sortColumn = 1;
     foreign.descending = false;
     list.applyHeaderState(foreign);
     EXPECT_EQ(list.getHeaderState().columns, before.columns);
     EXPECT_EQ(list.sortColumn(), 1);
-    EXPECT_EQ(keys(list), (std::vector<int>{3, 2, 1}));
+    EXPECT_EQ(keys(list), (std::vector<int> { 3, 2, 1 }));
 }
 
 TEST_F(ListControlTest, HeaderStateWithoutSortSortsByFirstSortableColumnAscending)
@@ -121,11 +121,11 @@ TEST_F(ListControlTest, PaintedColumnIsDrawnByItsHookInsideTheCell)
     loadRows(list, 2);
     std::vector<QString> drawn;
     bool clipped = true;
-    list.listModel().setColumnPainter(0, [&](QPainter& painter, const QRect& cell, const mv::Value& value,
-                                             const QStyleOptionViewItem&) {
-        drawn.push_back(value.toQString());
-        clipped = clipped && painter.hasClipping() && painter.clipBoundingRect().toAlignedRect() == cell;
-    });
+    list.listModel().setColumnPainter(
+        0, [&](QPainter& painter, const QRect& cell, const mv::Value& value, const QStyleOptionViewItem&) {
+            drawn.push_back(value.toQString());
+            clipped = clipped && painter.hasClipping() && painter.clipBoundingRect().toAlignedRect() == cell;
+        });
     list.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
     list.viewport()->grab();
@@ -141,16 +141,17 @@ TEST_F(ListControlTest, HeaderClickSortsSortableColumnsOnly)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
     QHeaderView* header = list.horizontalHeader();
     const auto clickHeader = [&](int column) {
-        const QPoint centre(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
+        const QPoint centre(
+            header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, centre);
     };
     clickHeader(1);
     EXPECT_EQ(list.sortColumn(), 1);
     EXPECT_FALSE(list.isSortDescending());
-    EXPECT_EQ(keys(list), (std::vector<int>{3, 2, 1}));
+    EXPECT_EQ(keys(list), (std::vector<int> { 3, 2, 1 }));
     clickHeader(1);
     EXPECT_TRUE(list.isSortDescending());
-    EXPECT_EQ(keys(list), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(keys(list), (std::vector<int> { 1, 2, 3 }));
     clickHeader(0);
     EXPECT_EQ(list.sortColumn(), 1);
     EXPECT_EQ(header->sortIndicatorSection(), 1);
@@ -164,7 +165,7 @@ TEST_F(ListControlTest, HidingAColumnKeepsTheSort)
     list.setColumnVisible(1, false);
     list.setColumnVisible(1, true);
     EXPECT_EQ(list.sortColumn(), 1);
-    EXPECT_EQ(keys(list), (std::vector<int>{3, 2, 1}));
+    EXPECT_EQ(keys(list), (std::vector<int> { 3, 2, 1 }));
 }
 
 TEST_F(ListControlTest, FocusDoesNotPlaceTheCursor)
@@ -180,18 +181,18 @@ TEST_F(ListControlTest, CursorIsApartFromTheSelection)
 {
     loadRows(list, 5);
     list.setCursorRow(1);
-    EXPECT_EQ(list.selectedRows(), (std::vector<int>{1}));
+    EXPECT_EQ(list.selectedRows(), (std::vector<int> { 1 }));
     list.setCursorRow(0);
     list.setRowSelected(3, true);
     list.setCursorRow(4, false);
     EXPECT_EQ(list.cursorRow(), 4);
-    EXPECT_EQ(list.selectedRows(), (std::vector<int>{0, 3}));
+    EXPECT_EQ(list.selectedRows(), (std::vector<int> { 0, 3 }));
     EXPECT_FALSE(list.isRowSelected(4));
     // Both follow their rows through a sort.
     list.sortBy(1, false);
-    EXPECT_EQ(keys(list), (std::vector<int>{5, 4, 3, 2, 1}));
+    EXPECT_EQ(keys(list), (std::vector<int> { 5, 4, 3, 2, 1 }));
     EXPECT_EQ(list.cursorRow(), 0);
-    EXPECT_EQ(list.selectedRows(), (std::vector<int>{1, 4}));
+    EXPECT_EQ(list.selectedRows(), (std::vector<int> { 1, 4 }));
     list.clearCursor();
     EXPECT_FALSE(list.hasCursor());
     EXPECT_EQ(list.selectedCount(), 2);
@@ -205,7 +206,10 @@ TEST_F(ListControlTest, EnterAndDoubleClickGoToTheProgram)
     int enters = 0;
     int doubleClicks = 0;
     int activations = 0;
-    list.setOnEnter([&] { ++enters; return true; });
+    list.setOnEnter([&] {
+        ++enters;
+        return true;
+    });
     list.setOnDoubleClick([&] { ++doubleClicks; });
     QObject::connect(&list, &QAbstractItemView::activated, &list, [&] { ++activations; });
 
@@ -256,14 +260,15 @@ TEST_F(ListControlTest, MenuKeysFireOnlyEnabledItemsWithTheMenuClosed)
     QTest::keyClick(&list, Qt::Key_F2);
     QTest::keyClick(&list, Qt::Key_Delete);
     QTest::keyClick(&list, Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(ran, (std::vector<QString>{QStringLiteral("Add")}));
+    EXPECT_EQ(ran, (std::vector<QString> { QStringLiteral("Add") }));
 
     list.setCursorRow(0);
     QTest::keyClick(&list, Qt::Key_F2);
     QTest::keyClick(&list, Qt::Key_Delete);
     QTest::keyClick(&list, Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(ran, (std::vector<QString>{QStringLiteral("Add"), QStringLiteral("Edit"), QStringLiteral("Delete"),
-                                         QStringLiteral("Copy")}));
+    EXPECT_EQ(ran,
+        (std::vector<QString> { QStringLiteral("Add"), QStringLiteral("Edit"), QStringLiteral("Delete"),
+            QStringLiteral("Copy") }));
     EXPECT_GT(builds, 0);
 }
 
@@ -291,7 +296,7 @@ TEST_F(ListControlTest, LineHeightCanBeSetAndRead)
 
 namespace {
 
-constexpr mv::SqlId TICK{"TICK"};
+constexpr mv::SqlId TICK { "TICK" };
 
 TEST(ListCheckColumn, TicksInPlaceOnAClickAndShowsNullAsUnticked)
 {
@@ -301,7 +306,7 @@ TEST(ListCheckColumn, TicksInPlaceOnAClickAndShowsNullAsUnticked)
     const int tick = list.addColumn(TICK, QStringLiteral("Select"), 3);
     list.listModel().setColumnDisplay(tick, mv::ListDisplayKind::Check);
     listtest::ModelTesterWatch watch(&list.listModel());
-    list.appendRows({{mv::Value(1), mv::Value("a")}, {mv::Value(2), mv::Value("b")}});
+    list.appendRows({ { mv::Value(1), mv::Value("a") }, { mv::Value(2), mv::Value("b") } });
     list.resize(400, 200);
     list.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
@@ -309,7 +314,8 @@ TEST(ListCheckColumn, TicksInPlaceOnAClickAndShowsNullAsUnticked)
     const QModelIndex cell = list.listModel().index(1, tick);
     EXPECT_TRUE(list.listModel().flags(cell) & Qt::ItemIsUserCheckable);
     EXPECT_FALSE(list.listModel().flags(list.listModel().index(1, 0)) & Qt::ItemIsUserCheckable);
-    EXPECT_EQ(cell.data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Unchecked) << "a loaded row holds Null";
+    EXPECT_EQ(cell.data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Unchecked)
+        << "a loaded row holds Null";
     EXPECT_TRUE(cell.data(Qt::DisplayRole).toString().isEmpty());
 
     // Where the style draws the cell's tick box.
@@ -317,7 +323,8 @@ TEST(ListCheckColumn, TicksInPlaceOnAClickAndShowsNullAsUnticked)
     option.initFrom(list.viewport());
     option.rect = list.visualRect(cell);
     option.features |= QStyleOptionViewItem::HasCheckIndicator;
-    const QPoint box = list.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, &list).center();
+    const QPoint box
+        = list.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, &list).center();
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, box);
     EXPECT_EQ(list.get(1, TICK), mv::Value(true));
     EXPECT_TRUE(list.get(0, TICK).isNull()) << "the other row is untouched";

@@ -27,15 +27,15 @@ TEST(ListDrop, MovesRowsBeforeTheDropRowAndSelectsThem)
     defineColumns(list);
     loadRows(list, 8);
     // Rows 1 and 2 lie above drop row 6, so the rows land at 6 - 2 = 4.
-    mv::dropRows(list, {1, 2, 7}, 6);
-    EXPECT_EQ(keys(list), (std::vector<int>{1, 4, 5, 6, 2, 3, 8, 7}));
-    EXPECT_EQ(list.selectedRows(), (std::vector<int>{4, 5, 6}));
+    mv::dropRows(list, { 1, 2, 7 }, 6);
+    EXPECT_EQ(keys(list), (std::vector<int> { 1, 4, 5, 6, 2, 3, 8, 7 }));
+    EXPECT_EQ(list.selectedRows(), (std::vector<int> { 4, 5, 6 }));
     EXPECT_EQ(list.cursorRow(), 6);
 
-    mv::dropRows(list, {6, 7}, 0);
-    EXPECT_EQ(keys(list), (std::vector<int>{8, 7, 1, 4, 5, 6, 2, 3}));
-    mv::dropRows(list, {0}, 8);
-    EXPECT_EQ(keys(list), (std::vector<int>{7, 1, 4, 5, 6, 2, 3, 8}));
+    mv::dropRows(list, { 6, 7 }, 0);
+    EXPECT_EQ(keys(list), (std::vector<int> { 8, 7, 1, 4, 5, 6, 2, 3 }));
+    mv::dropRows(list, { 0 }, 8);
+    EXPECT_EQ(keys(list), (std::vector<int> { 7, 1, 4, 5, 6, 2, 3, 8 }));
     EXPECT_EQ(list.cursorRow(), 7);
 }
 
@@ -44,7 +44,7 @@ struct RenumberCase {
     std::vector<double> expected;
 };
 
-class ListRenumber : public ::testing::TestWithParam<RenumberCase> {};
+class ListRenumber : public ::testing::TestWithParam<RenumberCase> { };
 
 TEST_P(ListRenumber, ThreeOfEightMovedThenEveryRowRenumbered)
 {
@@ -53,7 +53,7 @@ TEST_P(ListRenumber, ThreeOfEightMovedThenEveryRowRenumbered)
     loadRows(list, 8);
     list.sortBy(1, GetParam().descending);
     const std::vector<int> before = keys(list);
-    mv::dropRows(list, {0, 3, 5}, 7);
+    mv::dropRows(list, { 0, 3, 5 }, 7);
     mv::renumberImportances(list.listModel(), IMPORTANCE, list.isSortDescending());
     EXPECT_EQ(importances(list), GetParam().expected);
     // Renumbering does not sort: the moved rows stay where they were dropped.
@@ -62,8 +62,8 @@ TEST_P(ListRenumber, ThreeOfEightMovedThenEveryRowRenumbered)
 }
 
 INSTANTIATE_TEST_SUITE_P(Directions, ListRenumber,
-    ::testing::Values(RenumberCase{true, {80, 70, 60, 50, 40, 30, 20, 10}},
-                      RenumberCase{false, {10, 20, 30, 40, 50, 60, 70, 80}}),
+    ::testing::Values(RenumberCase { true, { 80, 70, 60, 50, 40, 30, 20, 10 } },
+        RenumberCase { false, { 10, 20, 30, 40, 50, 60, 70, 80 } }),
     [](const auto& info) { return std::string(info.param.descending ? "Descending" : "Ascending"); });
 
 class ListDropEvents : public ::testing::Test {
@@ -97,7 +97,7 @@ TEST_F(ListDropEvents, OwnRowsAreTaken)
     list.setCursorRow(3);
     const std::unique_ptr<mv::ListMimeData> data = list.dragData();
     EXPECT_TRUE(send(*data));
-    EXPECT_EQ(keys(list), (std::vector<int>{4, 1, 2, 3}));
+    EXPECT_EQ(keys(list), (std::vector<int> { 4, 1, 2, 3 }));
     EXPECT_EQ(list.cursorRow(), 0);
     EXPECT_EQ(drops, 1);
 }
@@ -115,26 +115,30 @@ TEST_F(ListDropEvents, RowsOfAnotherListAreRefused)
     QMimeData claimed;
     claimed.setData(mv::ListMimeData::format(), list.dragData()->data(mv::ListMimeData::format()));
     EXPECT_FALSE(send(claimed));
-    EXPECT_EQ(keys(list), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(keys(list), (std::vector<int> { 1, 2, 3, 4 }));
     EXPECT_EQ(drops, 0);
 }
 
 TEST_F(ListDropEvents, DragStartsOnlyWhenTheProgramAgrees)
 {
     int asked = 0;
-    list.setOnDragStart([&] { ++asked; return false; });
+    list.setOnDragStart([&] {
+        ++asked;
+        return false;
+    });
     list.setCursorRow(1);
     const QPoint from = list.visualRect(list.listModel().index(1, 0)).center();
     QTest::mousePress(list.viewport(), Qt::LeftButton, {}, from);
     // The first move arms the drag, the next one starts it.
     for (int step = 1; step <= 2; ++step) {
         const QPointF to(from + QPoint(0, 30 * step));
-        QMouseEvent move(QEvent::MouseMove, to, list.viewport()->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, to, list.viewport()->mapToGlobal(to), Qt::NoButton,
+            Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(list.viewport(), &move);
     }
     QTest::mouseRelease(list.viewport(), Qt::LeftButton, {}, from + QPoint(0, 60));
     EXPECT_EQ(asked, 1);
-    EXPECT_EQ(keys(list), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(keys(list), (std::vector<int> { 1, 2, 3, 4 }));
 }
 
 } // namespace

@@ -12,14 +12,14 @@ TEST(ListModel, PassesTheModelTesterThroughLoadSortRemoveAndMove)
     ModelTesterWatch watch(&list.listModel());
     defineColumns(list);
     loadRows(list, 8);
-    list.appendRow({mv::Value(9), mv::Value(), mv::Value(mv::NullDouble), mv::Value(mv::Date())});
+    list.appendRow({ mv::Value(9), mv::Value(), mv::Value(mv::NullDouble), mv::Value(mv::Date()) });
     list.setCursorRow(3);
     list.setRowSelected(5, true);
     list.sortBy(1, false);
     list.sortBy(2, true);
     list.set(0, NAME, mv::Value("renamed"));
     list.removeRow(2);
-    list.listModel().moveRowsBefore({0, 4, 6}, 3);
+    list.listModel().moveRowsBefore({ 0, 4, 6 }, 3);
     list.listModel().setColumnConverter(0, [](const mv::Value& v) { return v.toQString().toUpper(); });
     list.clear();
     EXPECT_TRUE(watch.failures().isEmpty()) << watch.failures().join(u'\n').toStdString();
@@ -35,9 +35,9 @@ TEST(ListModel, RemovesARowSetInAnyOrderKeepingTheSelectionOfTheRest)
     list.setRowSelected(4, true);
     list.setRowSelected(8, true);
     // Runs (2-3, 5-6), single rows (0) and repeats.
-    list.removeRowSet({6, 0, 2, 5, 3, 6});
-    EXPECT_EQ(keys(list), (std::vector<int> {2, 5, 8, 9}));
-    EXPECT_EQ(list.selectedRows(), (std::vector<int> {0, 1, 3}));
+    list.removeRowSet({ 6, 0, 2, 5, 3, 6 });
+    EXPECT_EQ(keys(list), (std::vector<int> { 2, 5, 8, 9 }));
+    EXPECT_EQ(list.selectedRows(), (std::vector<int> { 0, 1, 3 }));
     list.removeRowSet({});
     EXPECT_EQ(list.rowCount(), 4);
     EXPECT_TRUE(watch.failures().isEmpty()) << watch.failures().join(u'\n').toStdString();
@@ -60,7 +60,7 @@ struct SortCase {
     mv::ListConverter converter {};
 };
 
-class ListSort : public ::testing::TestWithParam<SortCase> {};
+class ListSort : public ::testing::TestWithParam<SortCase> { };
 
 // Keys are the position each value was loaded at.
 TEST_P(ListSort, ComparesStoredValuesOrShownTextsNullFirstAndStable)
@@ -72,27 +72,41 @@ TEST_P(ListSort, ComparesStoredValuesOrShownTextsNullFirstAndStable)
     if (test.converter)
         list.listModel().setColumnConverter(0, test.converter);
     for (std::size_t i = 0; i < test.values.size(); ++i)
-        list.appendRow({mv::Value(static_cast<int>(i)), test.values[i]});
+        list.appendRow({ mv::Value(static_cast<int>(i)), test.values[i] });
     list.sortBy(0, test.descending);
     EXPECT_EQ(keys(list), test.expectedKeys);
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, ListSort,
-    ::testing::Values(
-        SortCase{"numbers", {mv::Value(10), mv::Value(9), mv::Value(100), mv::Value(-1)}, false, {3, 1, 0, 2}},
-        SortCase{"doubles_with_null", {mv::Value(2.5), mv::Value(mv::NullDouble), mv::Value(-3.0)}, false, {1, 2, 0}},
-        SortCase{"doubles_with_null_descending", {mv::Value(2.5), mv::Value(mv::NullDouble), mv::Value(-3.0)}, true, {0, 2, 1}},
-        SortCase{"ints_with_null", {mv::Value(5), mv::Value(mv::NullInt), mv::Value(1)}, false, {1, 2, 0}},
-        SortCase{"texts_with_empty", {mv::Value("b"), mv::Value(""), mv::Value("a")}, false, {1, 2, 0}},
-        SortCase{"dates", {mv::Value(mv::Date(2024, 5, 1)), mv::Value(mv::Date()), mv::Value(mv::Date(2023, 12, 31))}, false, {1, 2, 0}},
-        SortCase{"stable_ascending", {mv::Value(1), mv::Value(0), mv::Value(1), mv::Value(0)}, false, {1, 3, 0, 2}},
-        SortCase{"stable_descending", {mv::Value(1), mv::Value(0), mv::Value(1), mv::Value(0)}, true, {0, 2, 1, 3}},
-        SortCase{"names_not_ids", {mv::Value(1), mv::Value(2), mv::Value(3)}, false, {1, 2, 0}, nameOfId},
-        SortCase{"names_descending", {mv::Value(1), mv::Value(2), mv::Value(3)}, true, {0, 2, 1}, nameOfId},
-        SortCase{"names_null_first", {mv::Value(3), mv::Value(mv::NullInt), mv::Value(2)}, false, {1, 2, 0}, nameOfId},
-        SortCase{"names_null_last_descending", {mv::Value(3), mv::Value(mv::NullInt), mv::Value(2)}, true, {0, 2, 1}, nameOfId},
-        SortCase{"names_unknown_id_shows_empty_like_null", {mv::Value(1), mv::Value(9), mv::Value(mv::NullInt)}, false, {1, 2, 0}, nameOfId},
-        SortCase{"names_equal_stable", {mv::Value(2), mv::Value(1), mv::Value(2)}, false, {0, 2, 1}, nameOfId}),
+    ::testing::Values(SortCase { "numbers", { mv::Value(10), mv::Value(9), mv::Value(100), mv::Value(-1) },
+                          false, { 3, 1, 0, 2 } },
+        SortCase { "doubles_with_null", { mv::Value(2.5), mv::Value(mv::NullDouble), mv::Value(-3.0) }, false,
+            { 1, 2, 0 } },
+        SortCase { "doubles_with_null_descending",
+            { mv::Value(2.5), mv::Value(mv::NullDouble), mv::Value(-3.0) }, true, { 0, 2, 1 } },
+        SortCase {
+            "ints_with_null", { mv::Value(5), mv::Value(mv::NullInt), mv::Value(1) }, false, { 1, 2, 0 } },
+        SortCase {
+            "texts_with_empty", { mv::Value("b"), mv::Value(""), mv::Value("a") }, false, { 1, 2, 0 } },
+        SortCase { "dates",
+            { mv::Value(mv::Date(2024, 5, 1)), mv::Value(mv::Date()), mv::Value(mv::Date(2023, 12, 31)) },
+            false, { 1, 2, 0 } },
+        SortCase { "stable_ascending", { mv::Value(1), mv::Value(0), mv::Value(1), mv::Value(0) }, false,
+            { 1, 3, 0, 2 } },
+        SortCase { "stable_descending", { mv::Value(1), mv::Value(0), mv::Value(1), mv::Value(0) }, true,
+            { 0, 2, 1, 3 } },
+        SortCase {
+            "names_not_ids", { mv::Value(1), mv::Value(2), mv::Value(3) }, false, { 1, 2, 0 }, nameOfId },
+        SortCase {
+            "names_descending", { mv::Value(1), mv::Value(2), mv::Value(3) }, true, { 0, 2, 1 }, nameOfId },
+        SortCase { "names_null_first", { mv::Value(3), mv::Value(mv::NullInt), mv::Value(2) }, false,
+            { 1, 2, 0 }, nameOfId },
+        SortCase { "names_null_last_descending", { mv::Value(3), mv::Value(mv::NullInt), mv::Value(2) }, true,
+            { 0, 2, 1 }, nameOfId },
+        SortCase { "names_unknown_id_shows_empty_like_null",
+            { mv::Value(1), mv::Value(9), mv::Value(mv::NullInt) }, false, { 1, 2, 0 }, nameOfId },
+        SortCase { "names_equal_stable", { mv::Value(2), mv::Value(1), mv::Value(2) }, false, { 0, 2, 1 },
+            nameOfId }),
     [](const ::testing::TestParamInfo<SortCase>& info) { return std::string(info.param.name); });
 
 TEST(ListModel, ConvertsEachRowOncePerSort)
@@ -107,7 +121,7 @@ TEST(ListModel, ConvertsEachRowOncePerSort)
     });
     std::vector<mv::ListModel::Row> rows;
     for (int i = 0; i < 100000; ++i)
-        rows.push_back({mv::Value(i), mv::Value(i % 3 + 1)});
+        rows.push_back({ mv::Value(i), mv::Value(i % 3 + 1) });
     list.appendRows(std::move(rows));
     list.sortBy(0, false);
     EXPECT_EQ(conversions, 100000);
@@ -122,10 +136,10 @@ TEST(ListModel, ChangedCellsAndNewRowsAreNotResorted)
     loadRows(list, 3);
     list.sortBy(1, true);
     list.set(2, IMPORTANCE, mv::Value(1000.0));
-    list.appendRow({mv::Value(4), mv::Value("new"), mv::Value(500.0)});
-    EXPECT_EQ(keys(list), (std::vector<int>{1, 2, 3, 4}));
+    list.appendRow({ mv::Value(4), mv::Value("new"), mv::Value(500.0) });
+    EXPECT_EQ(keys(list), (std::vector<int> { 1, 2, 3, 4 }));
     list.listModel().resort();
-    EXPECT_EQ(keys(list), (std::vector<int>{3, 4, 1, 2}));
+    EXPECT_EQ(keys(list), (std::vector<int> { 3, 4, 1, 2 }));
 }
 
 TEST(ListModel, ColumnsBindIndexesById)
@@ -138,11 +152,12 @@ TEST(ListModel, ColumnsBindIndexesById)
     EXPECT_EQ(list.addColumn(NAME, QStringLiteral("Name"), 1), 1);
     EXPECT_EQ(list.listModel().column(0).index, 0);
     EXPECT_EQ(list.listModel().column(1).index, 2);
-    list.appendRow({mv::Value(7), mv::Value(mv::Date(2024, 2, 29)), mv::Value("seven")});
+    list.appendRow({ mv::Value(7), mv::Value(mv::Date(2024, 2, 29)), mv::Value("seven") });
     EXPECT_EQ(list.get(0, DONE).toDate(), mv::Date(2024, 2, 29));
     EXPECT_EQ(list.listModel().displayText(0, 0), QStringLiteral("7"));
     list.set(0, NAME, mv::Value("changed"));
-    EXPECT_EQ(list.listModel().data(list.listModel().index(0, 1), Qt::DisplayRole).toString(), QStringLiteral("changed"));
+    EXPECT_EQ(list.listModel().data(list.listModel().index(0, 1), Qt::DisplayRole).toString(),
+        QStringLiteral("changed"));
     EXPECT_EQ(list.findRow(mv::Value(7)), 0);
     EXPECT_EQ(list.findRow(mv::Value(8)), -1);
 }
@@ -152,7 +167,7 @@ TEST(ListModel, ShowsNumbersRightAlignedAndDatesIso)
     mv::ListControl list;
     defineColumns(list);
     list.listModel().setColumnDisplay(1, mv::ListDisplayKind::Number);
-    list.appendRow({mv::Value(1), mv::Value("a"), mv::Value(12.5), mv::Value(mv::Date(2024, 3, 7))});
+    list.appendRow({ mv::Value(1), mv::Value("a"), mv::Value(12.5), mv::Value(mv::Date(2024, 3, 7)) });
     const mv::ListModel& model = list.listModel();
     const auto alignment = [&](int column) {
         return Qt::Alignment(model.data(model.index(0, column), Qt::TextAlignmentRole).toInt());
@@ -172,7 +187,7 @@ TEST(ListModel, LoadsHundredThousandRowsInOneInsertion)
     std::vector<mv::ListModel::Row> rows;
     rows.reserve(100000);
     for (int i = 0; i < 100000; ++i)
-        rows.push_back({mv::Value(i), mv::Value(QStringLiteral("story %1").arg(i)), mv::Value(i * 0.5)});
+        rows.push_back({ mv::Value(i), mv::Value(QStringLiteral("story %1").arg(i)), mv::Value(i * 0.5) });
     list.appendRows(std::move(rows));
     EXPECT_EQ(insertions, 1);
     ASSERT_EQ(list.rowCount(), 100000);

@@ -18,12 +18,12 @@ int sign(int value)
 std::vector<mv::Value> values()
 {
     return { mv::Value(), mv::Value(mv::NullInt), mv::Value(mv::NullDouble), mv::Value(std::string()),
-        mv::Value(mv::Date()), mv::Value(3), mv::Value(-7), mv::Value(std::int64_t { 1 } << 40), mv::Value(2.5),
-        mv::Value(3.0), mv::Value(-1e300), mv::Value(true), mv::Value(false), mv::Value(mv::Date(2024, 3, 1)),
-        mv::Value(mv::Date(2023, 12, 31)), mv::Value("a"), mv::Value("ab"), mv::Value("abcdefgh"),
-        mv::Value("abcdefghi"), mv::Value("abcdefghj"), mv::Value("abcdefgh\xc3\xa9"), mv::Value("Zebra"),
-        mv::Value("\xc3\xa9t\xc3\xa9"), mv::Value(std::string("ab\0c", 4)), mv::Value::wide("abcdefghi"),
-        mv::Value("10"), mv::Value("9") };
+        mv::Value(mv::Date()), mv::Value(3), mv::Value(-7), mv::Value(std::int64_t { 1 } << 40),
+        mv::Value(2.5), mv::Value(3.0), mv::Value(-1e300), mv::Value(true), mv::Value(false),
+        mv::Value(mv::Date(2024, 3, 1)), mv::Value(mv::Date(2023, 12, 31)), mv::Value("a"), mv::Value("ab"),
+        mv::Value("abcdefgh"), mv::Value("abcdefghi"), mv::Value("abcdefghj"), mv::Value("abcdefgh\xc3\xa9"),
+        mv::Value("Zebra"), mv::Value("\xc3\xa9t\xc3\xa9"), mv::Value(std::string("ab\0c", 4)),
+        mv::Value::wide("abcdefghi"), mv::Value("10"), mv::Value("9") };
 }
 
 TEST(ListSortKey, OrdersEveryPairAsTheValuesCompare)
@@ -40,7 +40,8 @@ TEST(ListSortKey, OrdersEveryPairAsTheValuesCompare)
     for (std::size_t a = 0; a < all.size(); ++a) {
         for (std::size_t b = 0; b < all.size(); ++b) {
             EXPECT_EQ(sign(keys[a].compare(keys[b])), sign(all[a].compare(all[b])))
-                << "values " << a << " (" << all[a].toString() << ") and " << b << " (" << all[b].toString() << ")";
+                << "values " << a << " (" << all[a].toString() << ") and " << b << " (" << all[b].toString()
+                << ")";
         }
     }
 }

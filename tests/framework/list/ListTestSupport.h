@@ -9,10 +9,10 @@
 
 namespace listtest {
 
-inline constexpr mv::SqlId ID{"ID"};
-inline constexpr mv::SqlId NAME{"NAME"};
-inline constexpr mv::SqlId IMPORTANCE{"IMPORTANCE"};
-inline constexpr mv::SqlId DONE{"DONE"};
+inline constexpr mv::SqlId ID { "ID" };
+inline constexpr mv::SqlId NAME { "NAME" };
+inline constexpr mv::SqlId IMPORTANCE { "IMPORTANCE" };
+inline constexpr mv::SqlId DONE { "DONE" };
 
 // A list of the shape the program's work lists have: a key, a name, an importance
 // and a date column, every column sortable.
@@ -31,8 +31,8 @@ inline void loadRows(mv::ListControl& list, int count)
 {
     std::vector<mv::ListModel::Row> rows;
     for (int i = 1; i <= count; ++i)
-        rows.push_back({mv::Value(i), mv::Value(QStringLiteral("row%1").arg(i)), mv::Value((count - i + 1) * 10.0),
-                        mv::Value(mv::Date(2024, 1, i))});
+        rows.push_back({ mv::Value(i), mv::Value(QStringLiteral("row%1").arg(i)),
+            mv::Value((count - i + 1) * 10.0), mv::Value(mv::Date(2024, 1, i)) });
     list.appendRows(std::move(rows));
 }
 
@@ -53,7 +53,8 @@ public:
     {
         s_failures.clear();
         m_previous = qInstallMessageHandler(&ModelTesterWatch::collect);
-        m_tester = std::make_unique<QAbstractItemModelTester>(model, QAbstractItemModelTester::FailureReportingMode::Warning);
+        m_tester = std::make_unique<QAbstractItemModelTester>(
+            model, QAbstractItemModelTester::FailureReportingMode::Warning);
     }
     ~ModelTesterWatch()
     {

@@ -69,7 +69,8 @@ QRect boundingBox(const QImage& image, const PixelTest& test, const QRect& area)
     return box;
 }
 
-ChartSeries line(const QVector<QPointF>& points, const QString& legend, const QColor& color, double thickness = 2.0)
+ChartSeries line(
+    const QVector<QPointF>& points, const QString& legend, const QColor& color, double thickness = 2.0)
 {
     ChartSeries series;
     series.points = points;
@@ -89,8 +90,9 @@ void fillTwoLines(LineChart& chart)
     chart.setXRange(14);
     chart.setYRange(40);
     chart.setMajorUnits(1, 4);
-    chart.addSeries(line({{0, 40}, {2, 40}, {2, 35}, {7, 35}, {7, 30}}, QStringLiteral("Actual"), Qt::red));
-    chart.addSeries(line({{0, 40}, {14, 0}}, QStringLiteral("Ideal"), Qt::blue));
+    chart.addSeries(
+        line({ { 0, 40 }, { 2, 40 }, { 2, 35 }, { 7, 35 }, { 7, 30 } }, QStringLiteral("Actual"), Qt::red));
+    chart.addSeries(line({ { 0, 40 }, { 14, 0 } }, QStringLiteral("Ideal"), Qt::blue));
     chart.setMarkStyle(1, MarkStyle::Square);
 }
 
@@ -104,16 +106,16 @@ TEST(AxisStepsTest, KeepsTheMajorUnitWhenItFitsAndWidensItToAMultipleOtherwise)
         double step;
     };
     const Case cases[] = {
-        {14, 1, 20, 1},       // a sprint of 14 days on a wide chart: one tick a day
-        {14, 1, 14, 1},       // exactly fits
-        {14, 1, 5, 5},        // 2.8 days a tick wanted: five whole days
-        {60, 1, 10, 10},      // six days wanted: ten
-        {40, 4, 20, 4},       // story points stepped by a tenth of the velocity
-        {40, 4, 3, 20},       // ten steps into three: five units
-        {100, 0, 5, 20},      // no unit: a 1-2-5 step
-        {1, 0, 4, 0.5},       // 0.25 wanted: 0.5
-        {0.3, 0, 3, 0.1},     // no rounding up of 0.3 / 3
-        {1e6, 1e-12, 10, 1e5} // a unit far too fine for its range
+        { 14, 1, 20, 1 }, // a sprint of 14 days on a wide chart: one tick a day
+        { 14, 1, 14, 1 }, // exactly fits
+        { 14, 1, 5, 5 }, // 2.8 days a tick wanted: five whole days
+        { 60, 1, 10, 10 }, // six days wanted: ten
+        { 40, 4, 20, 4 }, // story points stepped by a tenth of the velocity
+        { 40, 4, 3, 20 }, // ten steps into three: five units
+        { 100, 0, 5, 20 }, // no unit: a 1-2-5 step
+        { 1, 0, 4, 0.5 }, // 0.25 wanted: 0.5
+        { 0.3, 0, 3, 0.1 }, // no rounding up of 0.3 / 3
+        { 1e6, 1e-12, 10, 1e5 } // a unit far too fine for its range
     };
     for (const Case& c : cases) {
         EXPECT_NEAR(AxisSteps::step(c.range, c.unit, c.maxIntervals), c.step, c.step * 1e-9)
@@ -125,9 +127,9 @@ TEST(AxisStepsTest, NothingToStepOverGivesNoStepAndOnlyTheStartTick)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double infinity = std::numeric_limits<double>::infinity();
-    for (const double range : {0.0, -5.0, nan, infinity}) {
+    for (const double range : { 0.0, -5.0, nan, infinity }) {
         EXPECT_EQ(AxisSteps::step(range, 1, 10), 0.0) << range;
-        EXPECT_EQ(AxisSteps::ticks(3, range, 1), QVector<double>{3}) << range;
+        EXPECT_EQ(AxisSteps::ticks(3, range, 1), QVector<double> { 3 }) << range;
     }
     EXPECT_EQ(AxisSteps::step(10, 1, 0), 10.0) << "at least one interval";
     EXPECT_TRUE(AxisSteps::ticks(nan, 10, 1).isEmpty());
@@ -148,7 +150,7 @@ TEST(LineChartTest, ImageIsScaleTimesTheWidgetWithBothLinesInTheirColours)
     LineChart chart;
     chart.resize(240, 160);
     fillTwoLines(chart);
-    for (const int scale : {1, 3}) {
+    for (const int scale : { 1, 3 }) {
         const QImage image = chart.toImage(scale);
         ASSERT_EQ(image.size(), QSize(240 * scale, 160 * scale)) << scale;
         EXPECT_GT(countPixels(image, isRed), 10 * scale) << scale;
@@ -175,7 +177,7 @@ TEST(LineChartTest, ScaleThreeRedrawsLinesThreeTimesAsThick)
     chart.resize(200, 120);
     chart.setXRange(10);
     chart.setYRange(100);
-    ChartSeries flat = line({{0, 50}, {10, 50}}, QString(), Qt::red, 2.0);
+    ChartSeries flat = line({ { 0, 50 }, { 10, 50 } }, QString(), Qt::red, 2.0);
     flat.markStyle = MarkStyle::None;
     chart.addSeries(flat);
 
@@ -222,13 +224,14 @@ TEST(LineChartTest, DegenerateChartsDrawTheirFrameAndKeepTheLineInsideThePlot)
         bool lineShows;
     };
     const Case cases[] = {
-        {"empty", 0, 0, 0, 0, {}, false},
-        {"points on zero ranges", 0, 0, 1, 1, {{0, 0}, {1, 1}}, true},
-        {"negative ranges", -3, -1, 1, 1, {{0, 0}}, true},
-        {"not-a-number everywhere", nan, nan, nan, nan, {{nan, 1}, {1, nan}, {0.2, 0.2}, {0.8, 0.8}}, true},
-        {"infinite", infinity, infinity, 1, 1, {{0, infinity}, {1, 1}}, true},
-        {"far outside", 10, 10, 1, 1, {{-1e300, 1e300}, {5, 5}, {1e300, -1e300}}, true},
-        {"unit larger than range", 10, 10, 1e9, 1e9, {{0, 0}, {10, 10}}, true},
+        { "empty", 0, 0, 0, 0, {}, false },
+        { "points on zero ranges", 0, 0, 1, 1, { { 0, 0 }, { 1, 1 } }, true },
+        { "negative ranges", -3, -1, 1, 1, { { 0, 0 } }, true },
+        { "not-a-number everywhere", nan, nan, nan, nan,
+            { { nan, 1 }, { 1, nan }, { 0.2, 0.2 }, { 0.8, 0.8 } }, true },
+        { "infinite", infinity, infinity, 1, 1, { { 0, infinity }, { 1, 1 } }, true },
+        { "far outside", 10, 10, 1, 1, { { -1e300, 1e300 }, { 5, 5 }, { 1e300, -1e300 } }, true },
+        { "unit larger than range", 10, 10, 1e9, 1e9, { { 0, 0 }, { 10, 10 } }, true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -263,7 +266,7 @@ TEST(LineChartTest, DegenerateChartsDrawTheirFrameAndKeepTheLineInsideThePlot)
 
 TEST(LineChartTest, ChartsTooSmallForAPlotStillDraw)
 {
-    for (const QSize size : {QSize(1, 1), QSize(10, 300), QSize(300, 10)}) {
+    for (const QSize size : { QSize(1, 1), QSize(10, 300), QSize(300, 10) }) {
         LineChart chart;
         chart.resize(size);
         fillTwoLines(chart);
@@ -292,7 +295,7 @@ TEST(LineChartTest, ZeroSizeChartGivesNoImageAndDrawsNothing)
 
 TEST(LineChartTest, TickFormatGetsWholeUnitsEvenWhenTheStepWidens)
 {
-    for (const int width : {1200, 160}) {
+    for (const int width : { 1200, 160 }) {
         LineChart chart;
         chart.resize(width, 200);
         chart.setXRange(14);
@@ -320,8 +323,10 @@ TEST(LineChartTest, AccessibleTextsFollowTheChartUnlessTheProgramSetsItsOwn)
     fillTwoLines(chart);
     EXPECT_EQ(chart.accessibleName(), QStringLiteral("Burn Down Chart of Sprint 1"));
     const QString description = chart.accessibleDescription();
-    for (const char* part : {"Time in Days", "Story Points", "Actual with 5 points", "Ideal with 2 points", "40"})
-        EXPECT_TRUE(description.contains(QString::fromUtf8(part))) << part << " in " << description.toStdString();
+    for (const char* part :
+        { "Time in Days", "Story Points", "Actual with 5 points", "Ideal with 2 points", "40" })
+        EXPECT_TRUE(description.contains(QString::fromUtf8(part)))
+            << part << " in " << description.toStdString();
 
     chart.setAccessibleName(QStringLiteral("Progress"));
     chart.setTitle(QStringLiteral("Another title"));
@@ -334,8 +339,8 @@ TEST(LineChartTest, AccessibleTextsFollowTheChartUnlessTheProgramSetsItsOwn)
 TEST(LineChartTest, SeriesIndexesCountFromZeroAndBadIndexesAreIgnored)
 {
     LineChart chart;
-    EXPECT_EQ(chart.addSeries({{0, 1}}, QStringLiteral("A"), true, Qt::red, 30, 6), 0);
-    EXPECT_EQ(chart.addSeries({{0, 1}}, QStringLiteral("B"), true, Qt::blue, 30, 6), 1);
+    EXPECT_EQ(chart.addSeries({ { 0, 1 } }, QStringLiteral("A"), true, Qt::red, 30, 6), 0);
+    EXPECT_EQ(chart.addSeries({ { 0, 1 } }, QStringLiteral("B"), true, Qt::blue, 30, 6), 1);
     chart.setMarkStyle(1, MarkStyle::Square);
     chart.setMarkSize(1, 24);
     chart.setMarkStyle(2, MarkStyle::Cross);
@@ -344,7 +349,7 @@ TEST(LineChartTest, SeriesIndexesCountFromZeroAndBadIndexesAreIgnored)
     EXPECT_EQ(chart.data().series(1).markStyle, MarkStyle::Square);
     EXPECT_EQ(chart.data().series(1).markSize, 24);
     chart.removeAllSeries();
-    EXPECT_EQ(chart.addSeries({{0, 1}}, QStringLiteral("C"), true, Qt::red, 30, 6), 0);
+    EXPECT_EQ(chart.addSeries({ { 0, 1 } }, QStringLiteral("C"), true, Qt::red, 30, 6), 0);
 }
 
 TEST(LineChartTest, VectorDrawingFillsItsTargetOnAPicture)
@@ -395,9 +400,10 @@ TEST(LineChartTest, PdfPageKeepsTheTextsAsText)
         chart.drawInto(painter, QRectF(0, 0, 6377, 6377 * 268 / 480), 6);
     }
     QProcess process;
-    process.start(pdfToText, {path, QStringLiteral("-")});
+    process.start(pdfToText, { path, QStringLiteral("-") });
     ASSERT_TRUE(process.waitForFinished(60000));
     const QString text = QString::fromUtf8(process.readAllStandardOutput());
-    for (const char* expected : {"Burn Down Chart of Sprint 1", "Time in Days", "Story Points", "Actual", "Ideal", "14"})
+    for (const char* expected :
+        { "Burn Down Chart of Sprint 1", "Time in Days", "Story Points", "Actual", "Ideal", "14" })
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << " in: " << text.toStdString();
 }

@@ -27,7 +27,8 @@ QImage halfRedHalfClear()
 
 bool near(QRgb pixel, QRgb wanted, int tolerance)
 {
-    return std::abs(qRed(pixel) - qRed(wanted)) <= tolerance && std::abs(qGreen(pixel) - qGreen(wanted)) <= tolerance
+    return std::abs(qRed(pixel) - qRed(wanted)) <= tolerance
+        && std::abs(qGreen(pixel) - qGreen(wanted)) <= tolerance
         && std::abs(qBlue(pixel) - qBlue(wanted)) <= tolerance;
 }
 
@@ -68,7 +69,7 @@ TEST(JpegEncoderTest, PaddedRowsOfOddWidthsStayInPlace)
     ASSERT_TRUE(JpegEncoder::encode(original, bytes));
     const QImage decoded = QImage::fromData(bytes, "JPG");
     ASSERT_EQ(decoded.size(), original.size());
-    for (const int x : {0, 6, 12}) {
+    for (const int x : { 0, 6, 12 }) {
         EXPECT_TRUE(near(decoded.pixel(x, 2), qRgb(0, 0, 255), 30)) << x;
         EXPECT_TRUE(near(decoded.pixel(x, 13), qRgb(0, 200, 0), 30)) << x;
     }

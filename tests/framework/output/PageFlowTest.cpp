@@ -93,7 +93,8 @@ TEST(PageFlow, KeptRunTallerThanAPageIsCutBetweenLinesWithNothingLost)
 {
     SKIP_WITHOUT_POPPLER();
     QTemporaryDir folder;
-    const QString path = pdfOf(QStringLiteral("{{10000K ") + lines(QStringLiteral("Note"), 25) + QStringLiteral("}}"), folder);
+    const QString path = pdfOf(
+        QStringLiteral("{{10000K ") + lines(QStringLiteral("Note"), 25) + QStringLiteral("}}"), folder);
 
     EXPECT_GE(pdfPageCount(path), 3);
     const QString all = pdfText(path);
@@ -104,7 +105,8 @@ TEST(PageFlow, KeptRunTallerThanAPageIsCutBetweenLinesWithNothingLost)
 TEST(PageFlow, PagesFollowEachOtherWithoutGapOrOverlap)
 {
     QTextDocument document;
-    const QList<PageFlow::Page> pages = pagesOf(fillerThenTable(true) + u'&' + lines(QStringLiteral("Tail"), 20), document);
+    const QList<PageFlow::Page> pages
+        = pagesOf(fillerThenTable(true) + u'&' + lines(QStringLiteral("Tail"), 20), document);
     ASSERT_GE(pages.size(), 3);
     EXPECT_EQ(pages.first().top, 0);
     for (qsizetype i = 0; i < pages.size(); ++i) {

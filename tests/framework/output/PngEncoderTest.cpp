@@ -64,8 +64,9 @@ TEST(PngEncoderTest, WritesThirtyTwoBitRgbaThatDecodesBack)
 TEST(PngEncoderTest, EveryImageFormatKeepsItsPixels)
 {
     // Odd widths give padded rows in the 24-bit and 8-bit formats.
-    const QImage::Format formats[] = {QImage::Format_RGB888, QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied,
-        QImage::Format_RGBA8888, QImage::Format_RGB16, QImage::Format_Grayscale8};
+    const QImage::Format formats[]
+        = { QImage::Format_RGB888, QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied,
+              QImage::Format_RGBA8888, QImage::Format_RGB16, QImage::Format_Grayscale8 };
     for (const QImage::Format format : formats) {
         const QImage original = patterned(QSize(13, 7), format);
         QByteArray bytes;
@@ -107,7 +108,9 @@ TEST(PngEncoderTest, SavesToAFileAndReportsAnUnwritablePath)
     const QString blocker = dir.filePath(QStringLiteral("a-file"));
     ASSERT_TRUE(AtomicFile::write(blocker, "x"));
     EXPECT_FALSE(PngEncoder::save(transparentWithRedSquare(), blocker + QStringLiteral("/chart.png")));
-    EXPECT_FALSE(PngEncoder::save(transparentWithRedSquare(), dir.filePath(QStringLiteral("missing/chart.png"))));
+    EXPECT_FALSE(
+        PngEncoder::save(transparentWithRedSquare(), dir.filePath(QStringLiteral("missing/chart.png"))));
     EXPECT_FALSE(PngEncoder::save(QImage(), dir.filePath(QStringLiteral("empty.png"))));
-    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("empty.png")))) << "a refused image writes no file";
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("empty.png"))))
+        << "a refused image writes no file";
 }

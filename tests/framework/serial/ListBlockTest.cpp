@@ -36,19 +36,20 @@ QByteArray block(const QByteArray& entries, int n, const char* sort)
 TEST(ListBlockTest, StoresVersionsColumnsInDisplayOrderAndSort)
 {
     ListHeaderState state;
-    state.columns = {{1, 0.5, true}, {0, 2.0, false}};
+    state.columns = { { 1, 0.5, true }, { 0, 2.0, false } };
     state.sortColumn = 1;
     state.descending = true;
-    EXPECT_EQ(serialtest::spaced(store(state)), serialtest::spaced(hex("02 01 04 03"
-                                          "01 00 00 00  00 00 00 00 00 00 E0 3F  01"
-                                          "00 00 00 00  00 00 00 00 00 00 00 40  00"
-                                          "01 00 00 00  01")));
+    EXPECT_EQ(serialtest::spaced(store(state)),
+        serialtest::spaced(hex("02 01 04 03"
+                               "01 00 00 00  00 00 00 00 00 00 E0 3F  01"
+                               "00 00 00 00  00 00 00 00 00 00 00 40  00"
+                               "01 00 00 00  01")));
 }
 
 TEST(ListBlockTest, RoundTripRestoresOrderRatiosVisibilityAndSort)
 {
     ListHeaderState written;
-    written.columns = {{2, 0.25, true}, {0, 1.5, false}, {3, 1.0, true}, {1, 0.75, true}};
+    written.columns = { { 2, 0.25, true }, { 0, 1.5, false }, { 3, 1.0, true }, { 1, 0.75, true } };
     written.sortColumn = 3;
     written.descending = true;
 
@@ -60,7 +61,7 @@ TEST(ListBlockTest, RoundTripRestoresOrderRatiosVisibilityAndSort)
 TEST(ListBlockTest, ADifferentColumnCountKeepsTheLayoutButReadsTheSort)
 {
     ListHeaderState written;
-    written.columns = {{1, 3.0, false}, {0, 1.0, true}, {2, 1.0, true}};
+    written.columns = { { 1, 3.0, false }, { 0, 1.0, true }, { 2, 1.0, true } };
     written.sortColumn = 1;
     written.descending = true;
 
@@ -80,9 +81,10 @@ TEST(ListBlockTest, EntriesForMissingColumnsAreSkippedAndVisibilityFollowsThePos
     ASSERT_TRUE(load(block("02 00 00 00  00 00 00 00 00 00 00 40  01"
                            "07 00 00 00  00 00 00 00 00 00 08 40  00"
                            "00 00 00 00  00 00 00 00 00 00 E0 3F  01",
-                           3, "FF FF FF FF 00"),
-                     read));
-    const std::vector<ListHeaderState::Column> expected = {{2, 2.0, true}, {0, 0.5, false}, {1, 1.0, true}};
+                         3, "FF FF FF FF 00"),
+        read));
+    const std::vector<ListHeaderState::Column> expected
+        = { { 2, 2.0, true }, { 0, 0.5, false }, { 1, 1.0, true } };
     EXPECT_EQ(read.columns, expected);
 }
 
@@ -92,18 +94,18 @@ TEST(ListBlockTest, DuplicateIndicesKeepEveryColumnOnce)
     ASSERT_TRUE(load(block("01 00 00 00  00 00 00 00 00 00 F0 3F  01"
                            "01 00 00 00  00 00 00 00 00 00 F0 3F  01"
                            "01 00 00 00  00 00 00 00 00 00 F0 3F  01",
-                           3, "00 00 00 00 00"),
-                     read));
+                         3, "00 00 00 00 00"),
+        read));
     std::vector<int> indices;
     for (const auto& c : read.columns)
         indices.push_back(c.index);
     std::sort(indices.begin(), indices.end());
-    EXPECT_EQ(indices, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(indices, (std::vector<int> { 0, 1, 2 }));
 }
 
 TEST(ListBlockTest, SortColumnOutOfRangeBecomesNoneAscending)
 {
-    for (const char* sort : {"03 00 00 00 01", "FE FF FF FF 01", "FF FF FF FF 01"}) {
+    for (const char* sort : { "03 00 00 00 01", "FE FF FF FF 01", "FF FF FF FF 01" }) {
         ListHeaderState read = plainColumns(3);
         ASSERT_TRUE(load(block("", 0, sort), read)) << sort;
         EXPECT_EQ(read.sortColumn, -1) << sort;
@@ -134,7 +136,10 @@ struct StoredRatioCase {
     double ratio;
 };
 
-void PrintTo(const StoredRatioCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const StoredRatioCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 const StoredRatioCase storedRatioCases[] = {
     { "QuarterIsTaken", "00 00 00 00 00 00 D0 3F", 0.25 },
@@ -151,11 +156,13 @@ class ListBlockStoredRatio : public ::testing::TestWithParam<StoredRatioCase> { 
 TEST_P(ListBlockStoredRatio, AnUnusableRatioIsDroppedWhileOrderVisibilityAndSortLoad)
 {
     ListHeaderState read = plainColumns(2);
-    ASSERT_TRUE(load(block(QByteArray("01 00 00 00 ") + GetParam().bytes + " 00"
-                                                                           "00 00 00 00  00 00 00 00 00 00 E0 3F  01",
-                           2, "00 00 00 00 01"),
-                     read));
-    const std::vector<ListHeaderState::Column> expected = {{1, GetParam().ratio, false}, {0, 0.5, true}};
+    ASSERT_TRUE(load(block(QByteArray("01 00 00 00 ") + GetParam().bytes
+                             + " 00"
+                               "00 00 00 00  00 00 00 00 00 00 E0 3F  01",
+                         2, "00 00 00 00 01"),
+        read));
+    const std::vector<ListHeaderState::Column> expected
+        = { { 1, GetParam().ratio, false }, { 0, 0.5, true } };
     EXPECT_EQ(read.columns, expected);
     EXPECT_EQ(read.sortColumn, 0);
     EXPECT_TRUE(read.descending);

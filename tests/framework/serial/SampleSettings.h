@@ -28,7 +28,10 @@ inline QByteArray hex(const QByteArray& text)
 }
 
 // Bytes as spaced hex, for readable failure messages.
-inline std::string spaced(const QByteArray& bytes) { return bytes.toHex(' ').toUpper().toStdString(); }
+inline std::string spaced(const QByteArray& bytes)
+{
+    return bytes.toHex(' ').toUpper().toStdString();
+}
 
 inline QString dataPath(const char* name)
 {
@@ -65,14 +68,14 @@ inline mv::ListHeaderState plainColumns(int count)
 {
     mv::ListHeaderState state;
     for (int i = 0; i < count; ++i)
-        state.columns.push_back({i, 1.0, true});
+        state.columns.push_back({ i, 1.0, true });
     return state;
 }
 
 inline mv::SettingsBlocks programBlocks()
 {
     mv::SettingsBlocks blocks;
-    for (const char* name : {"ImpedimentEdit", "TaskEdit", "StoryEdit", "SprintEdit"})
+    for (const char* name : { "ImpedimentEdit", "TaskEdit", "StoryEdit", "SprintEdit" })
         blocks.registerName(QString::fromUtf8(name));
     return blocks;
 }
@@ -80,9 +83,9 @@ inline mv::SettingsBlocks programBlocks()
 // What the program's main window keeps in the settings file, in the same order and
 // with the same versions, so that the framework pieces are exercised as one file.
 struct SampleMainWindow {
-    mv::WindowPlacement placement{QRect(90, 90, 1000, 700), QRect(90, 90, 1000, 700), false, false};
+    mv::WindowPlacement placement { QRect(90, 90, 1000, 700), QRect(90, 90, 1000, 700), false, false };
     mv::Value host = mv::Value::wide("");
-    mv::Value port = mv::Value(std::int64_t{5432});
+    mv::Value port = mv::Value(std::int64_t { 5432 });
     mv::Value spinUp, spinDown;
     mv::Value dbname = mv::Value::wide("");
     mv::Value user = mv::Value::wide("");
@@ -134,10 +137,10 @@ struct SampleMainWindow {
 
     bool sameAs(const SampleMainWindow& o) const
     {
-        return placement == o.placement && host == o.host && host.kind() == o.host.kind() && port == o.port &&
-               port.kind() == o.port.kind() && dbname == o.dbname && user == o.user && sprints == o.sprints &&
-               backlog == o.backlog && impediments == o.impediments && allStories == o.allStories &&
-               blocks.names() == o.blocks.names() && blocksEqual(o);
+        return placement == o.placement && host == o.host && host.kind() == o.host.kind() && port == o.port
+            && port.kind() == o.port.kind() && dbname == o.dbname && user == o.user && sprints == o.sprints
+            && backlog == o.backlog && impediments == o.impediments && allStories == o.allStories
+            && blocks.names() == o.blocks.names() && blocksEqual(o);
     }
 
     bool blocksEqual(const SampleMainWindow& o) const
@@ -158,7 +161,7 @@ struct SampleEditor {
             list = plainColumns(listColumns);
     }
 
-    mv::WindowPlacement placement{QRect(30, 30, 200, 100), QRect(30, 30, 200, 100), false, false};
+    mv::WindowPlacement placement { QRect(30, 30, 200, 100), QRect(30, 30, 200, 100), false, false };
     std::optional<mv::ListHeaderState> list;
 
     void serialize(mv::SerialStream& s)

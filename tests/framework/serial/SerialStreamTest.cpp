@@ -26,53 +26,60 @@ struct ElementCase {
 };
 
 template <typename T, typename Equal = std::equal_to<T>>
-ElementCase element(std::string label, T value, void (SerialStream::*member)(T&), const char* bytes, Equal equal = {})
+ElementCase element(
+    std::string label, T value, void (SerialStream::*member)(T&), const char* bytes, Equal equal = {})
 {
-    const T untouched{};
-    return {std::move(label), hex(bytes),
-            [=](SerialStream& s) {
-                T v = value;
-                (s.*member)(v);
-            },
-            [=](SerialStream& s) {
-                T v = untouched;
-                (s.*member)(v);
-                return equal(v, value);
-            },
-            [=](SerialStream& s) {
-                T v = untouched;
-                (s.*member)(v);
-                return equal(v, untouched);
-            }};
+    const T untouched {};
+    return { std::move(label), hex(bytes),
+        [=](SerialStream& s) {
+            T v = value;
+            (s.*member)(v);
+        },
+        [=](SerialStream& s) {
+            T v = untouched;
+            (s.*member)(v);
+            return equal(v, value);
+        },
+        [=](SerialStream& s) {
+            T v = untouched;
+            (s.*member)(v);
+            return equal(v, untouched);
+        } };
 }
 
-bool sameValue(const Value& a, const Value& b) { return a.kind() == b.kind() && a.toString() == b.toString() && a.isNull() == b.isNull(); }
-bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool sameValue(const Value& a, const Value& b)
+{
+    return a.kind() == b.kind() && a.toString() == b.toString() && a.isNull() == b.isNull();
+}
+bool sameBits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 ElementCase flagCase(bool a, bool b, const char* bytes)
 {
-    return {"flag pair " + std::to_string(a) + std::to_string(b), hex(bytes),
-            [=](SerialStream& s) {
-                bool x = a, y = b;
-                s.flagPair(x, y);
-            },
-            [=](SerialStream& s) {
-                bool x = !a, y = !b;
-                s.flagPair(x, y);
-                return x == a && y == b;
-            },
-            [=](SerialStream& s) {
-                bool x = !a, y = !b;
-                s.flagPair(x, y);
-                return x == !a && y == !b;
-            }};
+    return { "flag pair " + std::to_string(a) + std::to_string(b), hex(bytes),
+        [=](SerialStream& s) {
+            bool x = a, y = b;
+            s.flagPair(x, y);
+        },
+        [=](SerialStream& s) {
+            bool x = !a, y = !b;
+            s.flagPair(x, y);
+            return x == a && y == b;
+        },
+        [=](SerialStream& s) {
+            bool x = !a, y = !b;
+            s.flagPair(x, y);
+            return x == !a && y == !b;
+        } };
 }
 
 ElementCase versionCase(int v, const char* bytes)
 {
-    return {"version " + std::to_string(v), hex(bytes), [=](SerialStream& s) { s.version(v); },
-            [=](SerialStream& s) { return s.version(99) == v; },
-            [=](SerialStream& s) { return s.version(99) == 99; }};
+    return { "version " + std::to_string(v), hex(bytes), [=](SerialStream& s) { s.version(v); },
+        [=](SerialStream& s) { return s.version(99) == v; },
+        [=](SerialStream& s) { return s.version(99) == 99; } };
 }
 
 std::vector<ElementCase> elementCases()
@@ -84,7 +91,7 @@ std::vector<ElementCase> elementCases()
         element<std::int32_t>("int32 5432", 5432, &SerialStream::int32, "38 15 00 00"),
         element<std::int64_t>("int64 5432", 5432, &SerialStream::int64, "38 15 00 00 00 00 00 00"),
         element<std::int64_t>("int64 min", std::numeric_limits<std::int64_t>::min(), &SerialStream::int64,
-                              "00 00 00 00 00 00 00 80"),
+            "00 00 00 00 00 00 00 80"),
         element<double>("double 1.5", 1.5, &SerialStream::real, "00 00 00 00 00 00 F8 3F", sameBits),
         element<double>("double -0.0", -0.0, &SerialStream::real, "00 00 00 00 00 00 00 80", sameBits),
         element<bool>("bool true", true, &SerialStream::boolean, "01"),
@@ -97,22 +104,25 @@ std::vector<ElementCase> elementCases()
         versionCase(3, "04"),
         element<QByteArray>("text abc", QByteArrayLiteral("abc"), &SerialStream::text, "03 61 62 63"),
         element<QByteArray>("text 126 bytes", QByteArray(126, 'b'), &SerialStream::text,
-                            ("7E" + QByteArray(126, 'b').toHex()).constData()),
+            ("7E" + QByteArray(126, 'b').toHex()).constData()),
         element<QString>("text 127 chars", long127, &SerialStream::text, long127Bytes.constData()),
-        element<QString>("text in UTF-8", QStringLiteral("\u00e4\u20ac"), &SerialStream::text, "05 C3 A4 E2 82 AC"),
+        element<QString>(
+            "text in UTF-8", QStringLiteral("\u00e4\u20ac"), &SerialStream::text, "05 C3 A4 E2 82 AC"),
         element<QString>("wide text", QStringLiteral("A\u00e4\U0001F600"), &SerialStream::wideText,
-                         "04 41 00 E4 00 3D D8 00 DE"),
+            "04 41 00 E4 00 3D D8 00 DE"),
         element<QString>("wide text empty", QString(), &SerialStream::wideText, "00"),
         element<Value>("value void", Value(), &SerialStream::value, "00", sameValue),
         element<Value>("value int32", Value(7), &SerialStream::value, "01 07 00 00 00", sameValue),
-        element<Value>("value int32 Null", Value(mv::NullInt), &SerialStream::value, "01 00 00 00 80", sameValue),
-        element<Value>("value int64", Value(std::int64_t{5432}), &SerialStream::value, "0A 38 15 00 00 00 00 00 00",
-                       sameValue),
-        element<Value>("value wide text", Value::wide("db"), &SerialStream::value, "08 02 64 00 62 00", sameValue),
+        element<Value>(
+            "value int32 Null", Value(mv::NullInt), &SerialStream::value, "01 00 00 00 80", sameValue),
+        element<Value>("value int64", Value(std::int64_t { 5432 }), &SerialStream::value,
+            "0A 38 15 00 00 00 00 00 00", sameValue),
+        element<Value>(
+            "value wide text", Value::wide("db"), &SerialStream::value, "08 02 64 00 62 00", sameValue),
         element<QRect>("rect", QRect(10, 20, 300, 200), &SerialStream::rect,
-                       "0A 00 00 00 14 00 00 00 36 01 00 00 DC 00 00 00"),
+            "0A 00 00 00 14 00 00 00 36 01 00 00 DC 00 00 00"),
         element<QRect>("rect negative origin", QRect(-5, -6, 10, 12), &SerialStream::rect,
-                       "FB FF FF FF FA FF FF FF 05 00 00 00 06 00 00 00"),
+            "FB FF FF FF FA FF FF FF 05 00 00 00 06 00 00 00"),
         flagCase(false, false, "00"),
         flagCase(true, false, "84"),
         flagCase(false, true, "44"),
@@ -157,12 +167,13 @@ TEST(SerialStreamTest, TextAcceptsTheAlternativeLengthForms)
         qsizetype consumed;
     };
     const Case cases[] = {
-        {"short form", hex("03 61 62 63 58"), "abc", 4},
-        {"80..FE: low bits and a skipped byte", hex("83 99 61 62 63 58"), "abc", 5},
-        {"80 is length 0 after a skipped byte", hex("80 99 58"), "", 2},
-        {"FE is length 7E", hex("FE 00") + QByteArray(0x7E, 'q'), QByteArray(0x7E, 'q'), 0x80},
-        {"FF with int32", hex("FF 03 00 00 00 61 62 63"), "abc", 8},
-        {"FF with top bit set: low 31 bits and a skipped byte", hex("FF 03 00 00 80 99 61 62 63"), "abc", 9},
+        { "short form", hex("03 61 62 63 58"), "abc", 4 },
+        { "80..FE: low bits and a skipped byte", hex("83 99 61 62 63 58"), "abc", 5 },
+        { "80 is length 0 after a skipped byte", hex("80 99 58"), "", 2 },
+        { "FE is length 7E", hex("FE 00") + QByteArray(0x7E, 'q'), QByteArray(0x7E, 'q'), 0x80 },
+        { "FF with int32", hex("FF 03 00 00 00 61 62 63"), "abc", 8 },
+        { "FF with top bit set: low 31 bits and a skipped byte", hex("FF 03 00 00 80 99 61 62 63"), "abc",
+            9 },
     };
     for (const Case& c : cases) {
         SerialStream in = SerialStream::forLoading(c.bytes);
@@ -197,16 +208,16 @@ TEST(SerialStreamTest, LengthsAndIdsBeyondTheDataAreErrors)
         EXPECT_EQ(v.toInt(), 3);
     };
     const Case cases[] = {
-        {"text one byte short", "04 61 62 63", text},
-        {"text long form beyond data", "FF FF FF FF 7F 61", text},
-        {"text top-bit form beyond data", "FF FF FF FF FF 99 61", text},
-        {"text skipped byte missing", "83", text},
-        {"wide text odd byte count", "02 41 00 42", wide},
-        {"wide text count beyond data", "FF FF FF FF 7F 41 00", wide},
-        {"count above 2^31", "FF 00 00 00 80", wide},
-        {"unknown value type 2", "02 00 00 00 00", value},
-        {"unknown value type 9", "09", value},
-        {"value int32 short", "01 00 00", value},
+        { "text one byte short", "04 61 62 63", text },
+        { "text long form beyond data", "FF FF FF FF 7F 61", text },
+        { "text top-bit form beyond data", "FF FF FF FF FF 99 61", text },
+        { "text skipped byte missing", "83", text },
+        { "wide text odd byte count", "02 41 00 42", wide },
+        { "wide text count beyond data", "FF FF FF FF 7F 41 00", wide },
+        { "count above 2^31", "FF 00 00 00 80", wide },
+        { "unknown value type 2", "02 00 00 00 00", value },
+        { "unknown value type 9", "09", value },
+        { "value int32 short", "01 00 00", value },
     };
     for (const Case& c : cases) {
         SerialStream in = SerialStream::forLoading(hex(c.bytes));
@@ -230,7 +241,11 @@ TEST(SerialStreamTest, AfterAnErrorNothingMoreIsRead)
 TEST(SerialStreamTest, FlagPairReadsOnlyTheTwoTopBits)
 {
     const std::pair<const char*, std::pair<bool, bool>> cases[] = {
-        {"80", {true, false}}, {"40", {false, true}}, {"04", {false, false}}, {"3B", {false, false}}, {"FF", {true, true}},
+        { "80", { true, false } },
+        { "40", { false, true } },
+        { "04", { false, false } },
+        { "3B", { false, false } },
+        { "FF", { true, true } },
     };
     for (const auto& [bytes, flags] : cases) {
         SerialStream in = SerialStream::forLoading(hex(bytes));
@@ -256,8 +271,8 @@ TEST(SerialStreamTest, MagicIsCheckedOnReading)
 
 TEST(SerialStreamTest, RectanglesComeBackExactlyWhateverTheirSize)
 {
-    const QRect cases[] = {QRect(), QRect(0, 0, 1, 1), QRect(3, 4, 0, 7), QRect(-100, -50, 1920, 1080),
-                           QRect(QPoint(5, 5), QPoint(2, 2))};
+    const QRect cases[] = { QRect(), QRect(0, 0, 1, 1), QRect(3, 4, 0, 7), QRect(-100, -50, 1920, 1080),
+        QRect(QPoint(5, 5), QPoint(2, 2)) };
     for (const QRect& r : cases) {
         SerialStream out = SerialStream::forStoring();
         QRect stored = r;
@@ -271,7 +286,7 @@ TEST(SerialStreamTest, RectanglesComeBackExactlyWhateverTheirSize)
 
 TEST(SerialStreamTest, ValuesOfKindsTheFormatLacksAreNotStored)
 {
-    for (const Value& v : {Value(1.5), Value(true), Value(mv::Date(2026, 1, 2))}) {
+    for (const Value& v : { Value(1.5), Value(true), Value(mv::Date(2026, 1, 2)) }) {
         SerialStream out = SerialStream::forStoring();
         Value copy = v;
         out.value(copy);
@@ -292,12 +307,13 @@ TEST(SerialStreamTest, ConnectionBlockHasTheDocumentedForm)
     window.user = Value::wide("ann");
     SerialStream out = SerialStream::forStoring();
     window.serializeConnection(out);
-    EXPECT_EQ(serialtest::spaced(out.bytes()), serialtest::spaced(hex("02"
-                                          "08 02 70 00 67 00"
-                                          "0A 38 15 00 00 00 00 00 00"
-                                          "00 00"
-                                          "08 05 73 00 63 00 72 00 75 00 6D 00"
-                                          "08 03 61 00 6E 00 6E 00")));
+    EXPECT_EQ(serialtest::spaced(out.bytes()),
+        serialtest::spaced(hex("02"
+                               "08 02 70 00 67 00"
+                               "0A 38 15 00 00 00 00 00 00"
+                               "00 00"
+                               "08 05 73 00 63 00 72 00 75 00 6D 00"
+                               "08 03 61 00 6E 00 6E 00")));
 }
 
 TEST(SerialStreamTest, EmptyPortIsAnInt32NullAndComesBackEmpty)

@@ -40,8 +40,9 @@ QByteArray entry(const char* name, const QByteArray& block)
 
 TEST(SettingsBlocksTest, TheColourSelectorsNamesComeFirstThenTheProgramsInOrder)
 {
-    EXPECT_EQ(programBlocks().names(), (QStringList{u"PalCtrl"_s, u"DlgSelectColor"_s, u"ImpedimentEdit"_s,
-                                                    u"TaskEdit"_s, u"StoryEdit"_s, u"SprintEdit"_s}));
+    EXPECT_EQ(programBlocks().names(),
+        (QStringList { u"PalCtrl"_s, u"DlgSelectColor"_s, u"ImpedimentEdit"_s, u"TaskEdit"_s, u"StoryEdit"_s,
+            u"SprintEdit"_s }));
 }
 
 TEST(SettingsBlocksTest, RegisterEditorConfigAddsToTheProcessTableOnce)
@@ -57,22 +58,23 @@ TEST(SettingsBlocksTest, RegisterEditorConfigAddsToTheProcessTableOnce)
 TEST(SettingsBlocksTest, FreshTableStoresEveryEntryEmpty)
 {
     SettingsBlocks blocks = programBlocks();
-    EXPECT_EQ(store(blocks), hex("01 07"
-                                 "07 50 61 6C 43 74 72 6C 00"
-                                 "0E 44 6C 67 53 65 6C 65 63 74 43 6F 6C 6F 72 00"
-                                 "0E 49 6D 70 65 64 69 6D 65 6E 74 45 64 69 74 00"
-                                 "08 54 61 73 6B 45 64 69 74 00"
-                                 "09 53 74 6F 72 79 45 64 69 74 00"
-                                 "0A 53 70 72 69 6E 74 45 64 69 74 00"
-                                 "7B 4D 67 7D"));
+    EXPECT_EQ(store(blocks),
+        hex("01 07"
+            "07 50 61 6C 43 74 72 6C 00"
+            "0E 44 6C 67 53 65 6C 65 63 74 43 6F 6C 6F 72 00"
+            "0E 49 6D 70 65 64 69 6D 65 6E 74 45 64 69 74 00"
+            "08 54 61 73 6B 45 64 69 74 00"
+            "09 53 74 6F 72 79 45 64 69 74 00"
+            "0A 53 70 72 69 6E 74 45 64 69 74 00"
+            "7B 4D 67 7D"));
 }
 
 TEST(SettingsBlocksTest, UnknownEntriesAreSkippedAndMissingOnesKeepTheirBlock)
 {
     SettingsBlocks blocks = programBlocks();
     blocks.setBlock(u"TaskEdit"_s, "kept");
-    const QByteArray bytes = hex("01 04") + entry("StoryEdit", "story") + entry("LaterEdit", QByteArray(300, 'x')) +
-                             entry("SprintEdit", "sprint") + hex("7B 4D 67 7D");
+    const QByteArray bytes = hex("01 04") + entry("StoryEdit", "story")
+        + entry("LaterEdit", QByteArray(300, 'x')) + entry("SprintEdit", "sprint") + hex("7B 4D 67 7D");
     ASSERT_TRUE(load(blocks, bytes));
     EXPECT_EQ(blocks.block(u"StoryEdit"_s), "story");
     EXPECT_EQ(blocks.block(u"SprintEdit"_s), "sprint");
@@ -116,7 +118,7 @@ TEST(SettingsBlocksTest, TheRefreshRunsBeforeStoring)
 TEST(SettingsBlocksTest, EditorBlocksAreFramedAndADamagedOneLeavesTheEditor)
 {
     SettingsBlocks blocks = programBlocks();
-    mv::WindowPlacement editor{QRect(1, 2, 3, 4), QRect(5, 6, 7, 8), false, true};
+    mv::WindowPlacement editor { QRect(1, 2, 3, 4), QRect(5, 6, 7, 8), false, true };
     const auto serializer = [&](SerialStream& s) {
         s.version(1);
         editor.serialize(s);
@@ -140,7 +142,7 @@ TEST(SettingsBlocksTest, EditorBlocksAreFramedAndADamagedOneLeavesTheEditor)
     QByteArray damaged = stored;
     damaged[damaged.size() - 5] = 'X';
     blocks.setBlock(u"TaskEdit"_s, damaged);
-    const mv::WindowPlacement defaults{QRect(9, 9, 9, 9), QRect(9, 9, 9, 9), false, false};
+    const mv::WindowPlacement defaults { QRect(9, 9, 9, 9), QRect(9, 9, 9, 9), false, false };
     editor = defaults;
     EXPECT_FALSE(blocks.loadBlock(u"TaskEdit"_s, serializer));
     EXPECT_EQ(editor, defaults);

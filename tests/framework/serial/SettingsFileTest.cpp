@@ -67,20 +67,23 @@ public:
     FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 
 private:
-    rlimit m_saved{};
+    rlimit m_saved {};
     void (*m_previousHandler)(int) = nullptr;
 };
 
-QString accountHome() { return QFile::decodeName(getpwuid(getuid())->pw_dir); }
+QString accountHome()
+{
+    return QFile::decodeName(getpwuid(getuid())->pw_dir);
+}
 
 SampleMainWindow filledWindow()
 {
     SampleMainWindow window;
-    window.placement = {QRect(11, 22, 333, 444), QRect(0, 0, 800, 600), false, true};
+    window.placement = { QRect(11, 22, 333, 444), QRect(0, 0, 800, 600), false, true };
     window.host = mv::Value::wide("db.example");
     window.port = mv::Value(mv::NullInt);
     window.user = mv::Value::wide("ann");
-    window.sprints.columns = {{1, 0.5, false}, {0, 2.0, true}, {2, 1.0, true}};
+    window.sprints.columns = { { 1, 0.5, false }, { 0, 2.0, true }, { 2, 1.0, true } };
     window.sprints.sortColumn = 2;
     window.blocks.setBlock(u"StoryEdit"_s, "story block");
     return window;
@@ -116,14 +119,15 @@ TEST(SettingsFileTest, StoreCreatesFoldersAndFileWithTheirModesAndLoadsBack)
     umask(savedMask);
     ASSERT_TRUE(stored);
 
-    struct stat info {};
+    struct stat info { };
     ASSERT_EQ(stat(QFile::encodeName(home.path() + u"/.upp"_s).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0755u);
     ASSERT_EQ(stat(QFile::encodeName(home.path() + u"/.upp/Marvolane"_s).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0755u);
     ASSERT_EQ(stat(QFile::encodeName(file.path()).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0600u) << "a new file is 0644 narrowed by the umask";
-    EXPECT_EQ(QDir(home.path() + u"/.upp/Marvolane"_s).entryList(QDir::Files), QStringList{u"Marvolane.cfg"_s});
+    EXPECT_EQ(
+        QDir(home.path() + u"/.upp/Marvolane"_s).entryList(QDir::Files), QStringList { u"Marvolane.cfg"_s });
 
     SampleMainWindow read;
     ASSERT_TRUE(file.load(read.serializer()));
@@ -167,7 +171,7 @@ TEST(SettingsFileTest, AWriteThatFailsAfterNBytesKeepsTheOldFile)
     SampleMainWindow larger = filledWindow();
     larger.blocks.setBlock(u"SprintEdit"_s, QByteArray(4000, 's'));
     const qsizetype size = mv::FramedBlock::store(larger.serializer()).size();
-    for (const rlim_t limit : {rlim_t{0}, rlim_t{1}, rlim_t{100}, rlim_t(size - 1)}) {
+    for (const rlim_t limit : { rlim_t { 0 }, rlim_t { 1 }, rlim_t { 100 }, rlim_t(size - 1) }) {
         bool stored = true;
         {
             FileSizeLimit full(limit);
@@ -175,7 +179,7 @@ TEST(SettingsFileTest, AWriteThatFailsAfterNBytesKeepsTheOldFile)
         }
         EXPECT_FALSE(stored) << limit;
         EXPECT_EQ(SettingsFile::readWhole(file.path()), oldBytes) << limit;
-        EXPECT_EQ(QDir(home.path()).entryList(QDir::Files), QStringList{u"settings.cfg"_s}) << limit;
+        EXPECT_EQ(QDir(home.path()).entryList(QDir::Files), QStringList { u"settings.cfg"_s }) << limit;
     }
     EXPECT_TRUE(file.store(larger.serializer()));
 }

@@ -26,9 +26,15 @@ struct GoldenCase {
     std::function<void(const SampleMainWindow&)> check;
 };
 
-void PrintTo(const GoldenCase& c, std::ostream* os) { *os << c.file; }
+void PrintTo(const GoldenCase& c, std::ostream* os)
+{
+    *os << c.file;
+}
 
-void unchanged(const SampleMainWindow& window) { EXPECT_TRUE(window.sameAs(SampleMainWindow())); }
+void unchanged(const SampleMainWindow& window)
+{
+    EXPECT_TRUE(window.sameAs(SampleMainWindow()));
+}
 
 const GoldenCase goldenCases[] = {
     { "first-start.hex", true, true, unchanged },
@@ -106,7 +112,8 @@ const GoldenCase goldenCases[] = {
             EXPECT_EQ(w.placement.normal, SampleMainWindow().placement.normal);
             EXPECT_EQ(w.placement.current, SampleMainWindow().placement.current);
             EXPECT_EQ(w.host.toQString(), u"kept"_s);
-            const std::vector<ListHeaderState::Column> sprints = { { 2, 1.0, true }, { 0, 1.0, false }, { 1, 1.0, true } };
+            const std::vector<ListHeaderState::Column> sprints
+                = { { 2, 1.0, true }, { 0, 1.0, false }, { 1, 1.0, true } };
             EXPECT_EQ(w.sprints.columns, sprints);
             EXPECT_EQ(w.sprints.sortColumn, 1);
         } },
@@ -147,7 +154,10 @@ struct EditorGoldenCase {
     int listColumns;
 };
 
-void PrintTo(const EditorGoldenCase& c, std::ostream* os) { *os << c.file; }
+void PrintTo(const EditorGoldenCase& c, std::ostream* os)
+{
+    *os << c.file;
+}
 
 const EditorGoldenCase editorGoldenCases[] = {
     { "editor-SprintEdit.hex", 14 },
@@ -172,6 +182,8 @@ TEST_P(EditorGolden, HoldsVersionPlacementAndTheListsLayout)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, EditorGolden, ::testing::ValuesIn(editorGoldenCases),
-    [](const ::testing::TestParamInfo<EditorGoldenCase>& info) { return serialtest::caseName(info.param.file); });
+    [](const ::testing::TestParamInfo<EditorGoldenCase>& info) {
+        return serialtest::caseName(info.param.file);
+    });
 
 } // namespace

@@ -108,7 +108,7 @@ TEST(SettingsFileTest, ASaveThroughALinkReplacesTheLinkedFileAndKeepsItsMode)
 
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_GT(QFileInfo(real).size(), 0);
-    struct stat info {};
+    struct stat info { };
     ASSERT_EQ(::stat(QFile::encodeName(real).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0600u);
 }

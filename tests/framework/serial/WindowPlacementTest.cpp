@@ -10,13 +10,14 @@ using serialtest::hex;
 
 TEST(WindowPlacementTest, StoresVersionBothRectanglesAndFlags)
 {
-    WindowPlacement placement{QRect(10, 20, 304, 200), QRect(0, 0, 1920, 1080), false, true};
+    WindowPlacement placement { QRect(10, 20, 304, 200), QRect(0, 0, 1920, 1080), false, true };
     SerialStream out = SerialStream::forStoring();
     placement.serialize(out);
-    EXPECT_EQ(serialtest::spaced(out.bytes()), serialtest::spaced(hex("01"
-                                          "0A 00 00 00  14 00 00 00  3A 01 00 00  DC 00 00 00"
-                                          "00 00 00 00  00 00 00 00  80 07 00 00  38 04 00 00"
-                                          "44")));
+    EXPECT_EQ(serialtest::spaced(out.bytes()),
+        serialtest::spaced(hex("01"
+                               "0A 00 00 00  14 00 00 00  3A 01 00 00  DC 00 00 00"
+                               "00 00 00 00  00 00 00 00  80 07 00 00  38 04 00 00"
+                               "44")));
     WindowPlacement read;
     SerialStream in = SerialStream::forLoading(out.bytes());
     read.serialize(in);
@@ -35,18 +36,22 @@ TEST(WindowPlacementTest, FitsTheRectangleIntoTheUsableArea)
     };
     const QRect normal(100, 100, 400, 300);
     const Case cases[] = {
-        {"inside stays", {normal, QRect(200, 150, 800, 600), false, false}, {QRect(200, 150, 800, 600), false}},
-        {"larger is cut", {normal, QRect(0, 0, 3000, 2000), false, false}, {QRect(8, 32, 1904, 1040), false}},
-        {"left of the area moves in", {normal, QRect(-500, 100, 400, 300), false, false}, {QRect(8, 100, 400, 300), false}},
-        {"beyond the right moves in", {normal, QRect(1800, 900, 400, 300), false, false},
-         {QRect(1512, 772, 400, 300), false}},
-        {"wholly outside moves in", {normal, QRect(5000, -5000, 400, 300), false, false},
-         {QRect(1512, 32, 400, 300), false}},
-        {"minimized takes the normal rectangle", {normal, QRect(0, 0, 160, 30), true, false},
-         {QRect(100, 100, 400, 300), false}},
-        {"maximized is kept", {normal, QRect(8, 32, 1904, 1040), false, true}, {QRect(8, 32, 1904, 1040), true}},
-        {"minimized from maximized opens maximized, never minimized", {normal, QRect(), true, true},
-         {QRect(100, 100, 400, 300), true}},
+        { "inside stays", { normal, QRect(200, 150, 800, 600), false, false },
+            { QRect(200, 150, 800, 600), false } },
+        { "larger is cut", { normal, QRect(0, 0, 3000, 2000), false, false },
+            { QRect(8, 32, 1904, 1040), false } },
+        { "left of the area moves in", { normal, QRect(-500, 100, 400, 300), false, false },
+            { QRect(8, 100, 400, 300), false } },
+        { "beyond the right moves in", { normal, QRect(1800, 900, 400, 300), false, false },
+            { QRect(1512, 772, 400, 300), false } },
+        { "wholly outside moves in", { normal, QRect(5000, -5000, 400, 300), false, false },
+            { QRect(1512, 32, 400, 300), false } },
+        { "minimized takes the normal rectangle", { normal, QRect(0, 0, 160, 30), true, false },
+            { QRect(100, 100, 400, 300), false } },
+        { "maximized is kept", { normal, QRect(8, 32, 1904, 1040), false, true },
+            { QRect(8, 32, 1904, 1040), true } },
+        { "minimized from maximized opens maximized, never minimized", { normal, QRect(), true, true },
+            { QRect(100, 100, 400, 300), true } },
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.placement.fit(work), c.expected) << c.label;
@@ -54,9 +59,11 @@ TEST(WindowPlacementTest, FitsTheRectangleIntoTheUsableArea)
 
 TEST(WindowPlacementTest, UsesTheMarginsItIsGivenAndTheWorkAreaOrigin)
 {
-    WindowPlacement placement{QRect(), QRect(0, 0, 5000, 5000), false, false};
-    EXPECT_EQ(placement.fit(QRect(1920, 0, 1280, 1024), QMargins(0, 0, 0, 0)).rect, QRect(1920, 0, 1280, 1024));
-    EXPECT_EQ(placement.fit(QRect(1920, 0, 1280, 1024), QMargins(2, 20, 2, 4)).rect, QRect(1922, 20, 1276, 1000));
+    WindowPlacement placement { QRect(), QRect(0, 0, 5000, 5000), false, false };
+    EXPECT_EQ(
+        placement.fit(QRect(1920, 0, 1280, 1024), QMargins(0, 0, 0, 0)).rect, QRect(1920, 0, 1280, 1024));
+    EXPECT_EQ(
+        placement.fit(QRect(1920, 0, 1280, 1024), QMargins(2, 20, 2, 4)).rect, QRect(1922, 20, 1276, 1000));
 }
 
 TEST(WindowPlacementTest, ExtremeRectanglesFromADamagedFileStayInside)
@@ -65,10 +72,11 @@ TEST(WindowPlacementTest, ExtremeRectanglesFromADamagedFileStayInside)
     const QRect usable = work.marginsRemoved(WindowPlacement::DefaultFrameMargins);
     const int big = std::numeric_limits<int>::max();
     const int small = std::numeric_limits<int>::min();
-    for (const QRect& r : {QRect(QPoint(small, small), QPoint(big, big)), QRect(QPoint(big, big), QPoint(small, small)),
-                           QRect(QPoint(big - 1, 0), QPoint(big, 10))}) {
-        const WindowPlacement::Fit fit = WindowPlacement{QRect(), r, false, false}.fit(work);
-        EXPECT_TRUE(usable.contains(fit.rect) || fit.rect.isEmpty()) << fit.rect.x() << ',' << fit.rect.width();
+    for (const QRect& r : { QRect(QPoint(small, small), QPoint(big, big)),
+             QRect(QPoint(big, big), QPoint(small, small)), QRect(QPoint(big - 1, 0), QPoint(big, 10)) }) {
+        const WindowPlacement::Fit fit = WindowPlacement { QRect(), r, false, false }.fit(work);
+        EXPECT_TRUE(usable.contains(fit.rect) || fit.rect.isEmpty())
+            << fit.rect.x() << ',' << fit.rect.width();
         EXPECT_GE(fit.rect.left(), usable.left());
         EXPECT_GE(fit.rect.top(), usable.top());
     }
@@ -83,7 +91,10 @@ struct StoredRectCase {
     bool taken;
 };
 
-void PrintTo(const StoredRectCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const StoredRectCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 const StoredRectCase storedRectCases[] = {
     { "Ordinary", "0A 00 00 00  14 00 00 00  3A 01 00 00  DC 00 00 00", true },
@@ -106,7 +117,7 @@ TEST_P(WindowPlacementStoredRect, ARectangleNoWindowCanHaveIsDroppedAndTheOldOne
 {
     const QRect before(7, 8, 90, 60);
     const QByteArray bytes = hex(QByteArray("01") + GetParam().edges + GetParam().edges + "40");
-    WindowPlacement placement{before, before, false, false};
+    WindowPlacement placement { before, before, false, false };
     SerialStream in = SerialStream::forLoading(bytes);
     placement.serialize(in);
     ASSERT_FALSE(in.isError());

@@ -109,8 +109,10 @@ TEST_P(SessionWaitOnLock, GivingUpCancelsTheStatementOnTheServerAndLeavesTheSess
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWay, SessionWaitOnLock,
-    ::testing::Values(
-        LockedStatement { "Run", [](Session& s) { return static_cast<bool>(s.run("insert into ITEM (ITEM_NAME) values ('x')")); } },
+    ::testing::Values(LockedStatement { "Run",
+                          [](Session& s) {
+                              return static_cast<bool>(s.run("insert into ITEM (ITEM_NAME) values ('x')"));
+                          } },
         LockedStatement { "RowByRow",
             [](Session& s) {
                 SqlCursor cursor(s);
@@ -119,7 +121,8 @@ INSTANTIATE_TEST_SUITE_P(EveryWay, SessionWaitOnLock,
         LockedStatement { "Pipeline",
             [](Session& s) {
                 SqlPipeline pipeline(s);
-                pipeline.add("insert into ITEM (ITEM_NAME) values ('p')").add("update ITEM set ITEM_CODE = 1");
+                pipeline.add("insert into ITEM (ITEM_NAME) values ('p')")
+                    .add("update ITEM set ITEM_CODE = 1");
                 return pipeline.run();
             } }),
     [](const auto& info) { return std::string(info.param.name); });
@@ -146,8 +149,10 @@ TEST_F(SessionWaitTest, ALostConnectionIsReportedAsSuchAndTheNextStatementReconn
     other.terminate(backendPid());
     EXPECT_FALSE(session().run("insert into ITEM (ITEM_NAME) values ('lost')"));
     EXPECT_TRUE(session().error().isConnectionFailure()) << session().lastError();
-    EXPECT_EQ(session().lastError().rfind("The connection to the database was lost.", 0), 0u) << session().lastError();
-    EXPECT_EQ(session().lastError().find('\t'), std::string::npos) << "libpq's indent stays out: " << session().lastError();
+    EXPECT_EQ(session().lastError().rfind("The connection to the database was lost.", 0), 0u)
+        << session().lastError();
+    EXPECT_EQ(session().lastError().find('\t'), std::string::npos)
+        << "libpq's indent stays out: " << session().lastError();
 
     session().clearError();
     EXPECT_TRUE(session().run("insert into ITEM (ITEM_NAME) values ('again')")) << session().lastError();

@@ -11,7 +11,7 @@ using namespace sqltest;
 
 namespace {
 
-class SqlCursorRowByRowTest : public SqlServerTest {};
+class SqlCursorRowByRowTest : public SqlServerTest { };
 
 std::vector<int> fetchAllInts(SqlCursor& cursor)
 {
@@ -26,7 +26,8 @@ std::vector<int> fetchAllInts(SqlCursor& cursor)
 TEST_F(SqlCursorRowByRowTest, RowsArriveTypedAndInOrder)
 {
     SqlCursor cursor;
-    ASSERT_TRUE(cursor.executeRowByRow("select x, x::text, null::date from generate_series(1, 5) x order by 1 desc"))
+    ASSERT_TRUE(
+        cursor.executeRowByRow("select x, x::text, null::date from generate_series(1, 5) x order by 1 desc"))
         << session().lastError();
     ASSERT_EQ(cursor.columnCount(), 3);
     EXPECT_EQ(cursor.columnKind(0), ValueKind::Int);
@@ -34,7 +35,7 @@ TEST_F(SqlCursorRowByRowTest, RowsArriveTypedAndInOrder)
     std::vector<std::string> texts;
     while (cursor.fetch())
         texts.push_back(cursor.value(1).toString());
-    EXPECT_EQ(texts, (std::vector<std::string>{"5", "4", "3", "2", "1"}));
+    EXPECT_EQ(texts, (std::vector<std::string> { "5", "4", "3", "2", "1" }));
     EXPECT_FALSE(session().wasError());
 }
 
@@ -62,7 +63,7 @@ TEST_F(SqlCursorRowByRowTest, AFailureMidwayEndsTheRowsAndIsRecorded)
 {
     SqlCursor cursor;
     ASSERT_TRUE(cursor.executeRowByRow("select 10 / (3 - x) from generate_series(1, 5) x"));
-    EXPECT_EQ(fetchAllInts(cursor), (std::vector<int>{5, 10}));
+    EXPECT_EQ(fetchAllInts(cursor), (std::vector<int> { 5, 10 }));
     EXPECT_TRUE(session().wasError());
     EXPECT_EQ(session().lastSqlState(), "22012");
 }
@@ -77,9 +78,9 @@ TEST_F(SqlCursorRowByRowTest, StoppingEarlyLeavesTheSessionUsable)
     }
     SqlCursor next;
     ASSERT_TRUE(next.executeRowByRow("select 3"));
-    EXPECT_EQ(fetchAllInts(next), (std::vector<int>{3}));
+    EXPECT_EQ(fetchAllInts(next), (std::vector<int> { 3 }));
     ASSERT_TRUE(next.execute("select 4"));
-    EXPECT_EQ(fetchAllInts(next), (std::vector<int>{4}));
+    EXPECT_EQ(fetchAllInts(next), (std::vector<int> { 4 }));
     EXPECT_FALSE(session().wasError());
 }
 
@@ -91,5 +92,5 @@ TEST_F(SqlCursorRowByRowTest, AnotherStatementDuringTheReadIsRefusedAndTheReadGo
     EXPECT_FALSE(session().run("select 99"));
     EXPECT_NE(session().lastError().find("another command is already in progress"), std::string::npos)
         << session().lastError();
-    EXPECT_EQ(fetchAllInts(cursor), (std::vector<int>{2, 3}));
+    EXPECT_EQ(fetchAllInts(cursor), (std::vector<int> { 2, 3 }));
 }

@@ -246,8 +246,10 @@ const StepCase stepCases[] = {
     { "DownFromEmpty", "", 0, 65535, Qt::Key_Down, "0" },
     { "UpFromEmptyBelowTheRange", "", 10, 20, Qt::Key_Up, "10" }, // 0 outside the range: the nearest end
     { "DownFromEmptyAboveTheRange", "", -20, -10, Qt::Key_Down, "-10" },
-    { "UpAtTheEnd", "65535", 0, 65535, Qt::Key_Up, "65535", false }, // at the end of the range the arrow does nothing
-    { "DownFromBeyondTheEnd", "70000", 0, 65535, Qt::Key_Down, "65535" }, // stepping brings a stray value back in range
+    { "UpAtTheEnd", "65535", 0, 65535, Qt::Key_Up, "65535",
+        false }, // at the end of the range the arrow does nothing
+    { "DownFromBeyondTheEnd", "70000", 0, 65535, Qt::Key_Down,
+        "65535" }, // stepping brings a stray value back in range
     { "UpFromUnreadableText", "1-2", 0, 65535, Qt::Key_Up, "0" }, // unreadable text counts as empty
 };
 

@@ -18,15 +18,18 @@ using namespace mv;
 
 namespace {
 
-const QString message = QStringLiteral("Error in upgrading database to version %1.&Operation was canceled").arg(3);
+const QString message
+    = QStringLiteral("Error in upgrading database to version %1.&Operation was canceled").arg(3);
 const QString errorText = QStringLiteral("ERROR:  relation \"storytag\" does not exist");
-const QString statement = QStringLiteral("insert into STORYTAG(STORYTAG_TAG_ID, STORYTAG_STORY_ID) values (3, 17)");
+const QString statement
+    = QStringLiteral("insert into STORYTAG(STORYTAG_TAG_ID, STORYTAG_STORY_ID) values (3, 17)");
 
 TEST(DatabaseErrorWindowTest, ShowsMessageErrorTextAndStatement)
 {
     DatabaseErrorWindow window(message, errorText, statement);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Database error"));
-    EXPECT_EQ(window.shownMessage(), QStringLiteral("Error in upgrading database to version 3.\nOperation was canceled"));
+    EXPECT_EQ(window.shownMessage(),
+        QStringLiteral("Error in upgrading database to version 3.\nOperation was canceled"));
     EXPECT_EQ(window.shownErrorText(), errorText);
     EXPECT_EQ(window.shownStatement(), statement);
 
@@ -95,7 +98,8 @@ TEST(DatabaseErrorWindowTest, RealReportWaitsForOk)
             if (window && window->isVisible()) {
                 poll->stop();
                 shownStatement = window->shownStatement();
-                QTest::mouseClick(window->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+                QTest::mouseClick(
+                    window->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
                 return;
             }
         }

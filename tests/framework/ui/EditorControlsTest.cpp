@@ -3,9 +3,9 @@
 #include "framework/ui/EditDate.h"
 #include "framework/ui/EditDoubleChoices.h"
 #include "framework/ui/EditString.h"
-#include "framework/ui/WithDropChoice.h"
 #include "framework/ui/RecordBinding.h"
 #include "framework/ui/ValueButton.h"
+#include "framework/ui/WithDropChoice.h"
 
 #include <QAction>
 #include <QApplication>
@@ -57,8 +57,9 @@ const EditorMarkCase editorMarkCases[] = {
         Value("other"), true },
     { "EditDoubleChoices", [](EditorHost& h) -> ValueControl& { return h.add<EditDoubleChoices>(); },
         Value(0.5), Value(13.0), true },
-    { "WithDropChoiceEditString", [](EditorHost& h) -> ValueControl& { return h.add<WithDropChoice<EditString>>(); },
-        Value("ann"), Value("bob"), true },
+    { "WithDropChoiceEditString",
+        [](EditorHost& h) -> ValueControl& { return h.add<WithDropChoice<EditString>>(); }, Value("ann"),
+        Value("bob"), true },
     { "ValueButton", [](EditorHost& h) -> ValueControl& { return h.add<ValueButton>(); }, Value("1,3"),
         Value("2"), false },
 };
@@ -119,10 +120,12 @@ TEST_P(EditDateText, ReadsIsoTextAndRefusesTheRest)
 
 INSTANTIATE_TEST_SUITE_P(Texts, EditDateText,
     ::testing::Values(DateTextCase { "LeapDay", "2024-02-29", Date(2024, 2, 29), true },
-        DateTextCase { "Empty", "", Date(), true }, DateTextCase { "Blanks", " 2023-07-01 ", Date(2023, 7, 1), true },
+        DateTextCase { "Empty", "", Date(), true },
+        DateTextCase { "Blanks", " 2023-07-01 ", Date(2023, 7, 1), true },
         DateTextCase { "NoLeapDay", "2023-02-29", Date(), false },
         DateTextCase { "Month13", "2024-13-01", Date(), false },
-        DateTextCase { "NotIso", "1.2.2024", Date(), false }, DateTextCase { "Word", "tomorrow", Date(), false }),
+        DateTextCase { "NotIso", "1.2.2024", Date(), false },
+        DateTextCase { "Word", "tomorrow", Date(), false }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EditDate, ShowsDatesAsIsoText)

@@ -1,6 +1,6 @@
+#include "framework/ui/LayoutZoom.h"
 #include "framework/ui/AnchorLayout.h"
 #include "framework/ui/LayoutTable.h"
-#include "framework/ui/LayoutZoom.h"
 
 #include <QFont>
 #include <QWidget>
@@ -46,8 +46,8 @@ TEST_P(ZoomForMetrics, GivesOneFactorPerAxisNeverBelowOne)
     EXPECT_DOUBLE_EQ(zoom.vertical(), c.vertical);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Fonts, ZoomForMetrics, ::testing::ValuesIn(metricsCases), [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Fonts, ZoomForMetrics, ::testing::ValuesIn(metricsCases),
+    [](const auto& info) { return info.param.name; });
 
 QFont fontOfPixels(int pixels)
 {

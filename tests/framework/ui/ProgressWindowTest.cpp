@@ -14,8 +14,14 @@ using namespace mv;
 
 namespace {
 
-QProgressBar* barOf(const ProgressWindow& window) { return window.widget()->findChild<QProgressBar*>(); }
-QPushButton* cancelButtonOf(const ProgressWindow& window) { return window.widget()->findChild<QPushButton*>(); }
+QProgressBar* barOf(const ProgressWindow& window)
+{
+    return window.widget()->findChild<QProgressBar*>();
+}
+QPushButton* cancelButtonOf(const ProgressWindow& window)
+{
+    return window.widget()->findChild<QPushButton*>();
+}
 
 struct GateCase {
     int cancelAt;
@@ -23,9 +29,12 @@ struct GateCase {
     std::vector<bool> answers;
 };
 
-void PrintTo(const GateCase& c, std::ostream* os) { *os << "cancel at " << c.cancelAt << " of " << c.calls << " calls"; }
+void PrintTo(const GateCase& c, std::ostream* os)
+{
+    *os << "cancel at " << c.cancelAt << " of " << c.calls << " calls";
+}
 
-class ProgressGate : public ::testing::TestWithParam<GateCase> {};
+class ProgressGate : public ::testing::TestWithParam<GateCase> { };
 
 TEST_P(ProgressGate, AnswersTrueFromTheCancelledCallOnwards)
 {
@@ -46,8 +55,9 @@ TEST_P(ProgressGate, AnswersTrueFromTheCancelledCallOnwards)
 }
 
 INSTANTIATE_TEST_SUITE_P(Calls, ProgressGate,
-    ::testing::Values(GateCase{0, 4, {false, false, false, false}}, GateCase{1, 3, {true, true, true}},
-        GateCase{3, 5, {false, false, true, true, true}}, GateCase{6, 5, {false, false, false, false, false}}),
+    ::testing::Values(GateCase { 0, 4, { false, false, false, false } },
+        GateCase { 1, 3, { true, true, true } }, GateCase { 3, 5, { false, false, true, true, true } },
+        GateCase { 6, 5, { false, false, false, false, false } }),
     [](const auto& info) {
         return "CancelAt" + std::to_string(info.param.cancelAt) + "Of" + std::to_string(info.param.calls);
     });
@@ -92,8 +102,8 @@ TEST(ProgressWindowTest, SeamRecordsTextsTitleAndOpeningWithoutShowingTheWindow)
     const ProgressWindow::TestSeam::Window& shown = seam.windows().first();
     EXPECT_EQ(shown.title, QStringLiteral("Connecting to database ..."));
     EXPECT_EQ(shown.texts,
-        QStringList({QStringLiteral("Please wait. Connecting to database ..."), QStringLiteral("Creating database tables"),
-            QStringLiteral("Creating database indexes")}));
+        QStringList({ QStringLiteral("Please wait. Connecting to database ..."),
+            QStringLiteral("Creating database tables"), QStringLiteral("Creating database indexes") }));
     EXPECT_TRUE(shown.opened);
     EXPECT_TRUE(shown.closed);
     EXPECT_EQ(shown.total, 0);

@@ -1,14 +1,14 @@
+#include "framework/ui/Prompt.h"
 #include "framework/core/Qtf.h"
 #include "framework/core/Translation.h"
-#include "framework/ui/Prompt.h"
 #include "framework/ui/PromptSeam.h"
 #include "framework/ui/UrlLauncher.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
-#include <QMessageBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QTest>
 #include <QTextDocumentFragment>
 #include <QTimer>
@@ -69,7 +69,7 @@ void PrintTo(const SeamCase& c, std::ostream* os)
     *os << "kind " << int(c.kind) << ", queued " << (c.queued ? int(*c.queued) : -1);
 }
 
-class PromptSeamAnswers : public PromptTest, public ::testing::WithParamInterface<SeamCase> {};
+class PromptSeamAnswers : public PromptTest, public ::testing::WithParamInterface<SeamCase> { };
 
 TEST_P(PromptSeamAnswers, GivesTheQueuedAnswerOrTheSafeDefault)
 {
@@ -78,7 +78,8 @@ TEST_P(PromptSeamAnswers, GivesTheQueuedAnswerOrTheSafeDefault)
     if (c.queued)
         seam.queue(*c.queued);
 
-    const QString text = QStringLiteral("Deleting 3 records.&Do you really want to delete the selected records?");
+    const QString text
+        = QStringLiteral("Deleting 3 records.&Do you really want to delete the selected records?");
     EXPECT_EQ(ask(c.kind, text), c.result);
 
     ASSERT_EQ(seam.shown().size(), 1);
@@ -94,33 +95,41 @@ TEST_P(PromptSeamAnswers, GivesTheQueuedAnswerOrTheSafeDefault)
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, PromptSeamAnswers,
     ::testing::Values(
-        SeamCase{"WarningOk", PromptKind::Warning, PromptAnswer::Ok, 1, PromptAnswer::Ok, true},
-        SeamCase{"InformationOk", PromptKind::Information, PromptAnswer::Ok, 1, PromptAnswer::Ok, true},
-        SeamCase{"OkCancelOk", PromptKind::OkCancel, PromptAnswer::Ok, 1, PromptAnswer::Ok, true},
-        SeamCase{"OkCancelCancel", PromptKind::OkCancel, PromptAnswer::Cancel, 0, PromptAnswer::Cancel, true},
-        SeamCase{"YesNoCancelYes", PromptKind::YesNoCancel, PromptAnswer::Yes, 1, PromptAnswer::Yes, true},
-        SeamCase{"YesNoCancelNo", PromptKind::YesNoCancel, PromptAnswer::No, 0, PromptAnswer::No, true},
-        SeamCase{"YesNoCancelCancel", PromptKind::YesNoCancel, PromptAnswer::Cancel, -1, PromptAnswer::Cancel, true},
+        SeamCase { "WarningOk", PromptKind::Warning, PromptAnswer::Ok, 1, PromptAnswer::Ok, true },
+        SeamCase { "InformationOk", PromptKind::Information, PromptAnswer::Ok, 1, PromptAnswer::Ok, true },
+        SeamCase { "OkCancelOk", PromptKind::OkCancel, PromptAnswer::Ok, 1, PromptAnswer::Ok, true },
+        SeamCase {
+            "OkCancelCancel", PromptKind::OkCancel, PromptAnswer::Cancel, 0, PromptAnswer::Cancel, true },
+        SeamCase { "YesNoCancelYes", PromptKind::YesNoCancel, PromptAnswer::Yes, 1, PromptAnswer::Yes, true },
+        SeamCase { "YesNoCancelNo", PromptKind::YesNoCancel, PromptAnswer::No, 0, PromptAnswer::No, true },
+        SeamCase { "YesNoCancelCancel", PromptKind::YesNoCancel, PromptAnswer::Cancel, -1,
+            PromptAnswer::Cancel, true },
         // Nothing queued: the safe default, and the test can see it was not planned.
-        SeamCase{"WarningNothingQueued", PromptKind::Warning, std::nullopt, 1, PromptAnswer::Ok, false},
-        SeamCase{"OkCancelNothingQueued", PromptKind::OkCancel, std::nullopt, 0, PromptAnswer::Cancel, false},
-        SeamCase{"YesNoCancelNothingQueued", PromptKind::YesNoCancel, std::nullopt, -1, PromptAnswer::Cancel, false},
+        SeamCase { "WarningNothingQueued", PromptKind::Warning, std::nullopt, 1, PromptAnswer::Ok, false },
+        SeamCase {
+            "OkCancelNothingQueued", PromptKind::OkCancel, std::nullopt, 0, PromptAnswer::Cancel, false },
+        SeamCase { "YesNoCancelNothingQueued", PromptKind::YesNoCancel, std::nullopt, -1,
+            PromptAnswer::Cancel, false },
         // An answer the box has no button for is a script out of step.
-        SeamCase{"OkCancelGivenYes", PromptKind::OkCancel, PromptAnswer::Yes, 0, PromptAnswer::Cancel, false},
-        SeamCase{"YesNoCancelGivenOk", PromptKind::YesNoCancel, PromptAnswer::Ok, -1, PromptAnswer::Cancel, false},
-        SeamCase{"WarningGivenCancel", PromptKind::Warning, PromptAnswer::Cancel, 1, PromptAnswer::Ok, false}),
+        SeamCase {
+            "OkCancelGivenYes", PromptKind::OkCancel, PromptAnswer::Yes, 0, PromptAnswer::Cancel, false },
+        SeamCase { "YesNoCancelGivenOk", PromptKind::YesNoCancel, PromptAnswer::Ok, -1, PromptAnswer::Cancel,
+            false },
+        SeamCase {
+            "WarningGivenCancel", PromptKind::Warning, PromptAnswer::Cancel, 1, PromptAnswer::Ok, false }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PromptTest, SeamAnswersInQueueOrderAndRecordsEveryBox)
 {
     PromptSeam seam;
-    seam.queue({PromptAnswer::Ok, PromptAnswer::No, PromptAnswer::Ok});
+    seam.queue({ PromptAnswer::Ok, PromptAnswer::No, PromptAnswer::Ok });
 
     EXPECT_TRUE(Prompt::okCancel(QStringLiteral("first")));
     EXPECT_EQ(Prompt::yesNoCancel(QStringLiteral("second")), 0);
     Prompt::information(QStringLiteral("third"));
 
-    EXPECT_EQ(seam.shownTexts(), QStringList({QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("third")}));
+    EXPECT_EQ(seam.shownTexts(),
+        QStringList({ QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("third") }));
     EXPECT_FALSE(seam.metUnexpectedBox());
     EXPECT_EQ(seam.pendingAnswers(), 0);
 }
@@ -137,7 +146,7 @@ TEST_F(PromptTest, InnerSeamAnswersAndOuterOneResumesAfterIt)
     }
     EXPECT_EQ(PromptSeam::active(), &outer);
     EXPECT_EQ(Prompt::yesNoCancel(QStringLiteral("outer")), 1);
-    EXPECT_EQ(outer.shownTexts(), QStringList({QStringLiteral("outer")}));
+    EXPECT_EQ(outer.shownTexts(), QStringList({ QStringLiteral("outer") }));
 }
 
 struct TextCase {
@@ -146,30 +155,39 @@ struct TextCase {
     const char* displayed;
 };
 
-void PrintTo(const TextCase& c, std::ostream* os) { *os << '"' << c.given << '"'; }
+void PrintTo(const TextCase& c, std::ostream* os)
+{
+    *os << '"' << c.given << '"';
+}
 
-class PromptDisplayText : public ::testing::TestWithParam<TextCase> {};
+class PromptDisplayText : public ::testing::TestWithParam<TextCase> { };
 
 TEST_P(PromptDisplayText, ConvertsTheMessageRichTextForm)
 {
-    EXPECT_EQ(Prompt::displayText(QString::fromUtf8(GetParam().given)), QString::fromUtf8(GetParam().displayed));
+    EXPECT_EQ(
+        Prompt::displayText(QString::fromUtf8(GetParam().given)), QString::fromUtf8(GetParam().displayed));
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, PromptDisplayText,
-    ::testing::Values(TextCase{"Plain", "plain text", "plain text"},
-        TextCase{"Paragraph", "The database version is newer, than the version of the software.&Upgrade the software to a newer version.",
-            "The database version is newer, than the version of the software.\nUpgrade the software to a newer version."},
-        TextCase{"EmptyLine", "Unable to save data.&&duplicate key", "Unable to save data.\n\nduplicate key"},
-        TextCase{"Escapes", "50`% done`&more", "50% done&more"},
-        TextCase{"EscapedBackQuote", "a back-quote: ``", "a back-quote: `"},
-        TextCase{"TrailingBackQuote", "trailing`", "trailing`"},
-        TextCase{"NonAscii", "Größe &Äpfel", "Größe \nÄpfel"}),
+    ::testing::Values(TextCase { "Plain", "plain text", "plain text" },
+        TextCase { "Paragraph",
+            "The database version is newer, than the version of the software.&Upgrade the software to a "
+            "newer version.",
+            "The database version is newer, than the version of the software.\nUpgrade the software to a "
+            "newer version." },
+        TextCase {
+            "EmptyLine", "Unable to save data.&&duplicate key", "Unable to save data.\n\nduplicate key" },
+        TextCase { "Escapes", "50`% done`&more", "50% done&more" },
+        TextCase { "EscapedBackQuote", "a back-quote: ``", "a back-quote: `" },
+        TextCase { "TrailingBackQuote", "trailing`", "trailing`" },
+        TextCase { "NonAscii", "Größe &Äpfel", "Größe \nÄpfel" }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PromptEscapedText, ServerTextSurvivesTheRoundTripThroughAMessage)
 {
-    const QString server = QStringLiteral("ERROR:  syntax error at or near \"&\"\nLINE 1: select `a` & 1 -- 100%");
-    const QString message = fillFormat(QStringLiteral("Error opening database: %s"), {qtfEscape(server)});
+    const QString server
+        = QStringLiteral("ERROR:  syntax error at or near \"&\"\nLINE 1: select `a` & 1 -- 100%");
+    const QString message = fillFormat(QStringLiteral("Error opening database: %s"), { qtfEscape(server) });
     EXPECT_EQ(Prompt::displayText(message), QStringLiteral("Error opening database: ") + server);
 }
 
@@ -241,7 +259,7 @@ TEST_F(PromptTest, RealBoxShowsRichTextAndOpensItsLinkThroughTheLauncher)
     EXPECT_EQ(QTextDocumentFragment::fromHtml(html).toPlainText(), QStringLiteral("Version: 0.08\nhome"));
     EXPECT_TRUE(html.contains(QStringLiteral("font-weight:700"))) << html.toStdString();
     EXPECT_TRUE(html.contains(QStringLiteral("href=\"https://www.example.org/\""))) << html.toStdString();
-    EXPECT_EQ(launcher.launched(), QStringList({QStringLiteral("https://www.example.org/")}));
+    EXPECT_EQ(launcher.launched(), QStringList({ QStringLiteral("https://www.example.org/") }));
 }
 
 TEST_F(PromptTest, RealQuestionTakesEscapeAsCancel)

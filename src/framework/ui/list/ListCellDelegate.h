@@ -14,7 +14,8 @@ class ListCellDelegate : public QStyledItemDelegate {
 public:
     ListCellDelegate(const ListModel& model, QObject* parent);
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(
+        QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
     void paintByHook(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;

@@ -30,8 +30,8 @@ std::uint64_t dateBits(const Date& date)
 
 Date bitsDate(std::uint64_t bits)
 {
-    return Date(static_cast<std::int16_t>(static_cast<std::uint16_t>(bits & 0xffff)), static_cast<int>((bits >> 16) & 0xff),
-        static_cast<int>((bits >> 24) & 0xff));
+    return Date(static_cast<std::int16_t>(static_cast<std::uint16_t>(bits & 0xffff)),
+        static_cast<int>((bits >> 16) & 0xff), static_cast<int>((bits >> 24) & 0xff));
 }
 
 // A text sits in its block behind its length, which PostgreSQL's limit of 1 GB per
@@ -144,14 +144,27 @@ void ListCellStore::write(Column& column, std::size_t row, const Value& value)
     const ValueKind kind = value.kind();
     std::uint64_t bits = 0;
     switch (kind) {
-    case ValueKind::Void: break;
-    case ValueKind::Int: bits = static_cast<std::uint32_t>(value.toInt()); break;
-    case ValueKind::Int64: bits = static_cast<std::uint64_t>(value.toInt64()); break;
-    case ValueKind::Double: bits = std::bit_cast<std::uint64_t>(value.toDouble()); break;
-    case ValueKind::Bool: bits = value.toBool() ? 1 : 0; break;
-    case ValueKind::Date: bits = dateBits(value.toDate()); break;
+    case ValueKind::Void:
+        break;
+    case ValueKind::Int:
+        bits = static_cast<std::uint32_t>(value.toInt());
+        break;
+    case ValueKind::Int64:
+        bits = static_cast<std::uint64_t>(value.toInt64());
+        break;
+    case ValueKind::Double:
+        bits = std::bit_cast<std::uint64_t>(value.toDouble());
+        break;
+    case ValueKind::Bool:
+        bits = value.toBool() ? 1 : 0;
+        break;
+    case ValueKind::Date:
+        bits = dateBits(value.toDate());
+        break;
     case ValueKind::String:
-    case ValueKind::WString: bits = appendText(column, value.text()); break;
+    case ValueKind::WString:
+        bits = appendText(column, value.text());
+        break;
     }
     column.kinds[row] = kind;
     column.bits[row] = bits;
@@ -161,18 +174,25 @@ Value ListCellStore::read(const Column& column, std::size_t row)
 {
     const std::uint64_t bits = column.bits[row];
     switch (column.kinds[row]) {
-    case ValueKind::Void: return {};
-    case ValueKind::Int: return Value(static_cast<int>(static_cast<std::int32_t>(static_cast<std::uint32_t>(bits))));
-    case ValueKind::Int64: return Value(static_cast<std::int64_t>(bits));
-    case ValueKind::Double: return Value(std::bit_cast<double>(bits));
-    case ValueKind::Bool: return Value(bits != 0);
-    case ValueKind::Date: return Value(bitsDate(bits));
+    case ValueKind::Void:
+        return {};
+    case ValueKind::Int:
+        return Value(static_cast<int>(static_cast<std::int32_t>(static_cast<std::uint32_t>(bits))));
+    case ValueKind::Int64:
+        return Value(static_cast<std::int64_t>(bits));
+    case ValueKind::Double:
+        return Value(std::bit_cast<double>(bits));
+    case ValueKind::Bool:
+        return Value(bits != 0);
+    case ValueKind::Date:
+        return Value(bitsDate(bits));
     case ValueKind::String:
     case ValueKind::WString: {
         std::size_t length = 0;
         const char* bytes = textAt(column, bits, length);
         std::string text(bytes, length);
-        return column.kinds[row] == ValueKind::WString ? Value::wide(std::move(text)) : Value(std::move(text));
+        return column.kinds[row] == ValueKind::WString ? Value::wide(std::move(text))
+                                                       : Value(std::move(text));
     }
     }
     return {};

@@ -11,8 +11,8 @@ namespace mv {
 
 // The cells of a list, kept compactly: one column per index, each holding a kind
 // byte and eight bytes per cell, with the texts of the column side by side in
-// blocks of a mebibyte (each text behind its length), which never move once made. A Value of 48 bytes per cell plus a heap block
-// per longer text made a loaded 100,000-row list weigh more than the whole query
+// blocks of a mebibyte (each text behind its length), which never move once made. A Value of 48 bytes per
+// cell plus a heap block per longer text made a loaded 100,000-row list weigh more than the whole query
 // result in libpq; here a cell costs nine bytes and a text its own length and four.
 // Cells read back as the very Values stored, kind and Null included. A changed
 // text is written anew at the end; the old bytes stay until the rows are cleared.

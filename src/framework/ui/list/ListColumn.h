@@ -30,7 +30,8 @@ using ListConverter = std::function<QString(const Value&)>;
 
 // Draws a cell of a painted column. The background (selection, alternate rows)
 // is already drawn and the painter is clipped to the cell.
-using ListCellPainter = std::function<void(QPainter&, const QRect&, const Value&, const QStyleOptionViewItem&)>;
+using ListCellPainter
+    = std::function<void(QPainter&, const QRect&, const Value&, const QStyleOptionViewItem&)>;
 
 // One header column of a list: which index of the row it shows and how.
 struct ListColumn {

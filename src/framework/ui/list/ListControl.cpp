@@ -23,7 +23,12 @@ namespace {
 // mistaken for the user's.
 class FlagScope {
 public:
-    explicit FlagScope(bool& flag) : m_flag(flag), m_old(flag) { m_flag = true; }
+    explicit FlagScope(bool& flag)
+        : m_flag(flag)
+        , m_old(flag)
+    {
+        m_flag = true;
+    }
     ~FlagScope() { m_flag = m_old; }
     FlagScope(const FlagScope&) = delete;
     FlagScope& operator=(const FlagScope&) = delete;
@@ -46,7 +51,9 @@ QKeySequence keyOf(const QKeyEvent& event)
 
 } // namespace
 
-ListControl::ListControl(QWidget* parent) : QTableView(parent), m_model(new ListModel(this))
+ListControl::ListControl(QWidget* parent)
+    : QTableView(parent)
+    , m_model(new ListModel(this))
 {
     setModel(m_model);
     setItemDelegate(new ListCellDelegate(*m_model, this));
@@ -195,7 +202,8 @@ void ListControl::sortFromHeader(int column)
 
 void ListControl::showSortIndicator()
 {
-    horizontalHeader()->setSortIndicator(sortColumn(), isSortDescending() ? Qt::DescendingOrder : Qt::AscendingOrder);
+    horizontalHeader()->setSortIndicator(
+        sortColumn(), isSortDescending() ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
 int ListControl::lineHeight() const
@@ -227,7 +235,8 @@ void ListControl::setCursorRow(int row, bool selectRow)
         return;
     }
     const QModelIndex current = currentIndex();
-    const int column = current.isValid() && isColumnVisible(current.column()) ? current.column() : firstVisibleColumn();
+    const int column
+        = current.isValid() && isColumnVisible(current.column()) ? current.column() : firstVisibleColumn();
     const QModelIndex target = m_model->index(row, column);
     const auto command = selectRow ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
                                    : QItemSelectionModel::NoUpdate;
@@ -266,8 +275,8 @@ void ListControl::setRowSelected(int row, bool selected)
     if (row < 0 || row >= rowCount() || columnTotal() == 0)
         return;
     const QItemSelection rowSelection(m_model->index(row, 0), m_model->index(row, columnTotal() - 1));
-    selectionModel()->select(rowSelection, (selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect)
-                                               | QItemSelectionModel::Rows);
+    selectionModel()->select(rowSelection,
+        (selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) | QItemSelectionModel::Rows);
 }
 
 void ListControl::selectSpan(ListRowSpan span)
@@ -284,7 +293,7 @@ ListHeaderState ListControl::getHeaderState() const
 {
     ListHeaderState state;
     for (int column : displayOrder())
-        state.columns.push_back({column, m_model->column(column).ratio, isColumnVisible(column)});
+        state.columns.push_back({ column, m_model->column(column).ratio, isColumnVisible(column) });
     state.sortColumn = sortColumn();
     state.descending = isSortDescending();
     return state;
@@ -356,8 +365,8 @@ void ListControl::userResizedColumn(int column, int oldWidth, int newWidth)
         FlagScope guard(m_layingOut);
         const int neighbour = *(at + 1);
         const int minimum = horizontalHeader()->minimumSectionSize();
-        horizontalHeader()->resizeSection(neighbour,
-            std::max(minimum, horizontalHeader()->sectionSize(neighbour) - (newWidth - oldWidth)));
+        horizontalHeader()->resizeSection(
+            neighbour, std::max(minimum, horizontalHeader()->sectionSize(neighbour) - (newWidth - oldWidth)));
     }
     takeRatiosFromWidths();
     layoutColumns();
@@ -414,7 +423,8 @@ bool ListControl::event(QEvent* event)
     // any window shortcut with the same key.
     if (event->type() == QEvent::ShortcutOverride) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (const std::unique_ptr<QMenu> menu = buildContextMenu(); menu && enabledActionForKey(*menu, keyOf(*key))) {
+        if (const std::unique_ptr<QMenu> menu = buildContextMenu();
+            menu && enabledActionForKey(*menu, keyOf(*key))) {
             key->accept();
             return true;
         }
@@ -457,7 +467,8 @@ void ListControl::focusInEvent(QFocusEvent* event)
 void ListControl::mouseDoubleClickEvent(QMouseEvent* event)
 {
     QTableView::mouseDoubleClickEvent(event);
-    if (event->button() == Qt::LeftButton && indexAt(event->position().toPoint()).isValid() && m_onDoubleClick)
+    if (event->button() == Qt::LeftButton && indexAt(event->position().toPoint()).isValid()
+        && m_onDoubleClick)
         m_onDoubleClick();
 }
 

@@ -12,9 +12,8 @@ void dropRows(ListControl& list, const std::vector<int>& rows, int dropRow)
 void renumberImportances(ListModel& model, SqlId importance, bool descending)
 {
     const int count = model.rows();
-    model.fillIndex(model.indexOf(importance), [count, descending](int row) {
-        return Value(10.0 * (descending ? count - row : row + 1));
-    });
+    model.fillIndex(model.indexOf(importance),
+        [count, descending](int row) { return Value(10.0 * (descending ? count - row : row + 1)); });
 }
 
 } // namespace mv

@@ -16,7 +16,7 @@ namespace mv {
 QAction* enabledActionForKey(const QMenu& menu, const QKeySequence& key);
 
 // Adds an item that runs the function, shows the key and answers to it while enabled.
-QAction* addMenuItem(QMenu& menu, const QString& text, const QKeySequence& key, bool enabled,
-    std::function<void()> run);
+QAction* addMenuItem(
+    QMenu& menu, const QString& text, const QKeySequence& key, bool enabled, std::function<void()> run);
 
 } // namespace mv

@@ -13,7 +13,8 @@ QString ListMimeData::format()
 }
 
 ListMimeData::ListMimeData(ListControl* source, std::vector<int> rows)
-    : m_source(source), m_rows(std::move(rows))
+    : m_source(source)
+    , m_rows(std::move(rows))
 {
     // The bytes are for anyone who lists the formats; the drop reads the members.
     QByteArray bytes;

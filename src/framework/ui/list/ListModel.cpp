@@ -8,7 +8,10 @@
 
 namespace mv {
 
-ListModel::ListModel(QObject* parent) : QAbstractTableModel(parent) {}
+ListModel::ListModel(QObject* parent)
+    : QAbstractTableModel(parent)
+{
+}
 
 int ListModel::addIndex(SqlId id)
 {
@@ -263,10 +266,11 @@ ListRowSpan ListModel::moveRowsBefore(std::vector<int> rows, int dropRow)
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     std::erase_if(rows, [this](int row) { return row < 0 || row >= this->rows(); });
     dropRow = std::clamp(dropRow, 0, this->rows());
-    const int above = static_cast<int>(std::count_if(rows.begin(), rows.end(), [dropRow](int row) { return row < dropRow; }));
+    const int above = static_cast<int>(
+        std::count_if(rows.begin(), rows.end(), [dropRow](int row) { return row < dropRow; }));
     const int target = dropRow - above;
     if (rows.empty())
-        return {target, 0};
+        return { target, 0 };
 
     std::vector<bool> moving(static_cast<std::size_t>(this->rows()), false);
     for (int row : rows)
@@ -278,7 +282,7 @@ ListRowSpan ListModel::moveRowsBefore(std::vector<int> rows, int dropRow)
             order.push_back(row);
     order.insert(order.begin() + target, rows.begin(), rows.end());
     applyOrder(order);
-    return {target, static_cast<int>(rows.size())};
+    return { target, static_cast<int>(rows.size()) };
 }
 
 void ListModel::applyOrder(const std::vector<int>& order)
@@ -314,7 +318,8 @@ QVariant ListModel::data(const QModelIndex& index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::AccessibleTextRole: return displayText(index.row(), index.column());
+    case Qt::AccessibleTextRole:
+        return displayText(index.row(), index.column());
     case Qt::TextAlignmentRole: {
         const bool number = column(index.column()).display == ListDisplayKind::Number;
         const Qt::Alignment alignment = Qt::AlignVCenter | (number ? Qt::AlignRight : Qt::AlignLeft);
@@ -326,7 +331,8 @@ QVariant ListModel::data(const QModelIndex& index, int role) const
             return {};
         return value(index.row(), shown.index).toBool() ? Qt::Checked : Qt::Unchecked;
     }
-    default: return {};
+    default:
+        return {};
     }
 }
 

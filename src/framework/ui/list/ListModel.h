@@ -17,11 +17,10 @@ struct ListRowSpan {
 };
 
 // The rows of a list: each row holds one Value per index, in index order, exactly
-// as loaded (kept compactly, see ListCellStore); index 0 is the row's key. The header columns (model columns) each show
-// one index. Sorting compares the stored values, except that a column shown through
-// a converter sorts by the text it shows (a name, not its id); a Null stored value
-// still counts as Null there. Sorting happens only when asked for: changing or
-// adding rows never re-sorts, so rows do not jump under the user.
+// as loaded (kept compactly, see ListCellStore); index 0 is the row's key. The header columns (model columns)
+// each show one index. Sorting compares the stored values, except that a column shown through a converter
+// sorts by the text it shows (a name, not its id); a Null stored value still counts as Null there. Sorting
+// happens only when asked for: changing or adding rows never re-sorts, so rows do not jump under the user.
 class ListModel : public QAbstractTableModel {
     Q_OBJECT
 public:

@@ -56,7 +56,8 @@ ListSortKey ListSortKey::of(const Value& value, int row)
         return key;
     }
     case ValueKind::String:
-    case ValueKind::WString: return ofText(value.text().data(), value.text().size(), row);
+    case ValueKind::WString:
+        return ofText(value.text().data(), value.text().size(), row);
     default: {
         // Doubles and bools: as numbers, bools being 0 and 1.
         ListSortKey key(row, Shape::Real);
@@ -87,9 +88,12 @@ void ListSortKey::setText(const char* text, std::size_t size)
 int ListSortKey::rank() const
 {
     switch (m_shape) {
-    case Shape::Date: return 2;
-    case Shape::Text: return 3;
-    default: return 1;
+    case Shape::Date:
+        return 2;
+    case Shape::Text:
+        return 3;
+    default:
+        return 1;
     }
 }
 
@@ -107,8 +111,10 @@ int ListSortKey::compare(const ListSortKey& other) const
     if (rank() != other.rank())
         return threeWay(rank(), other.rank());
     switch (m_shape) {
-    case Shape::Date: return threeWay(m_inline.date, other.m_inline.date);
-    case Shape::Text: return compareTexts(other);
+    case Shape::Date:
+        return threeWay(m_inline.date, other.m_inline.date);
+    case Shape::Text:
+        return compareTexts(other);
     default:
         if (m_shape == Shape::Integer && other.m_shape == Shape::Integer)
             return threeWay(m_inline.integer, other.m_inline.integer);
