@@ -325,9 +325,9 @@ bool WorkItemPanel::Accept()
     if (!hasPendingImportances() || m_features.leaveCheckText.isEmpty())
         return true;
     switch (mv::Prompt::yesNoCancel(m_features.leaveCheckText)) {
-    case 1:
+    case mv::PromptAnswer::Yes:
         return SaveImportances();
-    case 0:
+    case mv::PromptAnswer::No:
         return true;
     default:
         return false;

@@ -98,16 +98,9 @@ bool Prompt::okCancel(const QString& text)
     return ask(PromptKind::OkCancel, text) == PromptAnswer::Ok;
 }
 
-int Prompt::yesNoCancel(const QString& text)
+PromptAnswer Prompt::yesNoCancel(const QString& text)
 {
-    switch (ask(PromptKind::YesNoCancel, text)) {
-    case PromptAnswer::Yes:
-        return 1;
-    case PromptAnswer::No:
-        return 0;
-    default:
-        return -1;
-    }
+    return ask(PromptKind::YesNoCancel, text);
 }
 
 QString Prompt::displayText(const QString& text)

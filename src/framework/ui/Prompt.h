@@ -23,8 +23,8 @@ public:
     static void information(const QString& text);
     // Question with OK and Cancel: true for OK.
     static bool okCancel(const QString& text);
-    // Question with Yes, No and Cancel: 1, 0 and -1.
-    static int yesNoCancel(const QString& text);
+    // Question with Yes, No and Cancel: Yes, No or Cancel (also for Esc and the close button).
+    static PromptAnswer yesNoCancel(const QString& text);
 
     // The text as a box displays it, as plain text.
     static QString displayText(const QString& text);

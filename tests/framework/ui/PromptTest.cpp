@@ -37,7 +37,14 @@ int ask(PromptKind kind, const QString& text)
     case PromptKind::OkCancel:
         return Prompt::okCancel(text) ? 1 : 0;
     case PromptKind::YesNoCancel:
-        return Prompt::yesNoCancel(text);
+        switch (Prompt::yesNoCancel(text)) {
+        case PromptAnswer::Yes:
+            return 1;
+        case PromptAnswer::No:
+            return 0;
+        default:
+            return -1;
+        }
     }
     return -99;
 }
@@ -125,7 +132,7 @@ TEST_F(PromptTest, SeamAnswersInQueueOrderAndRecordsEveryBox)
     seam.queue({ PromptAnswer::Ok, PromptAnswer::No, PromptAnswer::Ok });
 
     EXPECT_TRUE(Prompt::okCancel(QStringLiteral("first")));
-    EXPECT_EQ(Prompt::yesNoCancel(QStringLiteral("second")), 0);
+    EXPECT_EQ(Prompt::yesNoCancel(QStringLiteral("second")), PromptAnswer::No);
     Prompt::information(QStringLiteral("third"));
 
     EXPECT_EQ(seam.shownTexts(),
@@ -141,11 +148,11 @@ TEST_F(PromptTest, InnerSeamAnswersAndOuterOneResumesAfterIt)
     {
         PromptSeam inner;
         inner.queue(PromptAnswer::No);
-        EXPECT_EQ(Prompt::yesNoCancel(QStringLiteral("inner")), 0);
+        EXPECT_EQ(Prompt::yesNoCancel(QStringLiteral("inner")), PromptAnswer::No);
         EXPECT_EQ(inner.shown().size(), 1);
     }
     EXPECT_EQ(PromptSeam::active(), &outer);
-    EXPECT_EQ(Prompt::yesNoCancel(QStringLiteral("outer")), 1);
+    EXPECT_EQ(Prompt::yesNoCancel(QStringLiteral("outer")), PromptAnswer::Yes);
     EXPECT_EQ(outer.shownTexts(), QStringList({ QStringLiteral("outer") }));
 }
 
@@ -233,7 +240,8 @@ TEST_F(PromptTest, RealBoxShowsTheMessageAndAnswersWithTheClickedButton)
         QTest::mouseClick(box->button(QMessageBox::No), Qt::LeftButton);
     });
 
-    EXPECT_EQ(Prompt::yesNoCancel(QStringLiteral("Save changes?&&Your edits are not stored yet.")), 0);
+    EXPECT_EQ(Prompt::yesNoCancel(QStringLiteral("Save changes?&&Your edits are not stored yet.")),
+        PromptAnswer::No);
     EXPECT_EQ(caption, QStringLiteral("Marvolane - test"));
     EXPECT_EQ(text, QStringLiteral("Save changes?\n\nYour edits are not stored yet."));
     EXPECT_EQ(icon, QMessageBox::Question);
