@@ -4,6 +4,7 @@
 // developer "ann" connected, "bob") and a way to act inside the modal windows
 // they open, one window kind at a time, for tests of the admin dialogs.
 
+#include "InChildEditor.h"
 #include "StoryEditTestFixture.h"
 
 #include "framework/ui/TopWindow.h"
@@ -18,45 +19,15 @@
 
 namespace admintest {
 
-// Acts inside the modal runs of windows of one kind as a user would: the n-th
-// step runs inside the n-th run of whichever such window is the active modal one.
-// A step that leaves its window running ends that run as cancelled, so a test that
-// misjudged the flow fails instead of hanging. Nested windows get a script each;
-// two scripts for the same kind of window must not live at the same time.
-template <class Window> class InModal {
+// The windows of one kind that are the active modal one. Nested windows get a
+// script each; two scripts for the same kind of window must not live at the same time.
+template <class Window> class InModal : public ScriptedModalRuns<Window> {
 public:
     explicit InModal(std::vector<std::function<void(Window&)>> steps)
-        : m_steps(std::move(steps))
+        : ScriptedModalRuns<Window>(
+            [] { return dynamic_cast<Window*>(QApplication::activeModalWidget()); }, std::move(steps))
     {
-        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] { poll(); });
-        m_timer.start(0);
     }
-
-    int runs() const { return m_runs; }
-    int unscriptedRuns() const { return m_unscripted; }
-
-private:
-    void poll()
-    {
-        auto* window = dynamic_cast<Window*>(QApplication::activeModalWidget());
-        if (!window || !window->isRunning() || m_inStep)
-            return;
-        m_inStep = true;
-        const std::size_t index = static_cast<std::size_t>(m_runs++);
-        if (index < m_steps.size())
-            m_steps[index](*window);
-        else
-            ++m_unscripted;
-        if (window->isRunning())
-            window->breakLoop(mv::TopWindow::IdCancel);
-        m_inStep = false;
-    }
-
-    std::vector<std::function<void(Window&)>> m_steps;
-    QTimer m_timer;
-    int m_runs = 0;
-    int m_unscripted = 0;
-    bool m_inStep = false;
 };
 
 // The texts of a list column, top to bottom.
