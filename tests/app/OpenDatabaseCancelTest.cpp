@@ -2,6 +2,7 @@
 
 #include "framework/ui/DatabaseErrorWindow.h"
 #include "framework/ui/PromptSeam.h"
+#include "support/TcpConnect.h"
 #include "support/TestDatabase.h"
 
 #include <QApplication>
@@ -16,7 +17,6 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <memory>
-#include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -25,25 +25,6 @@
 #include <vector>
 
 namespace {
-
-int connectTo(const std::string& host, const std::string& port)
-{
-    addrinfo hints {};
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
-    if (::getaddrinfo(host.c_str(), port.c_str(), &hints, &found) != 0)
-        return -1;
-    int fd = -1;
-    for (addrinfo* candidate = found; candidate && fd < 0; candidate = candidate->ai_next) {
-        fd = ::socket(candidate->ai_family, candidate->ai_socktype, candidate->ai_protocol);
-        if (fd >= 0 && ::connect(fd, candidate->ai_addr, candidate->ai_addrlen) != 0) {
-            ::close(fd);
-            fd = -1;
-        }
-    }
-    ::freeaddrinfo(found);
-    return fd;
-}
 
 // Copies bytes both ways until either side closes or the stop pipe is written.
 void relay(int client, int server, int stop)
@@ -124,7 +105,7 @@ private:
     {
         const int stop = m_stop[0];
         m_relays.emplace_back([client, stop] {
-            const int server = connectTo(TestDatabase::host(), TestDatabase::port());
+            const int server = connectTcp(TestDatabase::host(), TestDatabase::port());
             if (server >= 0) {
                 relay(client, server, stop);
                 ::close(server);

@@ -4,6 +4,8 @@
 
 #include <cerrno>
 #include <poll.h>
+#include <sys/socket.h>
+#include <thread>
 
 namespace mv {
 
@@ -42,8 +44,12 @@ bool StatementWait::waitForSocket(short events)
     const int ready = ::poll(&descriptor, 1, TickMilliseconds);
     if (ready < 0 && errno != EINTR)
         return false;
+    if (ready > 0 && (descriptor.revents & POLLIN))
+        m_lastHeard = std::chrono::steady_clock::now();
     if (std::chrono::steady_clock::now() - m_started >= patience)
         tellHandler();
+    if (m_givenUp && m_onGivingUp == OnGivingUp::CancelOnServer)
+        dropWhenTheServerStaysSilent();
     return true;
 }
 
@@ -53,7 +59,11 @@ void StatementWait::tellHandler()
     if (!handler)
         return;
     m_toldHandler = handler;
-    m_givenUp = handler->waiting() || m_givenUp;
+    // Asked on every tick, given up or not: the handler serves the user's events.
+    if (handler->waiting() && !m_givenUp) {
+        m_givenUp = true;
+        m_lastHeard = std::chrono::steady_clock::now();
+    }
     // Again on every tick once given up: a pipeline has more statements queued
     // behind the one the first cancel ended, and each of them may wait in turn.
     if (m_givenUp && m_onGivingUp == OnGivingUp::CancelOnServer)
@@ -61,15 +71,36 @@ void StatementWait::tellHandler()
 }
 
 // The statement stays ours to finish: the server answers the cancel with the
-// statement's error, which the caller reads like any other.
+// statement's error, which the caller reads like any other. The request goes from
+// a thread of its own: it opens a connection of its own and waits for the server to
+// close it, which a silent network makes last for minutes, and the waiting window
+// must keep answering meanwhile. One request at a time; a stuck one ends with the
+// process or when its socket is closed.
 void StatementWait::cancelOnServer()
 {
+    if (m_cancelInFlight && m_cancelInFlight->load())
+        return;
     PGcancel* cancel = PQgetCancel(m_connection);
     if (!cancel)
         return;
-    char error[256];
-    PQcancel(cancel, error, sizeof error);
-    PQfreeCancel(cancel);
+    m_cancelInFlight = std::make_shared<std::atomic<bool>>(true);
+    std::thread([cancel, inFlight = m_cancelInFlight] {
+        char error[256];
+        PQcancel(cancel, error, sizeof error);
+        PQfreeCancel(cancel);
+        inFlight->store(false);
+    }).detach();
+}
+
+// Shutting the socket down (libpq still owns and later closes it) makes libpq's
+// next read find the connection closed, so the caller meets an ordinary loss.
+void StatementWait::dropWhenTheServerStaysSilent()
+{
+    if (std::chrono::steady_clock::now() - m_lastHeard < cancelGrace)
+        return;
+    const int socket = PQsocket(m_connection);
+    if (socket >= 0)
+        ::shutdown(socket, SHUT_RDWR);
 }
 
 } // namespace mv

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
+#include <memory>
 
 struct pg_conn;
 
@@ -33,6 +35,10 @@ void setStatementWaitHandler(StatementWaitHandler* handler);
 class StatementWait {
 public:
     static constexpr std::chrono::milliseconds patience { 500 };
+    // How long the server may stay silent once the user gave up. A network that went
+    // silent answers neither the statement nor its cancel; past this the connection
+    // is taken for lost, so the action ends and the next one connects afresh.
+    static constexpr std::chrono::milliseconds cancelGrace { 5000 };
 
     // What the user's giving up does: cancel the running statement on the server, or
     // only stop waiting (for a connection being made, which has no statement yet).
@@ -51,12 +57,17 @@ public:
 private:
     void tellHandler();
     void cancelOnServer();
+    void dropWhenTheServerStaysSilent();
 
     pg_conn* m_connection;
     OnGivingUp m_onGivingUp;
     bool m_givenUp = false;
     std::chrono::steady_clock::time_point m_started;
+    // When the server last sent something (or the user gave up, if later).
+    std::chrono::steady_clock::time_point m_lastHeard;
     StatementWaitHandler* m_toldHandler = nullptr;
+    // Set while a cancel request of this wait is still on its way to the server.
+    std::shared_ptr<std::atomic<bool>> m_cancelInFlight;
 };
 
 } // namespace mv

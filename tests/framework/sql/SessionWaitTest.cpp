@@ -4,6 +4,7 @@
 #include "framework/sql/SqlPipeline.h"
 #include "framework/sql/StatementWait.h"
 #include "support/OtherUser.h"
+#include "support/SilentLink.h"
 
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
@@ -142,6 +143,38 @@ TEST_F(SessionWaitTest, ACancelledStatementInATransactionLeavesNothingWritten)
     ASSERT_TRUE(cursor.execute("select count(*) from LINK") && cursor.fetch());
     EXPECT_EQ(cursor.value(0).toInt(), 0);
     EXPECT_EQ(items(), 0);
+}
+
+// A network that drops without a word answers neither the statement nor its cancel.
+// Once the user gave up and the server stayed silent for the grace, the wait ends as
+// a lost connection (rather than holding the user for minutes), and with the network
+// back the next statement connects afresh.
+TEST_F(SessionWaitTest, GivingUpOnASilentNetworkEndsAsALossAndTheNextStatementReconnects)
+{
+    SilentLink link("127.0.0.1", TestDatabase::port());
+    Session overLink;
+    // Later keywords of a connection string win over earlier ones.
+    ASSERT_TRUE(
+        overLink.open(database().connectString() + " host=127.0.0.1 port=" + std::to_string(link.port())))
+        << overLink.lastError();
+    SqlCursor pid(overLink);
+    ASSERT_TRUE(pid.execute("select pg_backend_pid()::text") && pid.fetch());
+    const std::string silencedBackend(pid.text(0));
+
+    handler.onWaiting = [&link](int calls) {
+        if (calls == 1)
+            link.goSilent();
+    };
+    handler.giveUp = true;
+    EXPECT_FALSE(overLink.run("select pg_sleep(60)"));
+    EXPECT_TRUE(overLink.error().isConnectionFailure()) << overLink.lastError();
+    EXPECT_EQ(handler.finishedCalls, 1);
+
+    link.heal();
+    overLink.clearError();
+    handler.giveUp = false;
+    EXPECT_TRUE(overLink.run("select 1")) << overLink.lastError();
+    other.terminate(silencedBackend);
 }
 
 TEST_F(SessionWaitTest, ALostConnectionIsReportedAsSuchAndTheNextStatementReconnects)
