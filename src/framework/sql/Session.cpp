@@ -2,11 +2,15 @@
 
 #include <libpq-fe.h>
 
+#include "framework/sql/HostLookup.h"
 #include "framework/sql/StatementWait.h"
 
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <poll.h>
 #include <utility>
+#include <vector>
 
 namespace mv {
 
@@ -31,6 +35,43 @@ std::string trimmed(std::string text)
 // libpq prints server notices (such as "there is no transaction in progress") to
 // stderr by default; nothing in a desktop program reads that.
 void ignoreNotice(void*, const char*) { }
+
+// The host libpq would look up for this connect string (the environment's when the
+// string names none); empty when it would look up nothing: a socket folder, an
+// address, a list of hosts, or an address given beside the name.
+std::string hostToLookUp(const std::string& connectString)
+{
+    char* parseError = nullptr;
+    PQconninfoOption* options = PQconninfoParse(connectString.c_str(), &parseError);
+    PQfreemem(parseError);
+    if (!options)
+        return {}; // libpq says what is wrong with it when it connects
+    std::string host;
+    bool addressGiven = false;
+    for (const PQconninfoOption* option = options; option->keyword; ++option) {
+        if (!option->val)
+            continue;
+        if (std::strcmp(option->keyword, "host") == 0)
+            host = option->val;
+        else if (std::strcmp(option->keyword, "hostaddr") == 0)
+            addressGiven = *option->val != 0;
+    }
+    PQconninfoFree(options);
+    const char* fromEnvironment = nullptr;
+    if (host.empty() && (fromEnvironment = std::getenv("PGHOST")))
+        host = fromEnvironment;
+    if (!addressGiven && (fromEnvironment = std::getenv("PGHOSTADDR")))
+        addressGiven = *fromEnvironment != 0;
+    return addressGiven || !HostLookup::needsLookup(host) ? std::string() : host;
+}
+
+std::string joined(const std::vector<std::string>& parts)
+{
+    std::string text;
+    for (const std::string& part : parts)
+        text += (text.empty() ? "" : ",") + part;
+    return text;
+}
 
 } // namespace
 
@@ -128,10 +169,20 @@ bool Session::open(const std::string& connectString, const std::function<void()>
     close();
     clearError();
     m_openCancelled = false;
-    // The connect string comes first so that the encoding we send in cannot be overridden by it.
-    const char* const keywords[] = { "dbname", "client_encoding", nullptr };
-    const char* const values[] = { connectString.c_str(), "UTF8", nullptr };
-    m_connection = PQconnectStartParams(keywords, values, 1);
+    HostAddresses target;
+    if (!lookUpHost(connectString, serviceEvents, target))
+        return false;
+    // The connect string comes first so that the addresses looked up and the encoding we
+    // send in cannot be overridden by it: of repeated keywords libpq keeps the last.
+    std::vector<const char*> keywords { "dbname" };
+    std::vector<const char*> values { connectString.c_str() };
+    if (!target.addresses.empty()) {
+        keywords.insert(keywords.end(), { "host", "hostaddr" });
+        values.insert(values.end(), { target.hosts.c_str(), target.addresses.c_str() });
+    }
+    keywords.insert(keywords.end(), { "client_encoding", nullptr });
+    values.insert(values.end(), { "UTF8", nullptr });
+    m_connection = PQconnectStartParams(keywords.data(), values.data(), 1);
     if (!m_connection) {
         recordError({ "Out of memory while connecting to the database.", {}, {} });
         return false;
@@ -143,11 +194,8 @@ bool Session::open(const std::string& connectString, const std::function<void()>
             break;
         state = PQconnectPoll(m_connection);
     }
-    if (m_openCancelled) {
-        close();
-        recordError({ "The connection attempt was cancelled.", {}, {} });
-        return false;
-    }
+    if (m_openCancelled)
+        return openCancelled();
     if (PQstatus(m_connection) != CONNECTION_OK) {
         SqlError error = sqlerrors::fromResult(nullptr, m_connection, {});
         close();
@@ -156,6 +204,39 @@ bool Session::open(const std::string& connectString, const std::function<void()>
     }
     PQsetNoticeProcessor(m_connection, ignoreNotice, nullptr);
     return true;
+}
+
+// Every address of the name goes to libpq (the name once for each), so it tries them
+// in turn as it would have after a lookup of its own.
+bool Session::lookUpHost(
+    const std::string& connectString, const std::function<void()>& serviceEvents, HostAddresses& target)
+{
+    const std::string host = hostToLookUp(connectString);
+    if (host.empty())
+        return true;
+    const HostLookup lookup(host);
+    while (!lookup.waitFor(ConnectPollMilliseconds)) {
+        if (serviceEvents)
+            serviceEvents();
+        if (m_openCancelled)
+            return openCancelled();
+    }
+    const HostLookup::Answer& answer = lookup.answer();
+    if (answer.addresses.empty()) {
+        // libpq's own wording for the same failure.
+        recordError({ "could not translate host name \"" + host + "\" to address: " + answer.error, {}, {} });
+        return false;
+    }
+    target.hosts = joined(std::vector<std::string>(answer.addresses.size(), host));
+    target.addresses = joined(answer.addresses);
+    return true;
+}
+
+bool Session::openCancelled()
+{
+    close();
+    recordError({ "The connection attempt was cancelled.", {}, {} });
+    return false;
 }
 
 void Session::close()

@@ -107,6 +107,13 @@ private:
 
     bool waitForSocket(bool forReading, const std::function<void()>& serviceEvents) const;
     bool reconnect(const std::string& statement);
+    struct HostAddresses {
+        std::string hosts; // the name once per address, as libpq pairs them
+        std::string addresses;
+    };
+    bool lookUpHost(
+        const std::string& connectString, const std::function<void()>& serviceEvents, HostAddresses& target);
+    bool openCancelled();
     // Opens the connection again at once, for one that libpq can no longer use as it
     // stands. A transaction open on it is lost with it, as with a lost connection.
     void replaceConnection(const std::string& statement);
