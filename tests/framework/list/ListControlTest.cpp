@@ -130,6 +130,20 @@ TEST_F(ListControlTest, DraggingADividerStopsWhereTheNeighboursTitleWouldBeCut)
     EXPECT_EQ(header->sectionSize(0) + header->sectionSize(1) + header->sectionSize(2), width);
 }
 
+TEST_F(ListControlTest, TheSortArrowGetsRoomBesideANarrowColumnsTitle)
+{
+    // So narrow that "Importance" is held at the width of its title.
+    list.resize(260, 300);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    const QHeaderView* header = list.horizontalHeader();
+    const int unsorted = header->sectionSize(1);
+    list.sortBy(1, true);
+    EXPECT_GT(header->sectionSize(1), unsorted);
+    list.sortBy(0, false);
+    EXPECT_EQ(header->sectionSize(1), unsorted);
+}
+
 TEST_F(ListControlTest, PaintedColumnIsDrawnByItsHookInsideTheCell)
 {
     loadRows(list, 2);
