@@ -4,105 +4,63 @@
 #include "common/ConvertWorkItemState.h"
 #include "common/MapConvert.h"
 #include "common/TagDisplay.h"
+#include "common/WorkItemColumns.h"
 #include "db/SchemaIds.h"
-#include "framework/core/Translation.h"
 #include "framework/ui/list/ListControl.h"
 
-#include <array>
+#include <utility>
+#include <vector>
 
 namespace {
 
-enum class Shown { Plain, Number, Date, Tags, Sprint, Login, Milestone, State, Planned };
+using Kind = mv::ListDisplayKind;
 
-// The views in which a column starts hidden, as bits of 1 << view.
-constexpr unsigned HiddenNowhere = 0;
-constexpr unsigned hiddenIn(StoryView view)
+// The chips' names are what the user reads, so sorting and screen readers go by them.
+WorkItemColumn tagsColumn()
 {
-    return 1u << static_cast<unsigned>(view);
-}
-constexpr unsigned HiddenEverywhere = hiddenIn(StoryView::ProductBacklog) | hiddenIn(StoryView::SprintBacklog)
-    | hiddenIn(StoryView::AllStories);
-
-struct StoryColumn {
-    mv::SqlId id;
-    const char* header;
-    double ratio;
-    Shown shown;
-    unsigned hidden;
-};
-
-// STORY_SPRINT_ID comes first and apart: it is a column in one view only.
-constexpr std::array<StoryColumn, 14> Columns { {
-    { STORY_CODE, "ID", 2, Shown::Plain, HiddenNowhere },
-    { STORY_TAG_IDS, "Tags", 7, Shown::Tags, HiddenNowhere },
-    { STORY_NAME, "Name", 12, Shown::Plain, HiddenNowhere },
-    { STORY_IMPORTANCE, "Importance", 4, Shown::Number, HiddenNowhere },
-    { STORY_CREATED_LOGIN_ID, "Created By", 5, Shown::Login, HiddenEverywhere },
-    { STORY_ASSIGNED_LOGIN_ID, "Assigned To", 5, Shown::Login, hiddenIn(StoryView::ProductBacklog) },
-    { STORY_POINTS, "Story Points", 4, Shown::Number, HiddenNowhere },
-    { STORY_SUM_OF_TASK_HOURS_ESTIMATED, "Task Hours", 4, Shown::Number, HiddenEverywhere },
-    { STORY_STATE, "State", 4, Shown::State, hiddenIn(StoryView::ProductBacklog) },
-    { STORY_DATE_DONE, "Date Done", 4, Shown::Date, HiddenEverywhere },
-    { STORY_PLANNED, "Planned", 4, Shown::Planned, hiddenIn(StoryView::ProductBacklog) },
-    { STORY_MILESTONE_ID, "Milestone", 8, Shown::Milestone, hiddenIn(StoryView::SprintBacklog) },
-    { STORY_NOTES, "Notes", 6, Shown::Plain, HiddenEverywhere },
-    { STORY_HOW_TO_DEMO, "How to Demo", 6, Shown::Plain, HiddenEverywhere },
-} };
-
-void applyShown(mv::ListModel& model, int column, Shown shown, const StoryColumnConverters& converters)
-{
-    switch (shown) {
-    case Shown::Plain:
-        break;
-    case Shown::Number:
-        model.setColumnDisplay(column, mv::ListDisplayKind::Number);
-        break;
-    case Shown::Date:
-        model.setColumnDisplay(column, mv::ListDisplayKind::Date);
-        break;
-    case Shown::Tags:
-        model.setColumnPainter(column, GetTagDisplay().CellPainter());
-        // The chips' names are what the user reads, so sorting and screen readers go by them.
-        model.setColumnConverter(
-            column, [](const mv::Value& value) { return GetTagDisplay().AccessibleName(value); });
-        break;
-    case Shown::Sprint:
-        model.setColumnConverter(column, ToConverter(converters.sprints));
-        break;
-    case Shown::Login:
-        model.setColumnConverter(column, ToConverter(converters.logins));
-        break;
-    case Shown::Milestone:
-        model.setColumnConverter(column, ToConverter(converters.milestones));
-        break;
-    case Shown::State:
-        model.setColumnConverter(column, ToConverter(GetWorkItemStateConvert()));
-        break;
-    case Shown::Planned:
-        model.setColumnConverter(column, ToConverter(GetPlannedConvert()));
-        break;
-    }
+    WorkItemColumn tags { STORY_TAG_IDS, "Tags", 7 };
+    tags.converter = [](const mv::Value& value) { return GetTagDisplay().AccessibleName(value); };
+    tags.painter = GetTagDisplay().CellPainter();
+    return tags;
 }
 
-void addColumn(
-    mv::ListControl& list, const StoryColumn& spec, StoryView view, const StoryColumnConverters& converters)
+// The columns from the code on, as every view has them.
+std::vector<WorkItemColumn> storyColumns(StoryView view, const StoryColumnConverters& converters)
 {
-    const int column = list.addColumn(spec.id, mv::tr_(spec.header), spec.ratio);
-    applyShown(list.listModel(), column, spec.shown, converters);
-    if (spec.hidden & hiddenIn(view))
-        list.setColumnVisible(column, false);
+    const bool inProductBacklog = view == StoryView::ProductBacklog;
+    const bool inSprintBacklog = view == StoryView::SprintBacklog;
+    const mv::ListConverter loginName = ToConverter(converters.logins);
+    const mv::ListConverter milestoneName = ToConverter(converters.milestones);
+    return {
+        { STORY_CODE, "ID", 2 },
+        tagsColumn(),
+        { STORY_NAME, "Name", 12 },
+        { STORY_IMPORTANCE, "Importance", 4, Kind::Number },
+        { STORY_CREATED_LOGIN_ID, "Created By", 5, Kind::Text, loginName, HiddenAtStart },
+        { STORY_ASSIGNED_LOGIN_ID, "Assigned To", 5, Kind::Text, loginName, !inProductBacklog },
+        { STORY_POINTS, "Story Points", 4, Kind::Number },
+        { STORY_SUM_OF_TASK_HOURS_ESTIMATED, "Task Hours", 4, Kind::Number, {}, HiddenAtStart },
+        { STORY_STATE, "State", 4, Kind::Text, ToConverter(GetWorkItemStateConvert()), !inProductBacklog },
+        { STORY_DATE_DONE, "Date Done", 4, Kind::Date, {}, HiddenAtStart },
+        { STORY_PLANNED, "Planned", 4, Kind::Text, ToConverter(GetPlannedConvert()), !inProductBacklog },
+        { STORY_MILESTONE_ID, "Milestone", 8, Kind::Text, milestoneName, !inSprintBacklog },
+        { STORY_NOTES, "Notes", 6, Kind::Text, {}, HiddenAtStart },
+        { STORY_HOW_TO_DEMO, "How to Demo", 6, Kind::Text, {}, HiddenAtStart },
+    };
 }
 
 } // namespace
 
 void SetupStoryColumns(mv::ListControl& list, StoryView view, const StoryColumnConverters& converters)
 {
+    std::vector<WorkItemColumn> columns;
+    // The sprint is a column in all stories only; elsewhere it stays in the rows as a hidden index.
     if (view == StoryView::AllStories)
-        addColumn(list, { STORY_SPRINT_ID, "Sprint", 12, Shown::Sprint, HiddenNowhere }, view, converters);
+        columns.push_back({ STORY_SPRINT_ID, "Sprint", 12, Kind::Text, ToConverter(converters.sprints) });
     else
         list.addIndex(STORY_SPRINT_ID);
-    for (const StoryColumn& column : Columns)
-        addColumn(list, column, view, converters);
+    for (WorkItemColumn& column : storyColumns(view, converters))
+        columns.push_back(std::move(column));
+    AddWorkItemColumns(list, columns);
     list.setColumnsMovable(true);
-    list.setAllSortable();
 }

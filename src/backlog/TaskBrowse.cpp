@@ -66,8 +66,8 @@ void TaskBrowse::SetupColumns()
             { TASK_ASSIGNED_LOGIN_ID, "Assigned To", 5, Kind::Text, loginName },
             { TASK_HOURS_ESTIMATED, "Hours Estimated", 4, Kind::Number },
             { TASK_STATE, "State", 7, Kind::Text, ToConverter(GetWorkItemStateConvert()) },
-            { TASK_DATE_CLOSED, "Date Closed", 4, Kind::Date, {}, false },
-            { TASK_NOTES, "Notes", 5, Kind::Text, {}, false },
+            { TASK_DATE_CLOSED, "Date Closed", 4, Kind::Date, {}, HiddenAtStart },
+            { TASK_NOTES, "Notes", 5, Kind::Text, {}, HiddenAtStart },
         });
 }
 

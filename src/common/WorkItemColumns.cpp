@@ -3,7 +3,7 @@
 #include "framework/core/Translation.h"
 #include "framework/ui/list/ListControl.h"
 
-void AddWorkItemColumns(mv::ListControl& list, std::initializer_list<WorkItemColumn> columns)
+void AddWorkItemColumns(mv::ListControl& list, const std::vector<WorkItemColumn>& columns)
 {
     mv::ListModel& model = list.listModel();
     for (const WorkItemColumn& spec : columns) {
@@ -11,6 +11,8 @@ void AddWorkItemColumns(mv::ListControl& list, std::initializer_list<WorkItemCol
         model.setColumnDisplay(column, spec.display);
         if (spec.converter)
             model.setColumnConverter(column, spec.converter);
+        if (spec.painter)
+            model.setColumnPainter(column, spec.painter);
         if (!spec.visible)
             list.setColumnVisible(column, false);
     }

@@ -59,10 +59,10 @@ void ImpedimentBrowse::SetupColumns()
             { IMPEDIMENT_CREATED_LOGIN_ID, "Created By", 5, Kind::Text, loginName },
             { IMPEDIMENT_ASSIGNED_LOGIN_ID, "Assigned To", 5, Kind::Text, loginName },
             { IMPEDIMENT_RESOLVED, "Resolved", 7, Kind::Text, ToConverter(resolved_map) },
-            { IMPEDIMENT_NOTES, "Notes", 4, Kind::Text, {}, false },
-            { IMPEDIMENT_DATE_ENTERED, "Entered", 5, Kind::Date, {}, false },
-            { IMPEDIMENT_DATE_LAST_CHANGE, "Last Change", 5, Kind::Date, {}, false },
-            { IMPEDIMENT_DATE_RESOLVED, "Date Resolved", 5, Kind::Date, {}, false },
+            { IMPEDIMENT_NOTES, "Notes", 4, Kind::Text, {}, HiddenAtStart },
+            { IMPEDIMENT_DATE_ENTERED, "Entered", 5, Kind::Date, {}, HiddenAtStart },
+            { IMPEDIMENT_DATE_LAST_CHANGE, "Last Change", 5, Kind::Date, {}, HiddenAtStart },
+            { IMPEDIMENT_DATE_RESOLVED, "Date Resolved", 5, Kind::Date, {}, HiddenAtStart },
         });
 }
 

@@ -1,6 +1,7 @@
 #include "sprints/SprintBrowse.h"
 
 #include "common/ConvertSprintState.h"
+#include "common/WorkItemColumns.h"
 #include "db/ListDatabaseHelpers.h"
 #include "db/SchemaIds.h"
 #include "framework/core/Translation.h"
@@ -54,34 +55,20 @@ SprintBrowse::~SprintBrowse() = default;
 
 void SprintBrowse::setUpColumns()
 {
-    struct Column {
-        mv::SqlId id;
-        const char* header;
-        double ratio;
-        mv::ListDisplayKind display;
-        bool shown;
-    };
     using Kind = mv::ListDisplayKind;
-    const Column columns[] = {
-        { SPRINT_NAME, "Name", 10, Kind::Text, true },
-        { SPRINT_GOAL, "Sprint Goal", 5, Kind::Text, false },
-        { SPRINT_DATE_START, "Start Date", 4, Kind::Date, true },
-        { SPRINT_DATE_DEMO, "Demo Date", 4, Kind::Date, true },
-        { SPRINT_MAN_DAYS_AVAILABLE, "Available Man-Days", 4, Kind::Number, true },
-        { SPRINT_ESTIMATED_VELOCITY, "Estimated Velocity", 4, Kind::Number, true },
-        { SPRINT_ACTUAL_VELOCITY, "Actual Velocity", 4, Kind::Number, false },
-        { SPRINT_FOCUS_FACTOR, "Focus Factor", 4, Kind::Number, false },
-        { SPRINT_NOTES, "Notes", 5, Kind::Text, false },
-        { SPRINT_STATE, "State", 7, Kind::Text, true },
-    };
-    for (const Column& column : columns) {
-        const int added = m_array.addColumn(column.id, mv::tr_(column.header), column.ratio);
-        m_array.listModel().setColumnDisplay(added, column.display);
-        m_array.setColumnVisible(added, column.shown);
-    }
-    m_array.listModel().setColumnConverter(
-        m_array.listModel().columnOf(SPRINT_STATE), ToConverter(GetSprintStateConvert()));
-    m_array.setAllSortable();
+    AddWorkItemColumns(m_array,
+        {
+            { SPRINT_NAME, "Name", 10 },
+            { SPRINT_GOAL, "Sprint Goal", 5, Kind::Text, {}, HiddenAtStart },
+            { SPRINT_DATE_START, "Start Date", 4, Kind::Date },
+            { SPRINT_DATE_DEMO, "Demo Date", 4, Kind::Date },
+            { SPRINT_MAN_DAYS_AVAILABLE, "Available Man-Days", 4, Kind::Number },
+            { SPRINT_ESTIMATED_VELOCITY, "Estimated Velocity", 4, Kind::Number },
+            { SPRINT_ACTUAL_VELOCITY, "Actual Velocity", 4, Kind::Number, {}, HiddenAtStart },
+            { SPRINT_FOCUS_FACTOR, "Focus Factor", 4, Kind::Number, {}, HiddenAtStart },
+            { SPRINT_NOTES, "Notes", 5, Kind::Text, {}, HiddenAtStart },
+            { SPRINT_STATE, "State", 7, Kind::Text, ToConverter(GetSprintStateConvert()) },
+        });
 }
 
 void SprintBrowse::LoadData(const mv::Value& productId)

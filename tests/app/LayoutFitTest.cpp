@@ -19,10 +19,13 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
+#include <QStyleOptionHeader>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -33,8 +36,9 @@
 #include <ostream>
 #include <tuple>
 
-// Every text of every dialog fits the rectangle its layout gives it, at the
-// desktop's font and at a larger one, once the layouts are zoomed for that font.
+// Every text of every dialog fits the rectangle its layout gives it, and every
+// column title of its lists fits its header, at the desktop's font and at a
+// larger one, once the layouts are zoomed for that font.
 
 namespace {
 
@@ -139,10 +143,52 @@ QString describe(const QWidget& widget, const QSize& needs)
         .arg(widget.height());
 }
 
+// The name of the nearest widget around the list that the program named (the lists
+// themselves have none; Qt names some of its own inner widgets "qt_...").
+QString nameAround(const QWidget& list)
+{
+    for (const QWidget* widget = &list; widget; widget = widget->parentWidget())
+        if (!widget->objectName().isEmpty() && !widget->objectName().startsWith(QStringLiteral("qt_")))
+            return widget->objectName();
+    return QStringLiteral("list");
+}
+
+// The column titles of the window's visible lists that their headers cut, measured
+// against the room the style gives a title: the section less its margins and, on
+// the column the list is sorted by, less the sort arrow.
+QStringList cutColumnTitles(const QWidget& window)
+{
+    QStringList cut;
+    for (const QTableView* list : window.findChildren<QTableView*>()) {
+        if (!list->isVisibleTo(&window))
+            continue;
+        const QHeaderView* header = list->horizontalHeader();
+        for (int section = 0; section < header->count(); ++section) {
+            if (header->isSectionHidden(section))
+                continue;
+            QStyleOptionHeader option;
+            option.initFrom(header);
+            option.orientation = Qt::Horizontal;
+            option.rect = QRect(0, 0, header->sectionSize(section), header->height());
+            option.text = list->model()->headerData(section, Qt::Horizontal).toString();
+            const bool sorted = header->isSortIndicatorShown() && header->sortIndicatorSection() == section;
+            option.sortIndicator = sorted ? QStyleOptionHeader::SortDown : QStyleOptionHeader::None;
+            const int room = header->style()->subElementRect(QStyle::SE_HeaderLabel, &option, header).width();
+            const int needs = header->fontMetrics().horizontalAdvance(option.text);
+            if (needs > room)
+                cut << QStringLiteral("%1 column \"%2\" needs %3, has %4")
+                           .arg(nameAround(*list), option.text)
+                           .arg(needs)
+                           .arg(room);
+        }
+    }
+    return cut;
+}
+
 // The texts of the window's visible widgets that do not fit their rectangles.
 QStringList cutTexts(const QWidget& window)
 {
-    QStringList cut;
+    QStringList cut = cutColumnTitles(window);
     int checked = 0;
     for (const QWidget* widget : window.findChildren<QWidget*>()) {
         if (!widget->isVisibleTo(&window))

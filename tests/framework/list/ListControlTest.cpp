@@ -101,6 +101,8 @@ TEST_F(ListControlTest, ColumnsShareTheWidthByTheirRatios)
 
 TEST_F(ListControlTest, DraggingADividerTradesWidthWithTheNeighbour)
 {
+    // Wide enough that the neighbour still holds its title after giving up the width.
+    list.resize(600, 300);
     list.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
     QHeaderView* header = list.horizontalHeader();
@@ -114,6 +116,32 @@ TEST_F(ListControlTest, DraggingADividerTradesWidthWithTheNeighbour)
     const mv::ListHeaderState state = list.getHeaderState();
     EXPECT_GT(state.columns[0].ratio, 10);
     EXPECT_NEAR(state.columns[0].ratio + state.columns[1].ratio + state.columns[2].ratio, 18, 1e-9);
+}
+
+TEST_F(ListControlTest, DraggingADividerStopsWhereTheNeighboursTitleWouldBeCut)
+{
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    QHeaderView* header = list.horizontalHeader();
+    const int width = list.viewport()->width();
+    header->resizeSection(0, width);
+    EXPECT_GT(header->sectionSize(1), header->fontMetrics().horizontalAdvance(QStringLiteral("Importance")));
+    EXPECT_GT(header->sectionSize(2), header->fontMetrics().horizontalAdvance(QStringLiteral("Done")));
+    EXPECT_EQ(header->sectionSize(0) + header->sectionSize(1) + header->sectionSize(2), width);
+}
+
+TEST_F(ListControlTest, TheSortArrowGetsRoomBesideANarrowColumnsTitle)
+{
+    // So narrow that "Importance" is held at the width of its title.
+    list.resize(260, 300);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    const QHeaderView* header = list.horizontalHeader();
+    const int unsorted = header->sectionSize(1);
+    list.sortBy(1, true);
+    EXPECT_GT(header->sectionSize(1), unsorted);
+    list.sortBy(0, false);
+    EXPECT_EQ(header->sectionSize(1), unsorted);
 }
 
 TEST_F(ListControlTest, PaintedColumnIsDrawnByItsHookInsideTheCell)

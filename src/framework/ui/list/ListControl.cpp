@@ -12,6 +12,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionHeader>
 
 #include <algorithm>
 
@@ -204,6 +206,8 @@ void ListControl::showSortIndicator()
 {
     horizontalHeader()->setSortIndicator(
         sortColumn(), isSortDescending() ? Qt::DescendingOrder : Qt::AscendingOrder);
+    // The arrow takes room in its header, which the titles' widths follow.
+    layoutColumns();
 }
 
 int ListControl::lineHeight() const
@@ -346,11 +350,31 @@ void ListControl::layoutColumns()
     FlagScope guard(m_layingOut);
     const std::vector<int> visible = visibleInDisplayOrder();
     std::vector<double> ratios;
-    for (int column : visible)
+    std::vector<int> minimums;
+    for (int column : visible) {
         ratios.push_back(m_model->column(column).ratio);
-    const std::vector<int> widths = distributeWidths(ratios, viewport()->width());
+        minimums.push_back(headerTextWidth(column));
+    }
+    const std::vector<int> widths = distributeWidths(ratios, minimums, viewport()->width());
     for (std::size_t i = 0; i < visible.size(); ++i)
         horizontalHeader()->resizeSection(visible[i], widths[i]);
+}
+
+// What the header of the column needs to show its title whole, as the style draws
+// it: the title between the margins and, on the column the list is sorted by, the
+// sort arrow beside it. Reserving the arrow on every column would cost more width
+// than a list of many narrow columns has.
+int ListControl::headerTextWidth(int column) const
+{
+    const QHeaderView* header = horizontalHeader();
+    QStyleOptionHeader option;
+    option.initFrom(header);
+    option.orientation = Qt::Horizontal;
+    option.section = column;
+    option.text = m_model->column(column).header;
+    option.sortIndicator
+        = header->sortIndicatorSection() == column ? QStyleOptionHeader::SortDown : QStyleOptionHeader::None;
+    return header->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), header).width();
 }
 
 // Dragging a divider moves width between the column and its right neighbour, so

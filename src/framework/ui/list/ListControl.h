@@ -16,7 +16,8 @@ namespace mv {
 class ListMimeData;
 
 // The list control: a table view over a ListModel with the behaviour the program
-// relies on. Columns are sized by their width ratios; sorting happens on a header
+// relies on. Columns are sized by their width ratios, each wide enough for its
+// header's title while the list has room for all titles; sorting happens on a header
 // click or when asked, never by itself; the cursor (current row) is kept apart
 // from the selection and is not placed by focus alone; Enter, double click, the
 // context menu and its keys, drag start and drop are handed to the program.
@@ -122,6 +123,7 @@ private:
     void sortFromHeader(int column);
     void showSortIndicator();
     void layoutColumns();
+    int headerTextWidth(int column) const;
     void userResizedColumn(int column, int oldWidth, int newWidth);
     void takeRatiosFromWidths();
     std::vector<int> visibleInDisplayOrder() const;
