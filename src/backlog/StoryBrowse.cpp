@@ -69,8 +69,6 @@ StoryBrowse::StoryBrowse(QWidget* parent)
     panelLayout().addControl(&story_filter, { mv::stretched(4, 4), mv::fromTop(0, 54) });
     story_filter.hide();
     story_filter.WhenShow = [this] { ShowFiltered(); };
-    // The story rules of the delete (pending order written first) replace the shared ones.
-    m_button_delete.setAction([this] { Delete(); });
     m_array.setContextMenuBuilder([this](QMenu& menu) { MenuBar(menu); });
     m_array.setOnCursorOrSelection([this] { ShowSelectedPoints(); });
 }

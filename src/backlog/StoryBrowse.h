@@ -78,8 +78,8 @@ public:
     // writes an order still pending from a drag, works in one transaction that
     // also recomputes the estimated velocity of every sprint it touched, and then
     // brings the list up to date and runs after_change.
-    // Deletes the stories with their tasks; rows leave the list once committed.
-    void Delete();
+    // Delete (the shared one) takes the stories with their tasks; rows leave the list
+    // once committed.
     // Back to the product backlog, ahead of the stories already there.
     void UnsetSprint();
     // Into the sprint picked in the sprint picker.
@@ -98,6 +98,8 @@ protected:
     bool editRecord(const mv::Value& key) override;
     mv::Value addRecord(double importance) override;
     bool savesImportancesAfterDrop() const override { return !sprint_id.isNull(); }
+    // A pending order is written before the delete, so the rows that stay keep it.
+    bool prepareDelete() override { return saveImportancesWhenPending(); }
     std::vector<std::string> deleteDependents(const mv::Value& key) override;
     bool finishDelete() override;
 

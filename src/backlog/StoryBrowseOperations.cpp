@@ -3,7 +3,6 @@
 
 #include "common/ConnectionLossWatch.h"
 #include "db/DatabaseHelpers.h"
-#include "db/ListDatabaseHelpers.h"
 #include "db/SchemaIds.h"
 #include "db/SchemaRecords.h"
 #include "db/StatementBatch.h"
@@ -70,17 +69,6 @@ bool StoryBrowse::CommitAndReload(const QString& errorText)
     LoadData();
     runAfterChange();
     return true;
-}
-
-void StoryBrowse::Delete()
-{
-    if (!passesChangeGate() || !saveImportancesWhenPending())
-        return;
-    const ConnectionLossWatch loss;
-    if (DeleteListRows(m_array, rowDeletion()))
-        runAfterChange();
-    else
-        reloadAfterLoss(loss);
 }
 
 std::vector<std::string> StoryBrowse::deleteDependents(const Value& key)

@@ -8,7 +8,6 @@
 #include "framework//core/Qtf.h"
 #include "framework/core/Translation.h"
 #include "framework/serial/SerialStream.h"
-#include "framework/serial/SettingsBlocks.h"
 #include "framework/sql/Sql.h"
 #include "framework/ui/LayoutZoom.h"
 #include "framework/ui/Prompt.h"
@@ -64,9 +63,7 @@ StoryEdit::StoryEdit(QWidget* parent)
         .updateErrorMessage = tr_("The operation has failed.\nOperation was canceled"),
         .commitMessage = {},
     });
-    const auto serialize = [this](SerialStream& stream) { Serialize(stream); };
-    editor.setSettingsHooks([serialize] { SettingsBlocks::global().loadBlock(SettingsBlockName, serialize); },
-        [serialize] { SettingsBlocks::global().storeBlock(SettingsBlockName, serialize); });
+    editor.useSettingsBlock(SettingsBlockName, [this](SerialStream& stream) { Serialize(stream); });
 }
 
 StoryEdit::~StoryEdit() = default;

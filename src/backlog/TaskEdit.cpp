@@ -6,7 +6,6 @@
 #include "db/SchemaIds.h"
 #include "framework//core/Translation.h"
 #include "framework/serial/SerialStream.h"
-#include "framework/serial/SettingsBlocks.h"
 #include "framework/ui/LayoutZoom.h"
 #include "framework/ui/WindowPlacementIO.h"
 
@@ -54,9 +53,7 @@ TaskEdit::TaskEdit(QWidget* parent)
         .updateErrorMessage = {},
         .commitMessage = {},
     });
-    const auto serialize = [this](SerialStream& stream) { Serialize(stream); };
-    editor.setSettingsHooks([serialize] { SettingsBlocks::global().loadBlock(SettingsBlockName, serialize); },
-        [serialize] { SettingsBlocks::global().storeBlock(SettingsBlockName, serialize); });
+    editor.useSettingsBlock(SettingsBlockName, [this](SerialStream& stream) { Serialize(stream); });
 }
 
 TaskEdit::~TaskEdit() = default;

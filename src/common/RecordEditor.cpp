@@ -4,6 +4,7 @@
 #include "db/DatabaseHelpers.h"
 #include "framework/core/Qtf.h"
 #include "framework/core/Translation.h"
+#include "framework/serial/SettingsBlocks.h"
 #include "framework/sql/Sql.h"
 #include "framework/ui/Prompt.h"
 
@@ -76,6 +77,12 @@ void RecordEditor::setSettingsHooks(std::function<void()> load, std::function<vo
 {
     m_loadSettings = std::move(load);
     m_storeSettings = std::move(store);
+}
+
+void RecordEditor::useSettingsBlock(const QString& name, SerializeFunction serialize)
+{
+    setSettingsHooks([name, serialize] { SettingsBlocks::global().loadBlock(name, serialize); },
+        [name, serialize] { SettingsBlocks::global().storeBlock(name, serialize); });
 }
 
 bool RecordEditor::accept()

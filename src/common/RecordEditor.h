@@ -3,6 +3,7 @@
 #include "common/ConnectionLossWatch.h"
 #include "common/DataWindow.h"
 #include "framework/core/Value.h"
+#include "framework/serial/SerialStream.h"
 #include "framework/ui/RecordBinding.h"
 
 #include <QString>
@@ -81,6 +82,9 @@ public:
     // The dialog's settings block, loaded before anything is shown and stored after
     // the window is closed (not after a failed load).
     void setSettingsHooks(std::function<void()> load, std::function<void()> store);
+    // The hooks for the dialog's named block of the settings file, which the
+    // dialog's serialize fills and reads.
+    void useSettingsBlock(const QString& name, mv::SerializeFunction serialize);
 
     const mv::Value& id() const { return m_id; }
     void setId(const mv::Value& id) { m_id = id; }

@@ -211,7 +211,7 @@ void WorkItemPanel::Add()
 
 void WorkItemPanel::Delete()
 {
-    if (!passesChangeGate())
+    if (!passesChangeGate() || !prepareDelete())
         return;
     const ConnectionLossWatch loss;
     if (DeleteListRows(m_array, rowDeletion()))

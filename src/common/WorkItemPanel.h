@@ -104,6 +104,9 @@ protected:
     virtual bool editsOnEnter() const { return m_features.enterEdits; }
     virtual bool savesImportancesAfterDrop() const { return m_features.saveAfterDrop; }
 
+    // Runs after the change gate and before the shared delete asks anything; false
+    // stops the delete (the list has told the user why).
+    virtual bool prepareDelete() { return true; }
     // The steps of the delete that differ per list; see ListRowDeletion.
     virtual mv::SqlBool deleteCondition(const mv::Value& key) const;
     virtual std::vector<std::string> deleteDependents(const mv::Value&) { return {}; }

@@ -7,7 +7,6 @@
 #include "framework//core/Qtf.h"
 #include "framework/core/Translation.h"
 #include "framework/serial/SerialStream.h"
-#include "framework/serial/SettingsBlocks.h"
 #include "framework/sql/Session.h"
 #include "framework/ui/LayoutZoom.h"
 #include "framework/ui/Prompt.h"
@@ -43,9 +42,7 @@ ImpedimentEdit::ImpedimentEdit(QWidget* parent)
     editor.setNameControl(m_name);
     editor.setStartControl(m_name);
     editor.setSaveGate([this] { return StampDates(); });
-    const auto serialize = [this](SerialStream& stream) { Serialize(stream); };
-    editor.setSettingsHooks([serialize] { SettingsBlocks::global().loadBlock(SettingsBlockName, serialize); },
-        [serialize] { SettingsBlocks::global().storeBlock(SettingsBlockName, serialize); });
+    editor.useSettingsBlock(SettingsBlockName, [this](SerialStream& stream) { Serialize(stream); });
 }
 
 ImpedimentEdit::~ImpedimentEdit() = default;

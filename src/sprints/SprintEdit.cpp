@@ -7,7 +7,6 @@
 #include "framework/core/Clock.h"
 #include "framework/core/Translation.h"
 #include "framework/serial/SerialStream.h"
-#include "framework/serial/SettingsBlocks.h"
 #include "framework/sql/Sql.h"
 #include "framework/ui/Prompt.h"
 #include "framework/ui/UrlLauncher.h"
@@ -75,7 +74,7 @@ SprintEdit::SprintEdit(QWidget* parent)
     product_field.hide();
     setUpStoryList();
     connectActions();
-    useSettingsBlock();
+    editor.useSettingsBlock(SettingsBlockName, [this](SerialStream& stream) { Serialize(stream); });
 
     RecordEditor::SaveSteps steps;
     steps.beforeUpdate = [this] { return markStoriesPlanned(); };
@@ -114,13 +113,6 @@ void SprintEdit::connectActions()
     m_button_go_url.setAction([this] { OpenWikiPage(); });
     // Only the user's choice recomputes: a loaded state keeps the stored figures.
     m_state.setChangeAction([this] { RecalculateVelocity(); });
-}
-
-void SprintEdit::useSettingsBlock()
-{
-    const SerializeFunction serialize = [this](SerialStream& stream) { Serialize(stream); };
-    editor.setSettingsHooks([serialize] { SettingsBlocks::global().loadBlock(SettingsBlockName, serialize); },
-        [serialize] { SettingsBlocks::global().storeBlock(SettingsBlockName, serialize); });
 }
 
 Value SprintEdit::Add(const Value& productId)

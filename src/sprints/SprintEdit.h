@@ -70,7 +70,6 @@ private:
     bool markStoriesPlanned();
     void estimateFromDatabase();
     void closeFigures();
-    void useSettingsBlock();
 
     // The story list is reached only through these, so its wiring lives in one place.
     void setUpStoryList();

@@ -12,6 +12,7 @@
 #include "db/DBConnect.h"
 #include "framework/ui/LayoutZoom.h"
 #include "framework/ui/PromptSeam.h"
+#include "framework/ui/TopWindow.h"
 #include "impediments/ImpedimentEdit.h"
 #include "sprints/SprintBrowseDlg.h"
 #include "sprints/SprintEdit.h"
@@ -22,11 +23,13 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionHeader>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -244,6 +247,53 @@ TEST_P(LayoutFit, EveryTextFitsItsPlace)
     }
     cut.removeDuplicates();
     EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
+}
+
+// Where the window shows the button, or why it does not.
+std::optional<QString> outOfReach(const mv::TopWindow& window, const QPushButton& button)
+{
+    const QRect seen(button.mapTo(&window, QPoint()), button.size());
+    if (!window.rect().contains(seen))
+        return QStringLiteral("%1 lies out of the window").arg(button.objectName());
+    for (const QScrollBar* bar : window.findChildren<QScrollBar*>(Qt::FindDirectChildrenOnly))
+        if (bar->isVisibleTo(&window) && bar->geometry().intersects(seen))
+            return QStringLiteral("%1 lies under a scroll bar").arg(button.objectName());
+    return std::nullopt;
+}
+
+// However large the font makes a layout, the window opens whole on the screen (the
+// offscreen screen is 800 x 600, smaller than the largest layouts), and every button
+// it shows is brought into view when the keyboard reaches it.
+TEST_P(LayoutFit, OpensWholeOnTheScreenWithEveryButtonInReach)
+{
+    const std::unique_ptr<QWidget> window = std::get<1>(GetParam()).make();
+    auto* top = dynamic_cast<mv::TopWindow*>(window.get());
+    ASSERT_NE(top, nullptr);
+    QRect frame;
+    QStringList unreachable;
+    QObject scope;
+    QTimer::singleShot(0, &scope, [&] {
+        frame = top->frameGeometry();
+        if (!QTest::qWaitForWindowActive(top))
+            unreachable << QStringLiteral("the window never became active");
+        for (QPushButton* button : top->findChildren<QPushButton*>()) {
+            if (!button->isVisibleTo(top) || !button->isEnabled())
+                continue;
+            button->setFocus();
+            if (!QTest::qWaitFor([&] { return button->hasFocus(); }))
+                unreachable << QStringLiteral("%1 takes no focus").arg(button->objectName());
+            else if (const std::optional<QString> why = outOfReach(*top, *button))
+                unreachable << *why;
+        }
+        top->breakLoop(mv::TopWindow::IdCancel);
+    });
+    top->run();
+    top->closeWindow();
+    const QRect available = top->screen()->availableGeometry();
+    EXPECT_TRUE(available.contains(frame))
+        << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height()
+        << " on a screen of " << available.width() << "x" << available.height();
+    EXPECT_TRUE(unreachable.isEmpty()) << unreachable.join(u'\n').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, LayoutFit,

@@ -1,6 +1,7 @@
 #include "RecordEditorTestSupport.h"
 
 #include "framework/core/Qtf.h"
+#include "framework/serial/SettingsBlocks.h"
 #include "framework/sql/Sql.h"
 
 #include <QTest>
@@ -252,6 +253,28 @@ TEST_F(RecordEditorTest, WorkItemFlowKeepsTheIdAndRunsItsSettingsHooks)
     EXPECT_EQ(calls, (std::vector<std::string> { "load", "lists", "defaults", "run", "store" }));
     EXPECT_EQ(products(), 1);
     EXPECT_EQ(productRow(id.toInt()), "Alpha|AC");
+}
+
+TEST_F(RecordEditorTest, ANamedSettingsBlockIsReadBeforeTheRunAndWrittenAfterIt)
+{
+    const QString name = QStringLiteral("RecordEditorTestEdit");
+    RegisterEditorConfig(name);
+    SettingsBlocks& blocks = SettingsBlocks::global();
+    std::int32_t stored = 5;
+    blocks.storeBlock(name, [&](SerialStream& stream) { stream.int32(stored); });
+    TestEdit edit;
+    std::int32_t state = 0;
+    edit.editor.useSettingsBlock(name, [&](SerialStream& stream) { stream.int32(state); });
+    RunSteps steps(edit, { [&] {
+        EXPECT_EQ(state, 5) << "loaded before the window opens";
+        state = 9;
+        edit.cancel.click();
+    } });
+    EXPECT_TRUE(edit.editor.add().isNull());
+    stored = 0;
+    ASSERT_TRUE(blocks.loadBlock(name, [&](SerialStream& stream) { stream.int32(stored); }));
+    EXPECT_EQ(stored, 9) << "stored after the window closed";
+    blocks.setBlock(name, {});
 }
 
 TEST_F(RecordEditorTest, AFailedLoadSkipsStoringTheSettings)

@@ -112,6 +112,26 @@ TEST_F(StoryBrowseOrderingTest, ADropInASprintBacklogIsSavedAtOnce)
     EXPECT_FALSE(list.m_save_importances->isEnabled());
 }
 
+TEST_F(StoryBrowseOrderingTest, DeleteWritesAPendingOrderFirstOncePastTheGate)
+{
+    StoryBrowse list;
+    showThreeStories(list, StoryBrowse::View::ProductBacklog);
+    dropLastOnTop(list);
+    list.before_change = [] { return false; };
+    select(list, { 2 });
+    list.m_button_delete.click();
+    EXPECT_EQ(storedImportances(), "1:30 2:20 3:10") << "a refusing gate stops before the order is written";
+    EXPECT_TRUE(list.m_save_importances->isEnabled());
+    EXPECT_TRUE(prompts.shown().isEmpty());
+
+    list.before_change = [] { return true; };
+    prompts.queue(PromptAnswer::Ok);
+    list.m_button_delete.click();
+    EXPECT_EQ(storedImportances(), "1:20 3:30");
+    EXPECT_FALSE(list.m_save_importances->isEnabled());
+    EXPECT_EQ(keys(list), (std::vector<int> { 3, 1 }));
+}
+
 TEST_F(StoryBrowseOrderingTest, AReloadDropsAnUnsavedOrder)
 {
     StoryBrowse list;

@@ -5,6 +5,8 @@
 #include "framework/serial/WindowPlacement.h"
 #include "framework/sql/Sql.h"
 
+#include <QScreen>
+
 #include <algorithm>
 #include <vector>
 
@@ -308,7 +310,8 @@ TEST_F(StoryEditTest, TheWindowGrowsAroundItsFixedPartsAndKeepsItsPlacement)
         minimum = edit.minimumSize();
         nameBefore = edit.m_name.geometry();
         tasksBefore = edit.task_list.geometry();
-        edit.resize(edit.width() + 100, edit.height() + 50);
+        // From the layout's size, which the offscreen screen is too small to open it at.
+        edit.resize(860 + 100, 560 + 50);
         QTest::qWait(0);
         nameAfter = edit.m_name.geometry();
         notesAfter = edit.m_notes.geometry();
@@ -318,7 +321,10 @@ TEST_F(StoryEditTest, TheWindowGrowsAroundItsFixedPartsAndKeepsItsPlacement)
         edit.cancel.click();
     } });
     EXPECT_TRUE(edit.Add(1, 0).isNull());
-    EXPECT_EQ(minimum, QSize(860, 560));
+    const QSize screenRoom
+        = edit.screen()->availableGeometry().marginsRemoved(WindowPlacement::DefaultFrameMargins).size();
+    EXPECT_EQ(minimum, QSize(860, 560).boundedTo(screenRoom))
+        << "the layout's size where the screen has room";
     EXPECT_EQ(nameAfter.width(), nameBefore.width() + 100);
     EXPECT_EQ(notesAfter.width(), 432);
     EXPECT_EQ(okAfter.right(), edit.width() - 1 - 156);

@@ -1,8 +1,11 @@
 #include "framework/ui/AnchorLayout.h"
 
+#include "framework/ui/LayoutScroller.h"
 #include "framework/ui/LayoutZoom.h"
 
 #include <QWidget>
+
+#include <utility>
 
 namespace mv {
 
@@ -75,6 +78,24 @@ void AnchorLayout::setDeclaredSize(const QSize& size)
     invalidate();
 }
 
+void AnchorLayout::setKeepsDeclaredSize(bool keeps)
+{
+    if (keeps == keepsDeclaredSize())
+        return;
+    if (!keeps) {
+        delete std::exchange(m_scroller, nullptr);
+    } else if (QWidget* window = parentWidget()) {
+        m_scroller = new LayoutScroller(*window, [this] { setGeometry(geometry()); });
+        m_scroller->setParent(this);
+    }
+    invalidate();
+}
+
+bool AnchorLayout::isScrolling() const
+{
+    return m_scroller && m_scroller->isScrolling();
+}
+
 void AnchorLayout::setBottomBar(QWidget* bar)
 {
     if (m_bottomBar == bar)
@@ -136,8 +157,16 @@ void AnchorLayout::setGeometry(const QRect& rect)
         m_bottomBar->setGeometry(rect.x(), rect.y() + area.height(), rect.width(), barHeight);
     }
     const LayoutZoom& zoom = LayoutZoom::current();
+    QSize canvas = area.size();
+    QPoint origin = area.topLeft();
+    if (m_scroller) {
+        const QSize declared = zoom.size(m_declaredSize);
+        const QRect view = m_scroller->arrange(area, declared);
+        canvas = view.size().expandedTo(declared);
+        origin = view.topLeft() - m_scroller->offset();
+    }
     for (const Entry& entry : m_entries) {
-        const QRect placed = zoom.rect(entry.rect).place(area.size()).translated(area.topLeft());
+        const QRect placed = zoom.rect(entry.rect).place(canvas).translated(origin);
         // A widget item would squeeze the rectangle into the widget's size hints; the
         // layout table is the authority on sizes, so widgets get their rectangle as drawn.
         if (QWidget* control = entry.item->widget())
@@ -145,6 +174,17 @@ void AnchorLayout::setGeometry(const QRect& rect)
         else
             entry.item->setGeometry(placed);
     }
+    if (isScrolling())
+        raiseBars();
+}
+
+// Controls scrolled out of the view pass under the window's bars, not over them.
+void AnchorLayout::raiseBars() const
+{
+    if (QWidget* bar = menuBar())
+        bar->raise();
+    if (m_bottomBar)
+        m_bottomBar->raise();
 }
 
 } // namespace mv

@@ -9,12 +9,18 @@
 
 namespace mv {
 
+class LayoutScroller;
+
 // Places every control of a window by its anchors and places them again on each
 // resize. The declared size is the size the layout was drawn for; it is what the
 // window asks for, plus a menu bar at the top (QLayout::setMenuBar) and a status
 // bar at the bottom when the window has them. Anchors and the declared size are in
 // layout units and stay so; they become pixels at the current LayoutZoom only when
 // the controls are placed, so the desktop font decides the pixels, not the tables.
+//
+// A window's layout may keep its declared size: in a window smaller than that (a small
+// screen, a large font) the controls are placed as in the declared size and scrolled,
+// instead of being squeezed over each other or cut off at the edges.
 class AnchorLayout : public QLayout {
     Q_OBJECT
 public:
@@ -31,6 +37,11 @@ public:
 
     void setDeclaredSize(const QSize& size);
     QSize declaredSize() const { return m_declaredSize; }
+
+    void setKeepsDeclaredSize(bool keeps = true);
+    bool keepsDeclaredSize() const { return m_scroller != nullptr; }
+    // Whether the window shows less than the controls need and scrolls over them.
+    bool isScrolling() const;
 
     // A bar kept along the bottom edge, full width at its own height (the status bar).
     void setBottomBar(QWidget* bar);
@@ -52,10 +63,12 @@ private:
     };
     Entry* entryOf(const QWidget* control);
     int bottomBarHeight() const;
+    void raiseBars() const;
 
     std::vector<Entry> m_entries;
     QSize m_declaredSize;
     QPointer<QWidget> m_bottomBar;
+    LayoutScroller* m_scroller = nullptr;
 };
 
 } // namespace mv

@@ -2,6 +2,7 @@
 
 #include "framework/ui/Acceptor.h"
 #include "framework/ui/AnchorLayout.h"
+#include "framework/ui/ScreenArea.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -75,9 +76,13 @@ void TopWindow::setSizeable(bool sizeable)
 void TopWindow::applySizeConstraint()
 {
     if (QLayout* placement = layout()) {
-        placement->setSizeConstraint(m_sizeable ? QLayout::SetDefaultConstraint : QLayout::SetFixedSize);
+        // Not the layout's fixed size: that would hold the window at the layout's size
+        // even where the screen is smaller (fitIntoScreen).
+        placement->setSizeConstraint(m_sizeable ? QLayout::SetDefaultConstraint : QLayout::SetNoConstraint);
         if (m_sizeable)
             setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        else
+            setFixedSize(placement->totalSizeHint());
         return;
     }
     if (m_sizeable) {
@@ -112,7 +117,7 @@ int TopWindow::run()
             show();
     }
     applySizeConstraint();
-    placeOverOwner();
+    fitIntoScreen();
     show();
     raise();
     activateWindow();
@@ -125,27 +130,62 @@ int TopWindow::run()
     return code;
 }
 
-// A window opens centred over the window it belongs to, as dialogs do, unless it
-// already has a place: one restored from the settings, set by the program, or
-// where the user left it in an earlier run. Without this, a desktop without a
-// window manager's placement puts every dialog in the screen's corner.
-void TopWindow::placeOverOwner()
+// The screen the window opens on: its owner's, as dialogs do.
+const QScreen* TopWindow::openingScreen() const
 {
-    if (testAttribute(Qt::WA_Moved))
-        return;
+    const QWidget* owner = ownerWindow();
+    return owner ? owner->screen() : screen();
+}
+
+const QWidget* TopWindow::ownerWindow() const
+{
     const QWidget* owner = parentWidget() ? parentWidget()->window() : QApplication::activeWindow();
-    const QScreen* onScreen = owner && owner != this ? owner->screen() : screen();
-    if (!onScreen)
+    return owner != this ? owner : nullptr;
+}
+
+// A window opens whole on its screen's work area, frame included: never larger than
+// that (its layout scrolls inside instead), and moved inside when it lay partly out.
+// Its size is the one its layout asks for, or one restored from the settings; a window
+// that has no place yet (none restored, none set by the program, none left by the user
+// in an earlier run) opens centred over the window it belongs to, as dialogs do.
+// Without this, a desktop without a window manager's placement puts every dialog in the
+// screen's corner, and a layout zoomed for a large font runs off a small screen.
+void TopWindow::fitIntoScreen()
+{
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
         return;
-    const QRect available = onScreen->availableGeometry();
-    const QRect area = owner && owner != this && owner->isVisible() ? owner->frameGeometry() : available;
-    QRect frame(QPoint(), size());
-    frame.moveCenter(area.center());
-    frame.moveLeft(
-        qMax(available.left(), qMin(frame.left(), available.x() + available.width() - frame.width())));
-    frame.moveTop(
-        qMax(available.top(), qMin(frame.top(), available.y() + available.height() - frame.height())));
-    move(frame.topLeft());
+    const QRect available = workAreaOf(openingScreen());
+    const QRect usable = available.marginsRemoved(windowFrameMargins(*this));
+    const bool hasPlace = testAttribute(Qt::WA_Moved);
+    QRect fitted(hasPlace ? geometry().topLeft() : QPoint(), fittedSize(usable.size()));
+    if (!hasPlace) {
+        const QWidget* owner = ownerWindow();
+        fitted.moveCenter(owner && owner->isVisible() ? owner->frameGeometry().center() : available.center());
+    }
+    fitted.moveLeft(qBound(usable.left(), fitted.left(), usable.x() + usable.width() - fitted.width()));
+    fitted.moveTop(qBound(usable.top(), fitted.top(), usable.y() + usable.height() - fitted.height()));
+    if (minimumSize().boundedTo(fitted.size()) != minimumSize())
+        setMinimumSize(minimumSize().boundedTo(fitted.size()));
+    if (!m_sizeable)
+        setFixedSize(fitted.size());
+    if (!hasPlace || fitted != geometry())
+        setGeometry(fitted);
+}
+
+QSize TopWindow::fittedSize(const QSize& largest) const
+{
+    const QSize wanted = size();
+    QSize fitted = wanted.boundedTo(largest);
+    if (!qobject_cast<AnchorLayout*>(layout()))
+        return fitted;
+    // A side cut short scrolls, and its scroll bar takes room from the other side:
+    // the window gives that room back where the screen has it, so that side needs no bar.
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    if (fitted.width() < wanted.width())
+        fitted.setHeight(qMin(wanted.height() + bar, largest.height()));
+    if (fitted.height() < wanted.height())
+        fitted.setWidth(qMin(wanted.width() + bar, largest.width()));
+    return fitted;
 }
 
 void TopWindow::closeWindow()
@@ -294,6 +334,11 @@ void TopWindow::closeEvent(QCloseEvent* event)
 
 bool TopWindow::event(QEvent* event)
 {
+    // Before the first showing places the controls: a window's controls keep the size
+    // they were drawn at, and a window smaller than its layout scrolls over them.
+    if (event->type() == QEvent::Polish)
+        if (auto* anchors = qobject_cast<AnchorLayout*>(layout()))
+            anchors->setKeepsDeclaredSize();
     if (event->type() == QEvent::StatusTip && m_statusBar) {
         const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
         if (tip.isEmpty())

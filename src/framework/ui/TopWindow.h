@@ -8,6 +8,7 @@
 class QEventLoop;
 class QKeyEvent;
 class QMenuBar;
+class QScreen;
 
 namespace mv {
 
@@ -45,7 +46,8 @@ public:
     void setMinimizeBox(bool shown = true);
     void setMaximizeBox(bool shown = true);
 
-    // Shows the window (application-modal) and runs until a break; returns the break's code.
+    // Shows the window (application-modal), whole on its screen, and runs until a break;
+    // returns the break's code.
     // The window stays open afterwards, so a caller may run it again; closeWindow() hides it.
     int run();
     bool isRunning() const { return m_loop != nullptr; }
@@ -104,7 +106,12 @@ protected:
 private:
     void updateWindowFlags();
     void applySizeConstraint();
-    void placeOverOwner();
+    void fitIntoScreen();
+    // The window's size cut to the largest it may have.
+    QSize fittedSize(const QSize& largest) const;
+    const QScreen* openingScreen() const;
+    // The window this one belongs to (its parent's window, or the active one), if any.
+    const QWidget* ownerWindow() const;
     static bool pressButton(QAbstractButton* button);
 
     QEventLoop* m_loop = nullptr;

@@ -2,9 +2,8 @@
 
 #include "framework/serial/SerialStream.h"
 #include "framework/serial/WindowPlacement.h"
+#include "framework/ui/ScreenArea.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <QWidget>
 
 namespace mv {
@@ -13,19 +12,7 @@ namespace {
 
 QRect workArea(const QWidget& window)
 {
-    const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
-    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-}
-
-// The frame the window manager drew around the window, once it has been shown.
-QMargins frameMargins(const QWidget& window)
-{
-    if (!window.isVisible())
-        return WindowPlacement::DefaultFrameMargins;
-    const QRect frame = window.frameGeometry();
-    const QRect inner = window.geometry();
-    return { inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
-        frame.bottom() - inner.bottom() };
+    return workAreaOf(window.screen());
 }
 
 } // namespace
@@ -43,7 +30,7 @@ void serializeWindowPlacement(SerialStream& stream, QWidget& window)
     placement.serialize(stream);
     if (!stream.isLoading() || stream.isError())
         return;
-    const WindowPlacement::Fit fit = placement.fit(workArea(window), frameMargins(window));
+    const WindowPlacement::Fit fit = placement.fit(workArea(window), windowFrameMargins(window));
     if (!fit.maximized) {
         window.setGeometry(fit.rect);
         window.setWindowState(Qt::WindowNoState);
@@ -53,7 +40,7 @@ void serializeWindowPlacement(SerialStream& stream, QWidget& window)
     WindowPlacement normal = placement;
     normal.current = placement.normal;
     normal.minimized = normal.maximized = false;
-    window.setGeometry(normal.fit(workArea(window), frameMargins(window)).rect);
+    window.setGeometry(normal.fit(workArea(window), windowFrameMargins(window)).rect);
     window.setWindowState(Qt::WindowMaximized);
 }
 

@@ -7,8 +7,14 @@
 #include "framework/ui/LayoutTable.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QStatusBar>
+#include <QTest>
+#include <QWheelEvent>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -135,6 +141,84 @@ TEST(AnchorLayout, SwapPlacementExchangesTwoControlsAnchors)
     layout->swapPlacement(ok, cancel);
     EXPECT_EQ(layout->controlRect(ok), (ControlRect { fromRight(4, 72), fromBottom(4, 24) }));
     EXPECT_EQ(layout->controlRect(cancel), (ControlRect { fromRight(80, 72), fromBottom(4, 24) }));
+}
+
+// Only the bars the view needs are shown.
+QList<QScrollBar*> shownScrollBars(const QWidget& window)
+{
+    QList<QScrollBar*> shown;
+    for (QScrollBar* bar : window.findChildren<QScrollBar*>(Qt::FindDirectChildrenOnly))
+        if (bar->isVisibleTo(&window))
+            shown << bar;
+    return shown;
+}
+
+TEST(AnchorLayout, AWindowSmallerThanItsDeclaredSizeScrollsItsControlsInsteadOfSqueezingThem)
+{
+    QWidget window;
+    auto* layout = new AnchorLayout(&window);
+    auto* field = new QLineEdit;
+    auto* across = new QWidget;
+    auto* ok = new QPushButton(QStringLiteral("Ok"));
+    layout->addControl(field, { fromLeft(8, 100), fromTop(4, 19) });
+    layout->addControl(across, { stretched(8, 104), fromTop(28, 19) });
+    layout->addControl(ok, { fromRight(80, 72), fromBottom(4, 24) });
+    layout->setDeclaredSize({ 400, 228 });
+    layout->setKeepsDeclaredSize();
+    window.resize(200, 150);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    layout->activate();
+
+    EXPECT_TRUE(layout->isScrolling());
+    ASSERT_EQ(shownScrollBars(window).size(), 2);
+    EXPECT_EQ(field->geometry(), QRect(8, 4, 100, 19));
+    EXPECT_EQ(across->width(), 288) << "placed as in the declared size";
+    EXPECT_EQ(ok->geometry(), QRect(248, 200, 72, 24)) << "out of view until scrolled to";
+
+    // Reaching the button with the keyboard brings it into view, whole.
+    ok->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ok->hasFocus(); }));
+    const QRect seen = ok->geometry();
+    EXPECT_EQ(seen.size(), QSize(72, 24));
+    EXPECT_TRUE(window.rect().contains(seen)) << seen.x() << "," << seen.y();
+    for (const QScrollBar* bar : shownScrollBars(window))
+        EXPECT_FALSE(bar->geometry().intersects(seen)) << "the bars leave the button in sight";
+    field->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }));
+    EXPECT_EQ(field->geometry(), QRect(8, 4, 100, 19)) << "and back";
+
+    // A wheel turn that no control takes scrolls the window down.
+    const QPointF inside(150, 100);
+    QWheelEvent wheel(inside, window.mapToGlobal(inside), QPoint(), QPoint(0, -120), Qt::NoButton,
+        Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&window, &wheel);
+    EXPECT_LT(field->y(), 4);
+    EXPECT_EQ(field->x(), 8);
+
+    // Room enough again: no bars, the anchors stretch as ever.
+    window.resize(500, 300);
+    layout->activate();
+    EXPECT_FALSE(layout->isScrolling());
+    EXPECT_TRUE(shownScrollBars(window).isEmpty());
+    EXPECT_EQ(ok->geometry(), QRect(348, 272, 72, 24));
+    EXPECT_EQ(across->width(), 388);
+}
+
+TEST(AnchorLayout, AScrollBarTakesRoomFromTheOtherSideOnlyWhenItMust)
+{
+    QWidget window;
+    auto* layout = new AnchorLayout(&window);
+    layout->addControl(new QWidget, { stretched(0, 0), stretched(0, 0) });
+    layout->setDeclaredSize({ 400, 228 });
+    layout->setKeepsDeclaredSize();
+    window.resize(300, 400);
+    window.show();
+    layout->activate();
+    const QList<QScrollBar*> bars = shownScrollBars(window);
+    ASSERT_EQ(bars.size(), 1);
+    EXPECT_EQ(bars.first()->orientation(), Qt::Horizontal);
+    EXPECT_EQ(bars.first()->maximum(), 100);
 }
 
 // A small connection form, as a window class pairs its members with its layout table.

@@ -55,9 +55,9 @@ struct Dialog : TopWindow {
     Button cancel;
     int rejects = 0;
 
-    explicit Dialog(bool withCancel = true)
+    explicit Dialog(bool withCancel = true, const LayoutTable& layout = dialogLayout())
     {
-        placeLayout(*this, dialogLayout(), { &m_name, &m_port, &m_other, &ok, &cancel });
+        placeLayout(*this, layout, { &m_name, &m_port, &m_other, &ok, &cancel });
         m_port.setRange(0, 65535);
         m_port.setData(Value(5432));
         if (withCancel) {
@@ -293,6 +293,69 @@ TEST(TopWindow, NotSizeableKeepsTheDeclaredSize)
     dialog.layout()->activate();
     EXPECT_EQ(dialog.size(), QSize(300, 120));
 }
+
+// The dialog's controls in a form drawn larger than any screen the tests run on.
+const LayoutTable& largeLayout()
+{
+    static const LayoutTable layout = [] {
+        LayoutTable large = dialogLayout();
+        large.name = "TestLargeLayout";
+        large.size = { 2400, 1800 };
+        return large;
+    }();
+    return layout;
+}
+
+struct ScreenFitCase {
+    const char* name;
+    std::function<void(Dialog&)> prepare;
+};
+
+void PrintTo(const ScreenFitCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+const ScreenFitCase screenFitCases[] = {
+    { "FirstSizeFromTheLayout", [](Dialog& dialog) { dialog.setSizeable(true); } },
+    { "FixedSizeFromTheLayout", [](Dialog& dialog) { dialog.setSizeable(false); } },
+    { "RestoredLargerThanTheScreenAndPartlyOff",
+        [](Dialog& dialog) {
+            dialog.setSizeable(true);
+            dialog.setGeometry(-300, 200, 3000, 2500);
+        } },
+    { "LargerMinimumSize",
+        [](Dialog& dialog) {
+            dialog.setSizeable(true);
+            dialog.setMinimumSize(2400, 1800);
+        } },
+};
+
+class TopWindowScreenFit : public ::testing::TestWithParam<ScreenFitCase> { };
+
+TEST_P(TopWindowScreenFit, OpensWholeOnTheScreenAndScrollsToWhatLiesOutOfView)
+{
+    Dialog dialog(true, largeLayout());
+    GetParam().prepare(dialog);
+    QRect frame;
+    QRect okSeen;
+    runDriven(dialog, [&] {
+        frame = dialog.frameGeometry();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        dialog.ok.setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.ok.hasFocus(); }));
+        okSeen = dialog.ok.geometry();
+    });
+    const QRect available = dialog.screen()->availableGeometry();
+    EXPECT_TRUE(available.contains(frame))
+        << "frame " << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+    EXPECT_TRUE(qobject_cast<AnchorLayout*>(dialog.layout())->isScrolling());
+    EXPECT_EQ(okSeen.size(), QSize(72, 24)) << "the controls keep their size";
+    EXPECT_TRUE(dialog.rect().contains(okSeen)) << "OK can be reached";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TopWindowScreenFit, ::testing::ValuesIn(screenFitCases),
+    [](const ::testing::TestParamInfo<ScreenFitCase>& info) { return std::string(info.param.name); });
 
 TEST(TopWindow, StatusBarShowsTheHelpLineOfTheHighlightedMenuItem)
 {
