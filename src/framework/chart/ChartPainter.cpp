@@ -1,6 +1,7 @@
 #include "framework/chart/ChartPainter.h"
 
 #include "framework/chart/AxisSteps.h"
+#include "framework/chart/Hairlines.h"
 
 #include <QFontMetricsF>
 #include <QLineF>
@@ -290,8 +291,12 @@ void ChartPainter::drawGrid(QPainter& painter) const
         const double y = crisp(mapY(value), width);
         lines.append(QLineF(m_plot.left(), y, m_plot.right(), y));
     }
-    painter.setPen(QPen(gridColor, width));
-    painter.drawLines(lines);
+    if (width == 1.0) {
+        drawHairlines(painter, lines, gridColor);
+    } else {
+        painter.setPen(QPen(gridColor, width));
+        painter.drawLines(lines);
+    }
 }
 
 void ChartPainter::drawFrameAndTicks(QPainter& painter) const
