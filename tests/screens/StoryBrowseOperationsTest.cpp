@@ -492,6 +492,29 @@ INSTANTIATE_TEST_SUITE_P(Steps, StoryCloneGroupFailureTest,
             "TagRowOfTheLastStory", "STORYTAG", "new.STORYTAG_STORY_ID = 410", "Error cloning story." }),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Each product counts on from its own highest code, read once; a story of no
+// product counts among the stories of no product.
+TEST_F(StoryBrowseOperationsTest, ClonesOfSeveralProductsCountOnEachProductsCodes)
+{
+    insertStories({ { .name = "a", .code = 12 }, { .name = "b", .product = 2, .code = 3 },
+        { .name = "c", .code = 5 }, { .name = "d", .product = 2, .code = 4 }, { .name = "e", .code = 7 } });
+    exec("update STORY set STORY_PRODUCT_ID = NULL where STORY_ID = 5");
+    Session::defaultSession().begin();
+    int cloned = 0;
+    StoryCloning cloning([&] { ++cloned; });
+    ASSERT_EQ(cloning.Run({ Value(1), Value(2), Value(3), Value(5), Value(4), Value(5) }),
+        StoryCloning::Result::Cloned);
+    ASSERT_TRUE(Session::defaultSession().commit());
+
+    EXPECT_EQ(cloned, 6);
+    EXPECT_EQ(cloning.LastId().toInt(), 11);
+    EXPECT_EQ(
+        scalar("select string_agg(STORY_ID || ':' || coalesce(STORY_PRODUCT_ID::text, '-') || ':'"
+               " || STORY_CODE || ':' || STORY_NAME, ' ' order by STORY_ID) from STORY where STORY_ID > 5"),
+        "6:1:13:Clone of a 7:2:5:Clone of b 8:1:14:Clone of c 9:-:8:Clone of e 10:2:6:Clone of d "
+        "11:-:9:Clone of e");
+}
+
 // Another user's story with a higher code, committed while the clones are written,
 // counts as it does when each code is read just before its story is written.
 TEST_F(StoryBrowseOperationsTest, ACodeRaisedMeanwhileIsCountedOnAsOneByOne)
