@@ -11,8 +11,12 @@
 #include "framework/ui/Label.h"
 
 #include <functional>
+#include <vector>
 
 class AffectedSprints;
+namespace mv {
+class ProgressWindow;
+}
 class QMenu;
 
 // The list of stories, in one of three views chosen once by an Init call: the
@@ -123,7 +127,11 @@ private:
     // added to the affected ones, which are then recomputed.
     bool UpdateSelectedStories(const QString& progressText, AffectedSprints& affected,
         const std::function<mv::SqlUpdate(const mv::Value& key)>& update);
-    // The new STORY_ID, or Null when the clone failed (reported and rolled back).
+    // The STORY_ID of the last clone, or Null when cloning failed (reported and
+    // rolled back). Clones in groups of stories, a few round trips per group.
+    mv::Value CloneStories(const std::vector<mv::Value>& ids, mv::ProgressWindow& progress);
+    // One story at a time: the new STORY_ID, or Null when the clone failed
+    // (reported and rolled back).
     mv::Value CloneStory(const mv::Value& id);
     // Commits the moves or clones with the error text, then reloads; false when not committed.
     bool CommitAndReload(const QString& errorText);

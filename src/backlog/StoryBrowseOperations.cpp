@@ -1,5 +1,6 @@
 #include "backlog/AffectedSprints.h"
 #include "backlog/StoryBrowse.h"
+#include "backlog/StoryCloning.h"
 
 #include "common/ConnectionLossWatch.h"
 #include "db/DatabaseHelpers.h"
@@ -36,15 +37,6 @@ void beginOperation()
 {
     session().clearError();
     session().begin();
-}
-
-// "Clone of <name>", but a clone of a clone keeps its one prefix.
-std::string cloneName(const std::string& name)
-{
-    const QString source = QString::fromStdString(name);
-    if (source.startsWith(tr_("Clone of")))
-        return name;
-    return fillFormat(tr_("Clone of %s"), { source }).toStdString();
 }
 
 } // namespace
@@ -161,17 +153,13 @@ void StoryBrowse::CloneSelected()
     const ConnectionLossWatch loss;
     beginOperation();
     AffectedSprints affected;
-    Value last;
+    std::vector<Value> ids;
     for (int row : m_array.selectedRows()) {
         affected.Add(m_array.get(row, STORY_SPRINT_ID));
-        last = CloneStory(m_array.key(row));
-        if (last.isNull()) {
-            reloadAfterLoss(loss);
-            return;
-        }
-        progress.step();
+        ids.push_back(m_array.key(row));
     }
-    if (!affected.Recalc()) {
+    const Value last = CloneStories(ids, progress);
+    if (last.isNull() || !affected.Recalc()) {
         reloadAfterLoss(loss);
         return;
     }
@@ -180,6 +168,29 @@ void StoryBrowse::CloneSelected()
         placeCursorOnKey(last);
     else
         reloadAfterLoss(loss);
+}
+
+Value StoryBrowse::CloneStories(const std::vector<Value>& ids, ProgressWindow& progress)
+{
+    StoryCloning cloning([&] { progress.step(); });
+    const StoryCloning::Result result = cloning.Run(ids);
+    if (result == StoryCloning::Result::Cloned)
+        return cloning.LastId();
+    if (result == StoryCloning::Result::Failed)
+        return Value();
+    // Another user's story raised a product's highest code while the codes were
+    // counted on: start again, each code read just before its story is written.
+    session().rollback();
+    beginOperation();
+    progress.setPos(0);
+    Value last;
+    for (const Value& id : ids) {
+        last = CloneStory(id);
+        if (last.isNull())
+            return last;
+        progress.step();
+    }
+    return last;
 }
 
 Value StoryBrowse::CloneStory(const Value& id)
@@ -198,11 +209,10 @@ Value StoryBrowse::CloneStory(const Value& id)
         Prompt::warning(tr_("Unable to access database"));
         return Value();
     }
-    story.STORY_NAME = cloneName(story.STORY_NAME);
+    story.STORY_NAME = StoryCloning::CloneName(story.STORY_NAME);
     // Read inside the transaction, so it counts the clones inserted before this one.
-    const Value highest = SelectSingleValue(
-        SqlSelect(maxOf(STORY_CODE)).from(STORY).where(STORY_PRODUCT_ID == story.STORY_PRODUCT_ID));
-    story.STORY_CODE = (highest.isNull() ? 0 : highest.toInt()) + 1;
+    story.STORY_CODE
+        = StoryCloning::NextCode(SelectSingleValue(StoryCloning::HighestCodeSelect(story.STORY_PRODUCT_ID)));
     cursor.execute(SqlInsert::recordWithoutKey(AsFields(story)));
     const Value newId = LastInsertId(STORY, STORY_ID);
     if (errorRollback(tr_("Unable to save clone of story.")))
@@ -211,17 +221,14 @@ Value StoryBrowse::CloneStory(const Value& id)
     // between touches them), so the tag rows and the task copies go in one round trip.
     S_TASK task;
     TaskRecordList tasks;
-    cursor.execute(SqlSelect(AsFields(task)).from(TASK).where(TASK_STORY_ID == id));
+    cursor.execute(StoryCloning::TasksSelect(task, id));
     while (cursor.fetch(AsFields(task)))
         tasks.Add(task);
     SqlPipeline writes;
     AddStoryTagStatements(writes, newId, story.STORY_TAG_IDS);
     const std::size_t tagStatements = writes.size();
-    for (std::size_t i = 0; i < tasks.GetCount(); ++i) {
-        S_TASK copy = tasks[i];
-        copy.TASK_STORY_ID = newId.toInt64();
-        writes.add(SqlInsert::recordWithoutKey(AsFields(copy)));
-    }
+    for (std::size_t i = 0; i < tasks.GetCount(); ++i)
+        writes.add(StoryCloning::TaskCopyInsert(tasks[i], newId));
     writes.run();
     // A failed tag row is left to the commit to report, as are all failures of a
     // story without tasks; a failed task copy is reported here.

@@ -92,12 +92,18 @@ Value DbCurrentDate()
     return selectSingleValueText("SELECT CURRENT_DATE");
 }
 
-Value LastInsertId(SqlId table, SqlId column)
+std::string LastInsertIdSelect(SqlId table, SqlId column)
 {
     if (!isPlainIdentifier(table.view()) || !isPlainIdentifier(column.view()))
-        return Value();
+        return {};
     const std::string sequence = std::string(table.view()) + "_" + std::string(column.view()) + "_seq";
-    return firstValue("SELECT currval('" + sequence + "')");
+    return "SELECT currval('" + sequence + "')";
+}
+
+Value LastInsertId(SqlId table, SqlId column)
+{
+    const std::string select = LastInsertIdSelect(table, column);
+    return select.empty() ? Value() : firstValue(select);
 }
 
 bool RecalcStoryTaskHours(const Value& storyId)

@@ -31,6 +31,9 @@ mv::Value DbCurrentDate();
 // The id the last insert of this session drew from the serial column, or Null.
 // Leaves the session's error state as it found it unless the read itself fails.
 mv::Value LastInsertId(mv::SqlId table, mv::SqlId column);
+// The select LastInsertId sends, for a pipeline that reads the id with other answers;
+// empty when the names could not form the sequence's name.
+std::string LastInsertIdSelect(mv::SqlId table, mv::SqlId column);
 
 // Stores the sum of a story's task estimates in the story (NULL without tasks).
 // False when a statement failed: that was reported and the caller's

@@ -2,12 +2,15 @@
 #include "StoryBrowseTestFixture.h"
 
 #include "backlog/AffectedSprints.h"
+#include "backlog/StoryCloning.h"
 #include "db/SchemaIds.h"
 #include "framework/ui/list/ListDrop.h"
 #include "sprints/SprintBrowseDlg.h"
 
 #include <QMenu>
 #include <QTest>
+
+#include <numeric>
 
 using namespace mv;
 using namespace Qt::StringLiterals;
@@ -373,6 +376,166 @@ INSTANTIATE_TEST_SUITE_P(Steps, StoryCloneFailureTest,
     ::testing::Values(CloneFailure { "TaskCopy", "TASK", "Unable to save tasks of story." },
         CloneFailure { "TagRow", "STORYTAG", "Unable to access database" }),
     [](const auto& info) { return std::string(info.param.name); });
+
+// More stories than go in one group: stories s1 ... s<n> of product 1 in the backlog,
+// in id order, each with code = id, one task and one tag.
+class StoryCloneGroupsTest : public StoryBrowseOperationsTest {
+protected:
+    static constexpr int Stories = static_cast<int>(StoryCloning::GroupSize) + 5;
+
+    void SetUp() override
+    {
+        StoryBrowseOperationsTest::SetUp();
+        if (IsSkipped())
+            return;
+        const std::string n = std::to_string(Stories);
+        exec("insert into STORY (STORY_PRODUCT_ID, STORY_CODE, STORY_NAME, STORY_IMPORTANCE, STORY_TAG_IDS)"
+             " select 1, g, 's' || g, 10000 - g, (1 + g % 2)::text from generate_series(1, "
+            + n
+            + ") g;"
+              "insert into STORYTAG (STORYTAG_STORY_ID, STORYTAG_TAG_ID) select g, 1 + g % 2"
+              " from generate_series(1, "
+            + n
+            + ") g;"
+              "insert into TASK (TASK_STORY_ID, TASK_NAME, TASK_HOURS_ESTIMATED)"
+              " select g, 'task of ' || g, g from generate_series(1, "
+            + n + ") g");
+        showProductBacklog();
+        ASSERT_EQ(list.m_array.rowCount(), Stories);
+        std::vector<int> all(Stories);
+        std::iota(all.begin(), all.end(), 0);
+        select(list, all);
+    }
+
+    // A trigger that fails the insert of the table's rows that meet the condition.
+    void refuseInsertWhere(const std::string& table, const std::string& condition)
+    {
+        exec("create function refuse_row() returns trigger language plpgsql as $$ begin if " + condition
+            + " then raise exception 'row is locked'; end if; return new; end $$;"
+              "create trigger refuse_row before insert on "
+            + table + " for each row execute function refuse_row()");
+    }
+};
+
+// As one by one: the k-th selected story's clone has id and code n + k, its task
+// copies come in that order too, and the cursor ends on the last clone.
+TEST_F(StoryCloneGroupsTest, GiveTheCodesIdsTasksAndTagsOfCloningOneByOne)
+{
+    list.CloneSelected();
+
+    ASSERT_TRUE(prompts.shown().isEmpty()) << prompts.shownTexts().join(u'|').toStdString();
+    std::string stories;
+    std::string tasks;
+    std::string tags;
+    for (int k = 1; k <= Stories; ++k) {
+        const std::string clone = std::to_string(Stories + k);
+        const std::string source = std::to_string(k);
+        stories += (k > 1 ? " " : "") + clone + "|" + clone + "|Clone of s" + source;
+        tasks += (k > 1 ? " " : "") + clone + ":task of " + source;
+        tags += (k > 1 ? " " : "") + clone + ":" + std::to_string(1 + k % 2);
+    }
+    EXPECT_EQ(
+        scalar("select string_agg(STORY_ID || '|' || STORY_CODE || '|' || STORY_NAME, ' ' order by STORY_ID)"
+               " from STORY where STORY_ID > "
+            + std::to_string(Stories)),
+        stories);
+    EXPECT_EQ(scalar("select string_agg(TASK_STORY_ID || ':' || TASK_NAME, ' ' order by TASK_ID) from TASK"
+                     " where TASK_STORY_ID > "
+                  + std::to_string(Stories)),
+        tasks);
+    EXPECT_EQ(scalar("select string_agg(STORYTAG_STORY_ID || ':' || STORYTAG_TAG_ID, ' ' order by"
+                     " STORYTAG_STORY_ID, STORYTAG_TAG_ID) from STORYTAG where STORYTAG_STORY_ID > "
+                  + std::to_string(Stories)),
+        tags);
+    ASSERT_TRUE(list.m_array.hasCursor());
+    EXPECT_EQ(list.m_array.key(list.m_array.cursorRow()).toInt(), 2 * Stories);
+    EXPECT_EQ(changes, 1);
+}
+
+struct GroupCloneFailure {
+    const char* name;
+    const char* table;
+    const char* refusedWhere; // in the trigger, on the row being inserted
+    const char* reportedMessage;
+};
+
+void PrintTo(const GroupCloneFailure& failure, std::ostream* out)
+{
+    *out << failure.name;
+}
+
+class StoryCloneGroupFailureTest : public StoryCloneGroupsTest,
+                                   public ::testing::WithParamInterface<GroupCloneFailure> { };
+
+// A failure in the second group rolls back the clones of the first one too.
+TEST_P(StoryCloneGroupFailureTest, RollsEveryCloneBack)
+{
+    refuseInsertWhere(GetParam().table, GetParam().refusedWhere);
+    list.CloneSelected();
+
+    ASSERT_EQ(errorReports.reports().size(), 1);
+    EXPECT_EQ(errorReports.reports()[0].message, QString::fromUtf8(GetParam().reportedMessage));
+    EXPECT_TRUE(errorReports.reports()[0].errorText.contains(u"row is locked"_s));
+    const std::string n = std::to_string(Stories);
+    EXPECT_EQ(scalar("select count(*) from STORY"), n);
+    EXPECT_EQ(scalar("select count(*) from TASK"), n);
+    EXPECT_EQ(scalar("select count(*) from STORYTAG"), n);
+    EXPECT_EQ(changes, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, StoryCloneGroupFailureTest,
+    ::testing::Values(GroupCloneFailure { "Story", "STORY", "new.STORY_NAME = 'Clone of s203'",
+                          "Unable to save clone of story." },
+        GroupCloneFailure {
+            "TaskCopy", "TASK", "new.TASK_NAME = 'task of 203'", "Unable to save tasks of story." },
+        GroupCloneFailure {
+            "TagRowOfTheLastStory", "STORYTAG", "new.STORYTAG_STORY_ID = 410", "Error cloning story." }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Each product counts on from its own highest code, read once; a story of no
+// product counts among the stories of no product.
+TEST_F(StoryBrowseOperationsTest, ClonesOfSeveralProductsCountOnEachProductsCodes)
+{
+    insertStories({ { .name = "a", .code = 12 }, { .name = "b", .product = 2, .code = 3 },
+        { .name = "c", .code = 5 }, { .name = "d", .product = 2, .code = 4 }, { .name = "e", .code = 7 } });
+    exec("update STORY set STORY_PRODUCT_ID = NULL where STORY_ID = 5");
+    Session::defaultSession().begin();
+    int cloned = 0;
+    StoryCloning cloning([&] { ++cloned; });
+    ASSERT_EQ(cloning.Run({ Value(1), Value(2), Value(3), Value(5), Value(4), Value(5) }),
+        StoryCloning::Result::Cloned);
+    ASSERT_TRUE(Session::defaultSession().commit());
+
+    EXPECT_EQ(cloned, 6);
+    EXPECT_EQ(cloning.LastId().toInt(), 11);
+    EXPECT_EQ(
+        scalar("select string_agg(STORY_ID || ':' || coalesce(STORY_PRODUCT_ID::text, '-') || ':'"
+               " || STORY_CODE || ':' || STORY_NAME, ' ' order by STORY_ID) from STORY where STORY_ID > 5"),
+        "6:1:13:Clone of a 7:2:5:Clone of b 8:1:14:Clone of c 9:-:8:Clone of e 10:2:6:Clone of d "
+        "11:-:9:Clone of e");
+}
+
+// Another user's story with a higher code, committed while the clones are written,
+// counts as it does when each code is read just before its story is written.
+TEST_F(StoryBrowseOperationsTest, ACodeRaisedMeanwhileIsCountedOnAsOneByOne)
+{
+    insertStories({ { .name = "a", .importance = 20 }, { .name = "b", .importance = 10 } });
+    exec("create function refuse_row() returns trigger language plpgsql as $$ begin"
+         " insert into STORY (STORY_PRODUCT_ID, STORY_CODE, STORY_NAME) values (1, new.STORY_CODE + 5, "
+         "'other');"
+         " return new; end $$;"
+         "create trigger refuse_row after insert on STORY for each row when (new.STORY_NAME like 'Clone of%')"
+         " execute function refuse_row()");
+    showProductBacklog();
+    select(list, { 0, 1 });
+    list.CloneSelected();
+
+    EXPECT_TRUE(prompts.shown().isEmpty());
+    EXPECT_EQ(
+        scalar("select string_agg(STORY_NAME || ':' || STORY_CODE, ' ' order by STORY_CODE) from STORY"),
+        "a:1 b:2 Clone of a:3 other:8 Clone of b:9 other:14");
+    EXPECT_EQ(changes, 1);
+}
 
 TEST_F(StoryBrowseOperationsTest, ACloneOfAStoryAnotherUserDeletedEndsTheCloningWithNothingKept)
 {

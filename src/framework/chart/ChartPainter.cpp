@@ -1,8 +1,10 @@
 #include "framework/chart/ChartPainter.h"
 
 #include "framework/chart/AxisSteps.h"
+#include "framework/chart/Hairlines.h"
 
 #include <QFontMetricsF>
+#include <QLineF>
 #include <QPainter>
 #include <QPolygonF>
 
@@ -278,14 +280,22 @@ void ChartPainter::drawLegend(QPainter& painter) const
 void ChartPainter::drawGrid(QPainter& painter) const
 {
     const double width = px(1);
-    painter.setPen(QPen(gridColor, width));
+    // One call for all of them: the painter sets itself up once rather than per line.
+    QVector<QLineF> lines;
+    lines.reserve(m_x.ticks.size() + m_y.ticks.size());
     for (const double value : m_x.ticks) {
         const double x = crisp(mapX(value), width);
-        painter.drawLine(QPointF(x, m_plot.top()), QPointF(x, m_plot.bottom()));
+        lines.append(QLineF(x, m_plot.top(), x, m_plot.bottom()));
     }
     for (const double value : m_y.ticks) {
         const double y = crisp(mapY(value), width);
-        painter.drawLine(QPointF(m_plot.left(), y), QPointF(m_plot.right(), y));
+        lines.append(QLineF(m_plot.left(), y, m_plot.right(), y));
+    }
+    if (width == 1.0) {
+        drawHairlines(painter, lines, gridColor);
+    } else {
+        painter.setPen(QPen(gridColor, width));
+        painter.drawLines(lines);
     }
 }
 
@@ -299,14 +309,17 @@ void ChartPainter::drawFrameAndTicks(QPainter& painter) const
     const double top = crisp(m_plot.top(), width);
     const double bottom = crisp(m_plot.bottom(), width);
     painter.drawRect(QRectF(QPointF(left, top), QPointF(right, bottom)));
+    QVector<QLineF> ticks;
+    ticks.reserve(m_x.ticks.size() + m_y.ticks.size());
     for (const double value : m_x.ticks) {
         const double x = crisp(mapX(value), width);
-        painter.drawLine(QPointF(x, bottom), QPointF(x, bottom + px(tickLength)));
+        ticks.append(QLineF(x, bottom, x, bottom + px(tickLength)));
     }
     for (const double value : m_y.ticks) {
         const double y = crisp(mapY(value), width);
-        painter.drawLine(QPointF(left - px(tickLength), y), QPointF(left, y));
+        ticks.append(QLineF(left - px(tickLength), y, left, y));
     }
+    painter.drawLines(ticks);
 }
 
 void ChartPainter::drawTickLabels(QPainter& painter) const

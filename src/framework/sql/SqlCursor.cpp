@@ -136,6 +136,15 @@ bool SqlCursor::execute(const std::string& statement)
     return true;
 }
 
+void SqlCursor::open(SqlResult result)
+{
+    finishRowByRow();
+    m_row = -1;
+    m_result = std::move(result);
+    m_rowsAffected = m_result.rowsAffected();
+    takeColumnKinds(m_result);
+}
+
 bool SqlCursor::executeRowByRow(const std::string& statement)
 {
     finishRowByRow();

@@ -52,6 +52,9 @@ public:
         return executeRowByRow(statement.text());
     }
     template <SqlStatement S> bool execute(const S& statement) { return execute(statement.text()); }
+    // Walks the rows of a result that came another way (a pipeline's), as if this
+    // cursor had run its statement; an empty result (a failed statement) has no rows.
+    void open(SqlResult result);
 
     // Moves to the next row; false after the last one.
     bool fetch();

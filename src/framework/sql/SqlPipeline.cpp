@@ -21,10 +21,11 @@ namespace mv {
 class SqlPipeline::Exchange {
 public:
     Exchange(PGconn* connection, const std::vector<std::string>& statements,
-        std::vector<SqlStatementOutcome>& outcomes)
+        std::vector<SqlStatementOutcome>& outcomes, std::vector<SqlResult>& results)
         : m_connection(connection)
         , m_statements(statements)
         , m_outcomes(outcomes)
+        , m_results(results)
         , m_answered(statements.size(), false)
         , m_syncEach(PQtransactionStatus(connection) != PQTRANS_INTRANS)
     {
@@ -144,25 +145,31 @@ private:
             if (PQresultStatus(result) == PGRES_PIPELINE_SYNC) {
                 ++m_syncsReceived;
             } else if (!m_resultTaken) {
-                take(m_sent[m_taken], result);
                 m_resultTaken = true;
+                if (take(m_sent[m_taken], result))
+                    continue;
             }
             PQclear(result);
         }
     }
 
-    void take(std::size_t index, PGresult* result)
+    // True when the result was kept for the caller.
+    bool take(std::size_t index, PGresult* result)
     {
         const std::string& statement = m_statements[index];
-        if (sqlerrors::succeeded(result))
+        if (sqlerrors::succeeded(result)) {
             answer(index, { true, std::atoi(PQcmdTuples(result)), {} });
-        else if (PQresultStatus(result) == PGRES_PIPELINE_ABORTED)
+            m_results[index] = SqlResult(result);
+            return true;
+        }
+        if (PQresultStatus(result) == PGRES_PIPELINE_ABORTED)
             answer(index,
                 { false, 0,
                     { "current transaction is aborted, commands ignored until end of transaction block",
                         statement, "25P02" } });
         else
             answer(index, { false, 0, sqlerrors::fromResult(result, m_connection, statement) });
+        return false;
     }
 
     void answer(std::size_t index, SqlStatementOutcome outcome)
@@ -183,6 +190,7 @@ private:
     StatementWait m_wait { m_connection };
     const std::vector<std::string>& m_statements;
     std::vector<SqlStatementOutcome>& m_outcomes;
+    std::vector<SqlResult>& m_results;
     std::vector<bool> m_answered;
     const bool m_syncEach;
     std::vector<std::size_t> m_sent; // statement index of each query sent, in order
@@ -211,6 +219,8 @@ SqlPipeline& SqlPipeline::add(std::string statement)
 bool SqlPipeline::run()
 {
     m_outcomes.assign(m_statements.size(), {});
+    m_results.clear();
+    m_results.resize(m_statements.size());
     bool woundUp = true;
     if (!m_session->connection()) {
         for (std::size_t i = 0; i < m_statements.size(); ++i)
@@ -219,7 +229,7 @@ bool SqlPipeline::run()
         for (const std::string& statement : m_statements)
             m_session->logStatement(statement);
         if (m_session->ensureConnection(m_statements.front()))
-            woundUp = Exchange(m_session->connection(), m_statements, m_outcomes).run();
+            woundUp = Exchange(m_session->connection(), m_statements, m_outcomes, m_results).run();
         else
             for (std::size_t i = 0; i < m_statements.size(); ++i)
                 m_outcomes[i].error = { m_session->lastError(), m_statements[i], m_session->lastSqlState() };
@@ -239,6 +249,11 @@ bool SqlPipeline::run()
     }
     m_session->m_affectedRows = m_outcomes.empty() ? 0 : m_outcomes.back().rowsAffected;
     return allSucceeded;
+}
+
+SqlResult SqlPipeline::takeResult(std::size_t index)
+{
+    return index < m_results.size() ? std::move(m_results[index]) : SqlResult();
 }
 
 } // namespace mv

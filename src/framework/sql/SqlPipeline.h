@@ -35,6 +35,9 @@ public:
     // The session is back in its normal mode afterwards, also after a failure.
     bool run();
     const std::vector<SqlStatementOutcome>& outcomes() const { return m_outcomes; }
+    // The result of a statement that succeeded (the rows of a select), handed over
+    // once; empty for a statement that failed. Read it with SqlCursor::open.
+    SqlResult takeResult(std::size_t index);
 
 private:
     class Exchange;
@@ -42,6 +45,7 @@ private:
     Session* m_session;
     std::vector<std::string> m_statements;
     std::vector<SqlStatementOutcome> m_outcomes;
+    std::vector<SqlResult> m_results;
 };
 
 } // namespace mv

@@ -30,20 +30,28 @@ std::optional<QDate> readDate(const QString& text)
 
 EditDate::EditDate(QWidget* parent)
     : EditField(parent)
-    , m_popup(new QFrame(this, Qt::Popup))
-    , m_calendar(new QCalendarWidget(m_popup))
 {
     setPlaceholderText(QStringLiteral("YYYY-MM-DD"));
     m_drop = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
     m_drop->setToolTip(tr_("Calendar"));
     connect(m_drop, &QAction::triggered, this, [this] { dropCalendar(); });
+}
 
+QCalendarWidget& EditDate::calendar()
+{
+    // Built when first needed: a calendar costs more than the rest of the field, and a
+    // dialog with several dates would otherwise build them all on every opening.
+    if (m_calendar)
+        return *m_calendar;
+    m_popup = new QFrame(this, Qt::Popup);
     m_popup->setFrameShape(QFrame::StyledPanel);
+    m_calendar = new QCalendarWidget(m_popup);
     auto* popupLayout = new QVBoxLayout(m_popup);
     popupLayout->setContentsMargins(1, 1, 1, 1);
     popupLayout->addWidget(m_calendar);
     connect(m_calendar, &QCalendarWidget::clicked, this, [this](const QDate& date) { pick(date); });
     connect(m_calendar, &QCalendarWidget::activated, this, [this](const QDate& date) { pick(date); });
+    return *m_calendar;
 }
 
 EditDate::~EditDate() = default;
@@ -75,7 +83,7 @@ void EditDate::dropCalendar()
     if (isReadOnly())
         return;
     const auto date = readDate(text());
-    m_calendar->setSelectedDate(date && date->isValid() ? *date : QDate::currentDate());
+    calendar().setSelectedDate(date && date->isValid() ? *date : QDate::currentDate());
     m_popup->adjustSize();
     m_popup->move(mapToGlobal(QPoint(0, height())));
     m_popup->show();
@@ -84,7 +92,7 @@ void EditDate::dropCalendar()
 
 bool EditDate::isCalendarShown() const
 {
-    return m_popup->isVisible();
+    return m_popup && m_popup->isVisible();
 }
 
 void EditDate::pick(const QDate& date)

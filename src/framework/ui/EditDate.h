@@ -32,7 +32,7 @@ public:
     void dropCalendar();
     bool isCalendarShown() const;
     // The drop-down's calendar; a click or Enter on a day puts that day into the field.
-    QCalendarWidget& calendar() { return *m_calendar; }
+    QCalendarWidget& calendar();
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -42,8 +42,8 @@ private:
     void pick(const QDate& date);
 
     QAction* m_drop = nullptr;
-    QFrame* m_popup;
-    QCalendarWidget* m_calendar;
+    QFrame* m_popup = nullptr;
+    QCalendarWidget* m_calendar = nullptr;
 };
 
 } // namespace mv

@@ -105,6 +105,49 @@ TEST_F(SqlPipelineTest, SessionWorksNormallyAfterwardsAndCountsTheLastStatement)
     EXPECT_EQ(cursor.value(0).toInt(), 4);
 }
 
+// A select's rows come back with the other answers and read like a cursor's own;
+// a failed statement has none, and a result is handed over only once.
+TEST_F(SqlPipelineTest, SelectsGiveTheirRowsToACursor)
+{
+    database().exec("INSERT INTO ITEM (ITEM_CODE, ITEM_NAME) VALUES (1, 'a'), (2, NULL), (3, 'c')");
+    ASSERT_TRUE(session().begin());
+    SqlPipeline pipeline;
+    pipeline.add("select ITEM_CODE, ITEM_NAME from ITEM where ITEM_CODE >= 2 order by ITEM_CODE")
+        .add(SqlInsert(ITEM).set(ITEM_CODE, 4))
+        .add(SqlSelect(maxOf(ITEM_CODE)).from(ITEM))
+        .add("select * from NOSUCHTABLE")
+        .add(SqlSelect(ITEM_CODE).from(ITEM));
+    EXPECT_FALSE(pipeline.run());
+    session().rollback();
+
+    SqlCursor cursor;
+    cursor.open(pipeline.takeResult(0));
+    ASSERT_TRUE(cursor.fetch());
+    EXPECT_EQ(cursor.value(0), Value(2));
+    EXPECT_TRUE(cursor.isNull(1));
+    ASSERT_TRUE(cursor.fetch());
+    EXPECT_EQ(cursor.value(0), Value(3));
+    EXPECT_EQ(cursor.value(1), Value(std::string("c")));
+    EXPECT_FALSE(cursor.fetch());
+
+    cursor.open(pipeline.takeResult(1));
+    EXPECT_EQ(cursor.rowsAffected(), 1);
+    EXPECT_FALSE(cursor.fetch());
+    cursor.open(pipeline.takeResult(2));
+    ASSERT_TRUE(cursor.fetch());
+    EXPECT_EQ(cursor.value(0), Value(4)) << "it sees the insert before it";
+
+    for (std::size_t failed : { 3u, 4u }) {
+        cursor.open(pipeline.takeResult(failed));
+        EXPECT_FALSE(cursor.fetch()) << failed;
+        EXPECT_EQ(cursor.columnCount(), 0) << failed;
+    }
+    cursor.open(pipeline.takeResult(0));
+    EXPECT_FALSE(cursor.fetch()) << "taken already";
+    cursor.open(pipeline.takeResult(99));
+    EXPECT_FALSE(cursor.fetch());
+}
+
 TEST_F(SqlPipelineTest, EmptyPipelineSucceedsWithoutTouchingTheServer)
 {
     SqlPipeline pipeline;

@@ -162,6 +162,21 @@ TEST(EditDate, ADayPickedInTheCalendarIsTheUsersChange)
     EXPECT_EQ(actions, 1);
 }
 
+TEST(EditDate, TheCalendarDropsAgainOnTheDayPickedBefore)
+{
+    EditorHost host;
+    auto& field = host.add<EditDate>();
+    field.dropCalendar();
+    field.calendar().setSelectedDate(QDate(2024, 3, 18));
+    QTest::keyClick(field.calendar().findChild<QTableView*>(), Qt::Key_Return);
+    ASSERT_FALSE(field.isCalendarShown());
+
+    field.dropCalendar();
+    EXPECT_TRUE(field.isCalendarShown());
+    EXPECT_EQ(field.calendar().selectedDate(), QDate(2024, 3, 18));
+    EXPECT_EQ(field.findChildren<QCalendarWidget*>().size(), 1);
+}
+
 TEST(EditDate, AnEmptyFieldOpensTheCalendarOnToday)
 {
     EditorHost host;
