@@ -3,6 +3,8 @@
 #include <libpq-fe.h>
 
 #include <cerrno>
+#include <condition_variable>
+#include <mutex>
 #include <poll.h>
 #include <sys/socket.h>
 #include <thread>
@@ -18,6 +20,29 @@ constexpr int TickMilliseconds = 50;
 
 } // namespace
 
+struct StatementWait::CancelRequest {
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool done = false;
+
+    bool inFlight()
+    {
+        const std::lock_guard lock(mutex);
+        return !done;
+    }
+    void finish()
+    {
+        const std::lock_guard lock(mutex);
+        done = true;
+        ended.notify_all();
+    }
+    bool waitFor(std::chrono::milliseconds time)
+    {
+        std::unique_lock lock(mutex);
+        return ended.wait_for(lock, time, [this] { return done; });
+    }
+};
+
 void setStatementWaitHandler(StatementWaitHandler* handler)
 {
     g_handler = handler;
@@ -32,6 +57,7 @@ StatementWait::StatementWait(pg_conn* connection, OnGivingUp onGivingUp)
 
 StatementWait::~StatementWait()
 {
+    settleCancel();
     if (m_toldHandler)
         m_toldHandler->finished();
 }
@@ -78,26 +104,42 @@ void StatementWait::tellHandler()
 // process or when its socket is closed.
 void StatementWait::cancelOnServer()
 {
-    if (m_cancelInFlight && m_cancelInFlight->load())
+    if (m_cancel && m_cancel->inFlight())
         return;
     PGcancel* cancel = PQgetCancel(m_connection);
     if (!cancel)
         return;
-    m_cancelInFlight = std::make_shared<std::atomic<bool>>(true);
-    std::thread([cancel, inFlight = m_cancelInFlight] {
+    m_cancel = std::make_shared<CancelRequest>();
+    std::thread([cancel, request = m_cancel] {
         char error[256];
         PQcancel(cancel, error, sizeof error);
         PQfreeCancel(cancel);
-        inFlight->store(false);
+        request->finish();
     }).detach();
+}
+
+void StatementWait::dropWhenTheServerStaysSilent()
+{
+    if (std::chrono::steady_clock::now() - m_lastHeard >= cancelGrace)
+        dropConnection();
+}
+
+// A cancel still on its way when the statement is over would land on whatever
+// statement the session runs next. It is waited for while the connection lives;
+// one that does not arrive within the grace takes the connection with it. A
+// lost connection needs no waiting: the cancel names its server process alone.
+void StatementWait::settleCancel()
+{
+    if (!m_cancel || PQstatus(m_connection) == CONNECTION_BAD)
+        return;
+    if (!m_cancel->waitFor(cancelGrace))
+        dropConnection();
 }
 
 // Shutting the socket down (libpq still owns and later closes it) makes libpq's
 // next read find the connection closed, so the caller meets an ordinary loss.
-void StatementWait::dropWhenTheServerStaysSilent()
+void StatementWait::dropConnection()
 {
-    if (std::chrono::steady_clock::now() - m_lastHeard < cancelGrace)
-        return;
     const int socket = PQsocket(m_connection);
     if (socket >= 0)
         ::shutdown(socket, SHUT_RDWR);

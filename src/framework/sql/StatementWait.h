@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <chrono>
 #include <memory>
 
@@ -58,6 +57,8 @@ private:
     void tellHandler();
     void cancelOnServer();
     void dropWhenTheServerStaysSilent();
+    void settleCancel();
+    void dropConnection();
 
     pg_conn* m_connection;
     OnGivingUp m_onGivingUp;
@@ -66,8 +67,9 @@ private:
     // When the server last sent something (or the user gave up, if later).
     std::chrono::steady_clock::time_point m_lastHeard;
     StatementWaitHandler* m_toldHandler = nullptr;
-    // Set while a cancel request of this wait is still on its way to the server.
-    std::shared_ptr<std::atomic<bool>> m_cancelInFlight;
+    // The last cancel request of this wait, shared with the thread that sends it.
+    struct CancelRequest;
+    std::shared_ptr<CancelRequest> m_cancel;
 };
 
 } // namespace mv
