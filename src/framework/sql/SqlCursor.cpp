@@ -42,21 +42,21 @@ ValueKind kindOfType(Oid type)
     }
 }
 
-Value nullOf(ValueKind kind)
+ValueView nullOf(ValueKind kind)
 {
     switch (kind) {
     case ValueKind::Int:
-        return Value(NullInt);
+        return ValueView(NullInt);
     case ValueKind::Int64:
-        return Value(NullInt64);
+        return ValueView(NullInt64);
     case ValueKind::Double:
-        return Value(NullDouble);
+        return ValueView(NullDouble);
     case ValueKind::Date:
-        return Value(Date());
+        return ValueView(Date());
     case ValueKind::String:
-        return Value(std::string());
+        return ValueView(std::string_view());
     default:
-        return Value();
+        return {};
     }
 }
 
@@ -248,25 +248,31 @@ std::string_view SqlCursor::text(int column) const
 
 Value SqlCursor::value(int column) const
 {
+    return Value(view(column));
+}
+
+ValueView SqlCursor::view(int column) const
+{
     if (!onRow(column))
         return {};
     const ValueKind kind = m_kinds[static_cast<std::size_t>(column)];
     if (PQgetisnull(m_result.get(), m_row, column))
         return nullOf(kind);
-    const std::string_view cell = text(column);
+    const std::string_view cell(PQgetvalue(m_result.get(), m_row, column),
+        static_cast<std::size_t>(PQgetlength(m_result.get(), m_row, column)));
     switch (kind) {
     case ValueKind::Int:
-        return Value(parsed<std::int32_t>(cell, NullInt));
+        return ValueView(parsed<std::int32_t>(cell, NullInt));
     case ValueKind::Int64:
-        return Value(parsed<std::int64_t>(cell, NullInt64));
+        return ValueView(parsed<std::int64_t>(cell, NullInt64));
     case ValueKind::Double:
-        return Value(parsedDouble(cell));
+        return ValueView(parsedDouble(cell));
     case ValueKind::Date:
-        return Value(Date::fromIso(cell.data(), cell.size()));
+        return ValueView(Date::fromIso(cell.data(), cell.size()));
     case ValueKind::Bool:
-        return Value(cell == "t");
+        return ValueView(cell == "t");
     default:
-        return Value(std::string(cell));
+        return ValueView(cell);
     }
 }
 

@@ -68,6 +68,9 @@ public:
     // The current row's values; Void outside a row or the columns.
     Value value(int column) const;
     Value operator[](int column) const { return value(column); }
+    // The same as a view whose text points into the current row; it holds until
+    // the next fetch or statement.
+    ValueView view(int column) const;
     bool isNull(int column) const;
     // The column's text as the server sent it, without copying.
     std::string_view text(int column) const;

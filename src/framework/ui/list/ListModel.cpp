@@ -172,6 +172,17 @@ void ListModel::appendRows(const std::vector<Row>& rows, std::size_t count)
     endInsertRows();
 }
 
+void ListModel::appendStagedRows()
+{
+    const int count = m_cells.stagedRows();
+    if (count == 0)
+        return;
+    const int first = rows();
+    beginInsertRows({}, first, first + count - 1);
+    m_cells.commitStaged();
+    endInsertRows();
+}
+
 void ListModel::reserveRows(int count)
 {
     m_cells.reserveRows(std::max(0, count));
