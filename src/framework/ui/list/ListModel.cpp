@@ -1,6 +1,7 @@
 #include "framework/ui/list/ListModel.h"
 
 #include "framework/ui/list/ListNumberText.h"
+#include "framework/ui/list/ListRadixSort.h"
 #include "framework/ui/list/ListSortKey.h"
 
 #include <algorithm>
@@ -263,11 +264,21 @@ void ListModel::sortRowsBy(std::vector<ListSortKey> keys)
     // leave; the view is then spared a relayout of every row.
     if (std::is_sorted(keys.begin(), keys.end(), before))
         return;
-    std::stable_sort(keys.begin(), keys.end(), before);
     std::vector<int> order;
     order.reserve(keys.size());
-    for (const ListSortKey& key : keys)
-        order.push_back(key.row());
+    // A column of numbers (importances, ids) sorts by the keys' bits, reversed
+    // for descending; anything else by comparing keys.
+    if (std::vector<std::uint64_t> bits = ListSortKey::orderBits(keys); !bits.empty()) {
+        if (descending)
+            for (std::uint64_t& number : bits)
+                number = ~number;
+        for (int position : radixSortedPositions(bits))
+            order.push_back(keys[static_cast<std::size_t>(position)].row());
+    } else {
+        std::stable_sort(keys.begin(), keys.end(), before);
+        for (const ListSortKey& key : keys)
+            order.push_back(key.row());
+    }
     applyOrder(order);
 }
 
