@@ -81,8 +81,7 @@ bool FillArray(mv::ListControl& list, const mv::SqlSelect& select)
     std::vector<mv::ValueView> row(static_cast<std::size_t>(cursor.columnCount()));
     mv::ListModel& model = list.listModel();
     while (cursor.fetch()) {
-        for (std::size_t column = 0; column < row.size(); ++column)
-            row[column] = cursor.view(static_cast<int>(column));
+        cursor.views(row);
         model.stageRow(row);
     }
     if (cursor.session().wasError()) {

@@ -253,13 +253,25 @@ Value SqlCursor::value(int column) const
 
 ValueView SqlCursor::view(int column) const
 {
-    if (!onRow(column))
-        return {};
+    return onRow(column) ? cellView(column) : ValueView();
+}
+
+void SqlCursor::views(std::span<ValueView> row) const
+{
+    const bool on = m_row >= 0 && m_row < m_result.rowCount();
+    for (std::size_t column = 0; column < row.size(); ++column)
+        row[column] = on && column < m_kinds.size() ? cellView(static_cast<int>(column)) : ValueView();
+}
+
+// A cell of the current row, which must be one.
+ValueView SqlCursor::cellView(int column) const
+{
     const ValueKind kind = m_kinds[static_cast<std::size_t>(column)];
-    if (PQgetisnull(m_result.get(), m_row, column))
+    // A NULL reads as an empty text; only an empty one needs asking (one call fewer per cell).
+    const int length = PQgetlength(m_result.get(), m_row, column);
+    if (length == 0 && PQgetisnull(m_result.get(), m_row, column))
         return nullOf(kind);
-    const std::string_view cell(PQgetvalue(m_result.get(), m_row, column),
-        static_cast<std::size_t>(PQgetlength(m_result.get(), m_row, column)));
+    const std::string_view cell(PQgetvalue(m_result.get(), m_row, column), static_cast<std::size_t>(length));
     switch (kind) {
     case ValueKind::Int:
         return ValueView(parsed<std::int32_t>(cell, NullInt));
