@@ -13,16 +13,19 @@ template <class Cells> void eraseRows(Cells& cells, int first, int count)
     cells.erase(cells.begin() + first, cells.begin() + first + count);
 }
 
-// The cells in the given order, then the staged ones behind the rows as they are.
-template <class Cells> Cells reordered(const Cells& cells, const std::vector<int>& order)
+// The cells in the given order, then the staged ones behind the rows as they
+// are. They are gathered into the spare, which then swaps places with them: one
+// spare serves every column, each column's old cells becoming the next spare, so
+// a sort allocates (and the system zeroes) one column's worth, not a whole store.
+template <class Cells> void gather(Cells& cells, const std::vector<int>& order, Cells& spare)
 {
-    Cells result(cells.size());
+    spare.resize(cells.size());
     std::size_t at = 0;
     for (int old : order)
-        result[at++] = cells[static_cast<std::size_t>(old)];
+        spare[at++] = cells[static_cast<std::size_t>(old)];
     std::copy(cells.begin() + static_cast<std::ptrdiff_t>(order.size()), cells.end(),
-        result.begin() + static_cast<std::ptrdiff_t>(at));
-    return result;
+        spare.begin() + static_cast<std::ptrdiff_t>(at));
+    cells.swap(spare);
 }
 
 std::uint64_t dateBits(const Date& date)
@@ -137,9 +140,11 @@ void ListCellStore::removeRows(int first, int count)
 
 void ListCellStore::reorder(const std::vector<int>& order)
 {
+    std::vector<ValueKind> spareKinds;
+    std::vector<std::uint64_t> spareBits;
     for (Column& column : m_columns) {
-        column.kinds = reordered(column.kinds, order);
-        column.bits = reordered(column.bits, order);
+        gather(column.kinds, order, spareKinds);
+        gather(column.bits, order, spareBits);
     }
 }
 
