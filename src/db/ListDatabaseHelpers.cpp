@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr std::size_t RowsPerBatch = 4096;
-
 bool confirmDeletion(int selected)
 {
     if (selected == 0) {
@@ -76,29 +74,22 @@ bool FillArray(mv::ListControl& list, const mv::SqlSelect& select)
     // Row by row, so a large list never holds the whole result beside its own rows.
     if (!cursor.executeRowByRow(select) || cursor.session().wasError())
         return false;
-    const int columns = cursor.columnCount();
-    // Rows go into the list's compact cells a batch at a time, so the fetched
-    // Values of a large result never all live at once; the batch's rows are
-    // reused from one batch to the next. The list is emptied again when the
-    // result breaks off.
-    std::vector<mv::ListModel::Row> batch(
-        RowsPerBatch, mv::ListModel::Row(static_cast<std::size_t>(columns)));
-    std::size_t filled = 0;
+    // Each cell goes from the fetched row straight into the list's compact cells,
+    // without becoming a Value (a heap string per longer text) on the way. The
+    // rows count as the list's only once the whole result is in: when it breaks
+    // off, none of them ever showed.
+    std::vector<mv::ValueView> row(static_cast<std::size_t>(cursor.columnCount()));
     mv::ListModel& model = list.listModel();
     while (cursor.fetch()) {
-        mv::ListModel::Row& row = batch[filled];
-        for (int column = 0; column < columns; ++column)
-            row[static_cast<std::size_t>(column)] = cursor.value(column);
-        if (++filled == RowsPerBatch) {
-            model.appendRows(batch, filled);
-            filled = 0;
-        }
+        cursor.views(row);
+        model.stageRow(row);
     }
     if (cursor.session().wasError()) {
+        model.dropStagedRows();
         list.clear();
         return false;
     }
-    model.appendRows(batch, filled);
+    model.appendStagedRows();
     return true;
 }
 

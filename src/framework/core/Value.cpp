@@ -6,6 +6,56 @@
 
 namespace mv {
 
+Value::Value(const ValueView& view)
+    : m_kind(view.kind())
+{
+    switch (m_kind) {
+    case ValueKind::Int:
+        m_payload.i = view.intPayload();
+        break;
+    case ValueKind::Int64:
+        m_payload.l = view.int64Payload();
+        break;
+    case ValueKind::Double:
+        m_payload.d = view.doublePayload();
+        break;
+    case ValueKind::Bool:
+        m_payload.b = view.boolPayload();
+        break;
+    case ValueKind::Date:
+        m_payload.date = view.datePayload();
+        break;
+    case ValueKind::String:
+    case ValueKind::WString:
+        m_text = view.text();
+        break;
+    case ValueKind::Void:
+        break;
+    }
+}
+
+ValueView Value::view() const
+{
+    switch (m_kind) {
+    case ValueKind::Int:
+        return ValueView(m_payload.i);
+    case ValueKind::Int64:
+        return ValueView(m_payload.l);
+    case ValueKind::Double:
+        return ValueView(m_payload.d);
+    case ValueKind::Bool:
+        return ValueView(m_payload.b);
+    case ValueKind::Date:
+        return ValueView(m_payload.date);
+    case ValueKind::String:
+    case ValueKind::WString:
+        return ValueView(m_text, m_kind);
+    case ValueKind::Void:
+        break;
+    }
+    return {};
+}
+
 Value Value::wide(std::string utf8)
 {
     Value v(std::move(utf8));

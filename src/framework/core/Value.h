@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/core/Date.h"
+#include "framework/core/ValueView.h"
 
 #include <QString>
 
@@ -18,8 +19,6 @@ inline bool isNullDouble(double d)
 {
     return d < -1e307;
 }
-
-enum class ValueKind : std::uint8_t { Void, Int, Int64, Double, String, WString, Date, Bool };
 
 // A dynamically typed value: what a database column, a list cell or a control holds.
 // Each type has its own Null (see the constants above; an empty string is Null too),
@@ -72,6 +71,9 @@ public:
     {
     }
 
+    // The viewed value, its text copied.
+    explicit Value(const ValueView& view);
+
     // Text that came in as wide text; it behaves as text in every respect.
     static Value wide(std::string utf8);
 
@@ -93,6 +95,8 @@ public:
     QString toQString() const { return QString::fromStdString(toString()); }
     // The stored text itself, without copying (empty unless the value is text).
     const std::string& text() const { return m_text; }
+    // The value as a view, its text borrowed from this value.
+    ValueView view() const;
 
     // Raw comparison used for sorting: Null first, then numbers by value,
     // dates by day, text by bytes; values of unrelated kinds order by kind.
@@ -101,17 +105,7 @@ public:
 
 private:
     ValueKind m_kind = ValueKind::Void;
-    union Payload {
-        std::int32_t i;
-        std::int64_t l;
-        double d;
-        bool b;
-        Date date;
-        Payload()
-            : l(0)
-        {
-        }
-    } m_payload;
+    ValuePayload m_payload;
     std::string m_text;
 };
 

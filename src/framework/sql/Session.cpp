@@ -340,6 +340,11 @@ bool Session::reconnect(const std::string& statement)
 
 bool Session::awaitResult()
 {
+    // A result that has already arrived needs no wait: a large select read row by
+    // row finds most of its rows in libpq's buffer, and a wait per row (a clock
+    // read at least) would be a cost of every row.
+    if (!PQisBusy(m_connection))
+        return true;
     StatementWait wait(m_connection);
     while (PQisBusy(m_connection)) {
         if (!wait.waitForSocket(POLLIN) || !PQconsumeInput(m_connection))

@@ -42,21 +42,21 @@ ValueKind kindOfType(Oid type)
     }
 }
 
-Value nullOf(ValueKind kind)
+ValueView nullOf(ValueKind kind)
 {
     switch (kind) {
     case ValueKind::Int:
-        return Value(NullInt);
+        return ValueView(NullInt);
     case ValueKind::Int64:
-        return Value(NullInt64);
+        return ValueView(NullInt64);
     case ValueKind::Double:
-        return Value(NullDouble);
+        return ValueView(NullDouble);
     case ValueKind::Date:
-        return Value(Date());
+        return ValueView(Date());
     case ValueKind::String:
-        return Value(std::string());
+        return ValueView(std::string_view());
     default:
-        return Value();
+        return {};
     }
 }
 
@@ -257,25 +257,43 @@ std::string_view SqlCursor::text(int column) const
 
 Value SqlCursor::value(int column) const
 {
-    if (!onRow(column))
-        return {};
+    return Value(view(column));
+}
+
+ValueView SqlCursor::view(int column) const
+{
+    return onRow(column) ? cellView(column) : ValueView();
+}
+
+void SqlCursor::views(std::span<ValueView> row) const
+{
+    const bool on = m_row >= 0 && m_row < m_result.rowCount();
+    for (std::size_t column = 0; column < row.size(); ++column)
+        row[column] = on && column < m_kinds.size() ? cellView(static_cast<int>(column)) : ValueView();
+}
+
+// A cell of the current row, which must be one.
+ValueView SqlCursor::cellView(int column) const
+{
     const ValueKind kind = m_kinds[static_cast<std::size_t>(column)];
-    if (PQgetisnull(m_result.get(), m_row, column))
+    // A NULL reads as an empty text; only an empty one needs asking (one call fewer per cell).
+    const int length = PQgetlength(m_result.get(), m_row, column);
+    if (length == 0 && PQgetisnull(m_result.get(), m_row, column))
         return nullOf(kind);
-    const std::string_view cell = text(column);
+    const std::string_view cell(PQgetvalue(m_result.get(), m_row, column), static_cast<std::size_t>(length));
     switch (kind) {
     case ValueKind::Int:
-        return Value(parsed<std::int32_t>(cell, NullInt));
+        return ValueView(parsed<std::int32_t>(cell, NullInt));
     case ValueKind::Int64:
-        return Value(parsed<std::int64_t>(cell, NullInt64));
+        return ValueView(parsed<std::int64_t>(cell, NullInt64));
     case ValueKind::Double:
-        return Value(parsedDouble(cell));
+        return ValueView(parsedDouble(cell));
     case ValueKind::Date:
-        return Value(Date::fromIso(cell.data(), cell.size()));
+        return ValueView(Date::fromIso(cell.data(), cell.size()));
     case ValueKind::Bool:
-        return Value(cell == "t");
+        return ValueView(cell == "t");
     default:
-        return Value(std::string(cell));
+        return ValueView(cell);
     }
 }
 

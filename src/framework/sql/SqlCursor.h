@@ -6,6 +6,7 @@
 #include "framework/sql/SqlResult.h"
 
 #include <concepts>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,6 +72,12 @@ public:
     // The current row's values; Void outside a row or the columns.
     Value value(int column) const;
     Value operator[](int column) const { return value(column); }
+    // The same as a view whose text points into the current row; it holds until
+    // the next fetch or statement.
+    ValueView view(int column) const;
+    // Fills row with the views of the current row's cells, one per element (Void past the
+    // last column, and outside a row).
+    void views(std::span<ValueView> row) const;
     bool isNull(int column) const;
     // The column's text as the server sent it, without copying.
     std::string_view text(int column) const;
@@ -78,6 +85,7 @@ public:
 
 private:
     bool onRow(int column) const;
+    ValueView cellView(int column) const;
     void takeColumnKinds(const SqlResult& result);
     // Takes the next result of a row-by-row select into m_pending; false on a failure.
     bool pullRow();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -94,6 +95,51 @@ TEST(ListCellStore, RowsChangeMoveAndGoWithTheirCells)
     EXPECT_EQ(cells.indexCount(), 3);
     cells.clearAll();
     EXPECT_EQ(cells.indexCount(), 0);
+}
+
+mv::ValueView textView(const char* text)
+{
+    return mv::ValueView(std::string_view(text));
+}
+
+// A load stages its rows cell by cell; they are no rows until committed, and
+// rows changed meanwhile leave them behind the rows as they were.
+TEST(ListCellStore, StagedRowsCountOnlyOnceCommitted)
+{
+    mv::ListCellStore cells;
+    cells.addIndex();
+    cells.addIndex();
+    cells.appendRow({ mv::Value(2), mv::Value("two") });
+    cells.appendRow({ mv::Value(1), mv::Value("one") });
+    std::string borrowed = "three, from a buffer that is reused";
+    const mv::ValueView third[] = { mv::ValueView(3), mv::ValueView(std::string_view(borrowed)) };
+    cells.stageRow(third);
+    borrowed.assign(borrowed.size(), '#'); // the stored text is a copy
+    // A short row leaves its last cells Void.
+    const mv::ValueView fourth[] = { mv::ValueView(std::int64_t { 4 }) };
+    cells.stageRow(fourth);
+    EXPECT_EQ(cells.rows(), 2);
+    EXPECT_EQ(cells.stagedRows(), 2);
+    EXPECT_EQ(cells.value(2, 0).kind(), mv::ValueKind::Void);
+
+    cells.reorder({ 1, 0 });
+    cells.addIndex();
+    cells.commitStaged();
+    EXPECT_EQ(cells.stagedRows(), 0);
+    EXPECT_EQ(column(cells, 0), (std::vector<std::string> { "1", "2", "3", "4" }));
+    EXPECT_EQ(column(cells, 1),
+        (std::vector<std::string> { "one", "two", "three, from a buffer that is reused", "" }));
+    EXPECT_EQ(cells.value(3, 0).kind(), mv::ValueKind::Int64);
+    EXPECT_EQ(cells.value(3, 1).kind(), mv::ValueKind::Void);
+    EXPECT_EQ(cells.value(3, 2).kind(), mv::ValueKind::Void);
+
+    const mv::ValueView fifth[] = { mv::ValueView(5), textView("five") };
+    cells.stageRow(fifth);
+    cells.dropStaged();
+    EXPECT_EQ(cells.stagedRows(), 0);
+    cells.appendRow({ mv::Value(6), mv::Value("six") });
+    EXPECT_EQ(column(cells, 0), (std::vector<std::string> { "1", "2", "3", "4", "6" }));
+    EXPECT_EQ(column(cells, 1).back(), "six");
 }
 
 } // namespace

@@ -198,4 +198,33 @@ TEST(ListModel, LoadsHundredThousandRowsInOneInsertion)
     EXPECT_EQ(list.key(0).toInt(), 99999);
 }
 
+// A load stages its rows and adds them with one insertion notice once they are all in.
+TEST(ListModel, StagedRowsArriveInOneInsertion)
+{
+    mv::ListControl list;
+    ModelTesterWatch watch(&list.listModel());
+    defineColumns(list);
+    loadRows(list, 2);
+    int insertions = 0;
+    QObject::connect(&list.listModel(), &QAbstractItemModel::rowsInserted, &list,
+        [&](const QModelIndex&, int first, int last) {
+            ++insertions;
+            EXPECT_EQ(first, 2);
+            EXPECT_EQ(last, 4);
+        });
+    mv::ListModel& model = list.listModel();
+    for (int key = 3; key <= 5; ++key) {
+        const mv::ValueView row[] = { mv::ValueView(key), mv::ValueView(std::string_view("staged")) };
+        model.stageRow(row);
+    }
+    EXPECT_EQ(list.rowCount(), 2);
+    model.appendStagedRows();
+    model.appendStagedRows(); // nothing left to add
+    EXPECT_EQ(insertions, 1);
+    EXPECT_EQ(keys(list), (std::vector<int> { 1, 2, 3, 4, 5 }));
+    EXPECT_EQ(list.get(4, NAME), mv::Value("staged"));
+    EXPECT_TRUE(list.get(4, IMPORTANCE).isVoid());
+    EXPECT_TRUE(watch.failures().isEmpty()) << watch.failures().join(u'\n').toStdString();
+}
+
 } // namespace

@@ -275,4 +275,25 @@ TEST_F(SqlCursorTest, LoadsAHundredThousandRows)
     EXPECT_DOUBLE_EQ(weights, 100000.0 * 100001 / 2 / 4);
 }
 
+// A row's views at once, as a list load takes them: the same as the cells'
+// Values, Void past the last column and outside a row.
+TEST_F(SqlCursorTest, ViewsOfARowAreItsValuesAndVoidBeyond)
+{
+    database().exec("INSERT INTO ITEM (ITEM_NAME, ITEM_CODE, ITEM_WEIGHT) VALUES ('first', 3, NULL)");
+    SqlCursor cursor;
+    ASSERT_TRUE(cursor.execute(SqlSelect(ITEM_NAME, ITEM_CODE, ITEM_WEIGHT).from(ITEM)));
+    std::vector<ValueView> row(4, ValueView(1));
+    cursor.views(row);
+    for (ValueView& view : row)
+        EXPECT_EQ(view.kind(), ValueKind::Void) << "before the first fetch";
+    ASSERT_TRUE(cursor.fetch());
+    cursor.views(row);
+    for (int column = 0; column < 3; ++column) {
+        EXPECT_EQ(row[static_cast<std::size_t>(column)].kind(), cursor.value(column).kind()) << column;
+        EXPECT_TRUE(Value(row[static_cast<std::size_t>(column)]) == cursor.value(column)) << column;
+    }
+    EXPECT_EQ(row[0].text(), "first");
+    EXPECT_EQ(row[3].kind(), ValueKind::Void);
+}
+
 } // namespace

@@ -13,13 +13,19 @@ template <class Cells> void eraseRows(Cells& cells, int first, int count)
     cells.erase(cells.begin() + first, cells.begin() + first + count);
 }
 
-template <class Cells> Cells reordered(const Cells& cells, const std::vector<int>& order)
+// The cells in the given order, then the staged ones behind the rows as they
+// are. They are gathered into the spare, which then swaps places with them: one
+// spare serves every column, each column's old cells becoming the next spare, so
+// a sort allocates (and the system zeroes) one column's worth, not a whole store.
+template <class Cells> void gather(Cells& cells, const std::vector<int>& order, Cells& spare)
 {
-    Cells result;
-    result.reserve(order.size());
+    spare.resize(cells.size());
+    std::size_t at = 0;
     for (int old : order)
-        result.push_back(cells[static_cast<std::size_t>(old)]);
-    return result;
+        spare[at++] = cells[static_cast<std::size_t>(old)];
+    std::copy(cells.begin() + static_cast<std::ptrdiff_t>(order.size()), cells.end(),
+        spare.begin() + static_cast<std::ptrdiff_t>(at));
+    cells.swap(spare);
 }
 
 std::uint64_t dateBits(const Date& date)
@@ -44,8 +50,8 @@ constexpr std::size_t TextBlockSize = std::size_t { 1 } << 20;
 void ListCellStore::addIndex()
 {
     Column column;
-    column.kinds.assign(static_cast<std::size_t>(m_rows), ValueKind::Void);
-    column.bits.assign(static_cast<std::size_t>(m_rows), 0);
+    column.kinds.assign(cellsPerColumn(), ValueKind::Void);
+    column.bits.assign(cellsPerColumn(), 0);
     m_columns.push_back(std::move(column));
 }
 
@@ -53,6 +59,7 @@ void ListCellStore::clearAll()
 {
     m_columns.clear();
     m_rows = 0;
+    m_staged = 0;
 }
 
 void ListCellStore::clearRows()
@@ -60,6 +67,7 @@ void ListCellStore::clearRows()
     for (Column& column : m_columns)
         column = Column();
     m_rows = 0;
+    m_staged = 0;
 }
 
 void ListCellStore::reserveRows(int count)
@@ -72,15 +80,39 @@ void ListCellStore::reserveRows(int count)
 
 void ListCellStore::appendRow(const std::vector<Value>& row)
 {
-    static const Value none;
-    const std::size_t at = static_cast<std::size_t>(m_rows);
+    std::vector<ValueView> views;
+    views.reserve(row.size());
+    for (const Value& value : row)
+        views.push_back(value.view());
+    stageRow(views);
+    commitStaged();
+}
+
+void ListCellStore::stageRow(std::span<const ValueView> row)
+{
+    static const ValueView none;
     for (std::size_t index = 0; index < m_columns.size(); ++index) {
         Column& column = m_columns[index];
-        column.kinds.push_back(ValueKind::Void);
-        column.bits.push_back(0);
-        write(column, at, index < row.size() ? row[index] : none);
+        const ValueView& value = index < row.size() ? row[index] : none;
+        column.bits.push_back(bitsOf(column, value));
+        column.kinds.push_back(value.kind());
     }
-    ++m_rows;
+    ++m_staged;
+}
+
+void ListCellStore::commitStaged()
+{
+    m_rows += m_staged;
+    m_staged = 0;
+}
+
+void ListCellStore::dropStaged()
+{
+    for (Column& column : m_columns) {
+        column.kinds.resize(static_cast<std::size_t>(m_rows));
+        column.bits.resize(static_cast<std::size_t>(m_rows));
+    }
+    m_staged = 0;
 }
 
 Value ListCellStore::value(int row, int index) const
@@ -94,7 +126,7 @@ void ListCellStore::set(int row, int index, const Value& value)
 {
     if (row < 0 || row >= m_rows || index < 0 || index >= indexCount())
         return;
-    write(m_columns[static_cast<std::size_t>(index)], static_cast<std::size_t>(row), value);
+    write(m_columns[static_cast<std::size_t>(index)], static_cast<std::size_t>(row), value.view());
 }
 
 void ListCellStore::removeRows(int first, int count)
@@ -108,13 +140,15 @@ void ListCellStore::removeRows(int first, int count)
 
 void ListCellStore::reorder(const std::vector<int>& order)
 {
+    std::vector<ValueKind> spareKinds;
+    std::vector<std::uint64_t> spareBits;
     for (Column& column : m_columns) {
-        column.kinds = reordered(column.kinds, order);
-        column.bits = reordered(column.bits, order);
+        gather(column.kinds, order, spareKinds);
+        gather(column.bits, order, spareBits);
     }
 }
 
-std::uint64_t ListCellStore::appendText(Column& column, const std::string& text)
+std::uint64_t ListCellStore::appendText(Column& column, std::string_view text)
 {
     const std::size_t needed = sizeof(TextLength) + text.size();
     std::vector<std::string>& blocks = column.textBlocks;
@@ -139,35 +173,33 @@ const char* ListCellStore::textAt(const Column& column, std::uint64_t bits, std:
     return at + sizeof stored;
 }
 
-void ListCellStore::write(Column& column, std::size_t row, const Value& value)
+void ListCellStore::write(Column& column, std::size_t row, const ValueView& value)
 {
-    const ValueKind kind = value.kind();
-    std::uint64_t bits = 0;
-    switch (kind) {
+    column.bits[row] = bitsOf(column, value);
+    column.kinds[row] = value.kind();
+}
+
+// The eight bytes a cell keeps; a text is appended to the column's blocks first.
+std::uint64_t ListCellStore::bitsOf(Column& column, const ValueView& value)
+{
+    switch (value.kind()) {
     case ValueKind::Void:
-        break;
+        return 0;
     case ValueKind::Int:
-        bits = static_cast<std::uint32_t>(value.toInt());
-        break;
+        return static_cast<std::uint32_t>(value.intPayload());
     case ValueKind::Int64:
-        bits = static_cast<std::uint64_t>(value.toInt64());
-        break;
+        return static_cast<std::uint64_t>(value.int64Payload());
     case ValueKind::Double:
-        bits = std::bit_cast<std::uint64_t>(value.toDouble());
-        break;
+        return std::bit_cast<std::uint64_t>(value.doublePayload());
     case ValueKind::Bool:
-        bits = value.toBool() ? 1 : 0;
-        break;
+        return value.boolPayload() ? 1 : 0;
     case ValueKind::Date:
-        bits = dateBits(value.toDate());
-        break;
+        return dateBits(value.datePayload());
     case ValueKind::String:
     case ValueKind::WString:
-        bits = appendText(column, value.text());
-        break;
+        return appendText(column, value.text());
     }
-    column.kinds[row] = kind;
-    column.bits[row] = bits;
+    return 0;
 }
 
 Value ListCellStore::read(const Column& column, std::size_t row)

@@ -1,6 +1,7 @@
 #include "framework/ui/list/ListModel.h"
 
 #include "framework/ui/list/ListNumberText.h"
+#include "framework/ui/list/ListRadixSort.h"
 #include "framework/ui/list/ListSortKey.h"
 
 #include <algorithm>
@@ -172,6 +173,17 @@ void ListModel::appendRows(const std::vector<Row>& rows, std::size_t count)
     endInsertRows();
 }
 
+void ListModel::appendStagedRows()
+{
+    const int count = m_cells.stagedRows();
+    if (count == 0)
+        return;
+    const int first = rows();
+    beginInsertRows({}, first, first + count - 1);
+    m_cells.commitStaged();
+    endInsertRows();
+}
+
 void ListModel::reserveRows(int count)
 {
     m_cells.reserveRows(std::max(0, count));
@@ -252,11 +264,21 @@ void ListModel::sortRowsBy(std::vector<ListSortKey> keys)
     // leave; the view is then spared a relayout of every row.
     if (std::is_sorted(keys.begin(), keys.end(), before))
         return;
-    std::stable_sort(keys.begin(), keys.end(), before);
     std::vector<int> order;
     order.reserve(keys.size());
-    for (const ListSortKey& key : keys)
-        order.push_back(key.row());
+    // A column of numbers (importances, ids) sorts by the keys' bits, reversed
+    // for descending; anything else by comparing keys.
+    if (std::vector<std::uint64_t> bits = ListSortKey::orderBits(keys); !bits.empty()) {
+        if (descending)
+            for (std::uint64_t& number : bits)
+                number = ~number;
+        for (int position : radixSortedPositions(bits))
+            order.push_back(keys[static_cast<std::size_t>(position)].row());
+    } else {
+        std::stable_sort(keys.begin(), keys.end(), before);
+        for (const ListSortKey& key : keys)
+            order.push_back(key.row());
+    }
     applyOrder(order);
 }
 

@@ -6,6 +6,7 @@
 #include <QAbstractTableModel>
 
 #include <functional>
+#include <span>
 #include <vector>
 
 namespace mv {
@@ -66,6 +67,12 @@ public:
     void appendRows(std::vector<Row>&& rows);
     // The first count rows of the vector, with a single insertion notice.
     void appendRows(const std::vector<Row>& rows, std::size_t count);
+    // A load's rows, read cell by cell: staged rows are written into the list's
+    // cells but are no rows of the model until appendStagedRows() adds them all
+    // with a single insertion notice. No other row change may come in between.
+    void stageRow(std::span<const ValueView> cells) { m_cells.stageRow(cells); }
+    void appendStagedRows();
+    void dropStagedRows() { m_cells.dropStaged(); }
     void reserveRows(int count);
     void clearRows();
 

@@ -1,6 +1,8 @@
 #include "framework/ui/list/ListSortKey.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 #include <cstring>
 
 namespace mv {
@@ -18,6 +20,22 @@ std::uint64_t textPrefix(const char* text, std::size_t size)
     for (std::size_t i = 0; i < 8; ++i)
         prefix = (prefix << 8) | (i < size ? static_cast<unsigned char>(text[i]) : 0u);
     return prefix;
+}
+
+constexpr std::uint64_t SignBit = std::uint64_t { 1 } << 63;
+
+// Two's complement with the sign bit flipped orders as unsigned.
+std::uint64_t integerBits(std::int64_t value)
+{
+    return static_cast<std::uint64_t>(value) ^ SignBit;
+}
+
+// IEEE 754 bits order as unsigned once the negatives are inverted and the
+// positives get the sign bit; 0 and -0, equal as numbers, get the same bits.
+std::uint64_t realBits(double value)
+{
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(value == 0 ? 0.0 : value);
+    return (bits & SignBit) ? ~bits : bits | SignBit;
 }
 
 } // namespace
@@ -120,6 +138,30 @@ int ListSortKey::compare(const ListSortKey& other) const
             return threeWay(m_inline.integer, other.m_inline.integer);
         return threeWay(real(), other.real());
     }
+}
+
+std::vector<std::uint64_t> ListSortKey::orderBits(const std::vector<ListSortKey>& keys)
+{
+    std::vector<std::uint64_t> bits;
+    bits.reserve(keys.size());
+    Shape numbers = Shape::Null;
+    for (const ListSortKey& key : keys) {
+        if (key.m_shape == Shape::Null) {
+            bits.push_back(0);
+            continue;
+        }
+        if (numbers == Shape::Null)
+            numbers = key.m_shape;
+        if (key.m_shape != numbers || (numbers != Shape::Integer && numbers != Shape::Real)
+            || (numbers == Shape::Real && std::isnan(key.m_inline.real)))
+            return {};
+        bits.push_back(
+            numbers == Shape::Integer ? integerBits(key.m_inline.integer) : realBits(key.m_inline.real));
+        // Only Null may have the lowest bits; a Null integer never reaches here.
+        if (bits.back() == 0)
+            return {};
+    }
+    return bits;
 }
 
 // Bytes as unsigned, then the shorter first: std::string's order.

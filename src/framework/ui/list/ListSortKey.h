@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace mv {
 
@@ -29,6 +30,12 @@ public:
 
     int row() const { return m_row; }
     int compare(const ListSortKey& other) const;
+
+    // For keys that are each Null or a number, all numbers of one shape (integers,
+    // or reals none of which is NaN): one unsigned number per key that orders as
+    // the key does, Null lowest, so the keys can be sorted by bits alone. Empty
+    // for any other keys.
+    static std::vector<std::uint64_t> orderBits(const std::vector<ListSortKey>& keys);
 
 private:
     enum class Shape : std::uint8_t { Null, Integer, Real, Date, Text };
