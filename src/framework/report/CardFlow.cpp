@@ -274,13 +274,18 @@ const Frame& CardFlow::Data::frame(const QList<qreal>& heights)
     const auto found = frames.find(heights);
     if (found != frames.end())
         return found->second;
+    // The layout is set up while the document is empty and the template is read
+    // and its fields replaced in one edit, so that Qt lays the frame out once.
     Frame frame;
-    frame.document.reset(card->clone());
+    frame.document = std::make_shared<QTextDocument>();
     QTextDocument& document = *frame.document;
     document.setUndoRedoEnabled(false);
+    document.documentLayout()->setPaintDevice(Report::layoutDevice());
+    document.setPageSize(QSizeF(pageSize.width(), PageFlow::unpagedHeight));
     const qreal unitsPerPixel = Report::layoutDevice()->logicalDpiY() / 96.0;
     QTextCursor edit(&document);
     edit.beginEditBlock();
+    QtfParser::parse(markedTemplate, document);
     for (qsizetype i = 0; i < blocks.size(); ++i) {
         const QTextBlock block = document.findBlockByNumber(blocks.at(i).blockNumber);
         edit.setPosition(block.position());
@@ -291,7 +296,7 @@ const Frame& CardFlow::Data::frame(const QList<qreal>& heights)
         edit.setBlockFormat(standIn);
     }
     edit.endEditBlock();
-    layOut(document, pageSize.width());
+    PageFlow::layOutUnpaged(document, pageSize.width());
     for (const FieldBlock& block : blocks)
         frame.origins.append(document.documentLayout()
                                  ->blockBoundingRect(document.findBlockByNumber(block.blockNumber))

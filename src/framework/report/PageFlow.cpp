@@ -169,8 +169,11 @@ QList<PageFlow::Page> PageFlow::apply(QTextDocument& document, const QSize& page
 
 void PageFlow::layOutUnpaged(QTextDocument& document, int pageWidth)
 {
-    // One long page: the pages are cut from it here, not by Qt.
-    document.setPageSize(QSizeF(pageWidth, unpagedHeight));
+    // One long page: the pages are cut from it here, not by Qt. Setting the size
+    // lays the document out again, even when it stays the same.
+    const QSizeF unpaged(pageWidth, unpagedHeight);
+    if (document.pageSize() != unpaged || !document.documentLayout()->paintDevice())
+        document.setPageSize(unpaged);
     growCellsToMinimumHeight(document);
 }
 
