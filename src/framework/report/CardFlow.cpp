@@ -58,7 +58,7 @@ struct Place {
 };
 
 struct PlacedLayout {
-    std::unique_ptr<QTextLayout> layout;
+    std::shared_ptr<const QTextLayout> layout;
     QPointF origin;
 };
 
@@ -96,6 +96,39 @@ void drawCard(const Card& card, const Place& place, const PageFlow::Page& page, 
 int markedField(QChar c)
 {
     return c.unicode() - CardFlow::fieldMark(0).unicode();
+}
+
+// Where the card stands when it starts at `offset`; adds its elements, shifted there.
+Place placeCard(const Card& card, bool last, qreal offset, int width, QList<PageFlow::Element>& elements)
+{
+    const QList<PageFlow::Element> all = PageFlow::elements(*card.document);
+    const qsizetype count = last ? all.size() - card.firstElement : card.elementCount - 1;
+    Place place { offset, all.at(card.firstElement).top, 0, {} };
+    place.to = last ? all.last().bottom : all.at(card.firstElement + count).top;
+    if (card.neighbour == Card::After)
+        place.clip = QRectF(0, -PageFlow::unpagedHeight, width, PageFlow::unpagedHeight + place.to);
+    else if (card.neighbour == Card::Before) // from the empty paragraph that ends the card before
+        place.clip = QRectF(0, all.at(card.firstElement - 1).top, width, PageFlow::unpagedHeight);
+    for (PageFlow::Element element : all.mid(card.firstElement, count)) {
+        element.offset += place.shift();
+        element.top += place.shift();
+        element.bottom += place.shift();
+        elements.append(element);
+    }
+    return place;
+}
+
+// Each card starts where the one before it has its last, empty paragraph: in the
+// joined text that paragraph is the empty one before the next card's table.
+std::vector<Place> placeCards(const std::vector<Card>& cards, int width, QList<PageFlow::Element>& elements)
+{
+    std::vector<Place> places;
+    qreal offset = 0;
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+        places.push_back(placeCard(cards.at(i), i + 1 == cards.size(), offset, width, elements));
+        offset += places.back().to - places.back().from;
+    }
+    return places;
 }
 
 bool isMark(QChar c, int fieldCount)
@@ -439,55 +472,41 @@ int CardFlow::cardCount() const
 
 int CardFlow::cardsOnSharedLayouts() const
 {
-    return int(std::count_if(
-        m_data->cards.begin(), m_data->cards.end(), [](const Card& card) { return card.shared; }));
+    // The last card, which ends the text, is always laid out as a document of its own.
+    const std::vector<Card>& cards = m_data->cards;
+    return cards.empty()
+        ? 0
+        : int(std::count_if(cards.begin(), cards.end() - 1, [](const Card& card) { return card.shared; }));
 }
 
-void CardFlow::addPagesTo(Report& report)
+void CardFlow::addPagesTo(Report& report) const
 {
-    const std::shared_ptr<Data> data = m_data;
-    if (data->whole) {
+    const Data& data = *m_data;
+    if (data.whole) {
         QTextDocument document;
-        QtfParser::parse(data->joined, document);
+        QtfParser::parse(data.joined, document);
         report.addDocument(document);
         return;
     }
-    // The last card ends the text: it is laid out after a card, not before one.
-    if (!data->cards.empty())
-        data->cards.back()
-            = data->ownCard(*data->lastFields, data->cards.size() == 1 ? Card::None : Card::Before);
+    // The pages keep the cards as they are now, whatever is added afterwards. The
+    // last card ends the text: it is laid out after a card, not before one.
+    const auto cards = std::make_shared<std::vector<Card>>(data.cards);
+    if (!cards->empty())
+        cards->back() = data.ownCard(*data.lastFields, cards->size() == 1 ? Card::None : Card::Before);
     QList<PageFlow::Element> elements;
-    auto places = std::make_shared<std::vector<Place>>();
-    qreal offset = 0;
-    for (std::size_t i = 0; i < data->cards.size(); ++i) {
-        const Card& card = data->cards.at(i);
-        const QList<PageFlow::Element> all = PageFlow::elements(*card.document);
-        const bool last = i + 1 == data->cards.size();
-        const qsizetype count = last ? all.size() - card.firstElement : card.elementCount - 1;
-        Place place { offset, all.at(card.firstElement).top, 0, {} };
-        place.to = last ? all.last().bottom : all.at(card.firstElement + count).top;
-        const qreal width = data->pageSize.width();
-        if (card.neighbour == Card::After)
-            place.clip = QRectF(0, -PageFlow::unpagedHeight, width, PageFlow::unpagedHeight + place.to);
-        else if (card.neighbour == Card::Before) // from the empty paragraph that ends the card before
-            place.clip = QRectF(0, all.at(card.firstElement - 1).top, width, PageFlow::unpagedHeight);
-        const qreal shift = place.shift();
-        for (PageFlow::Element element : all.mid(card.firstElement, count)) {
-            element.offset += shift;
-            element.top += shift;
-            element.bottom += shift;
-            elements.append(element);
-        }
-        places->push_back(place);
-        offset += place.to - place.from;
-    }
-    for (const PageFlow::Page& page : PageFlow::cutPages(elements, data->pageSize.height())) {
-        report.addPage([data, places, page](QPainter& painter, const QRect& pageRect) {
-            for (std::size_t i = 0; i < places->size(); ++i) {
-                const Place& place = places->at(i);
-                if (place.offset < page.bottom && place.offset + (place.to - place.from) > page.top)
-                    drawCard(data->cards.at(i), place, page, painter, pageRect.width());
-            }
+    const auto places
+        = std::make_shared<const std::vector<Place>>(placeCards(*cards, data.pageSize.width(), elements));
+    for (const PageFlow::Page& page : PageFlow::cutPages(elements, data.pageSize.height())) {
+        // The cards that reach into the page.
+        const auto first = std::partition_point(places->begin(), places->end(),
+            [&page](const Place& place) { return place.offset + (place.to - place.from) <= page.top; });
+        const auto end = std::partition_point(
+            first, places->end(), [&page](const Place& place) { return place.offset < page.bottom; });
+        const std::size_t from = std::size_t(first - places->begin());
+        const std::size_t to = std::size_t(end - places->begin());
+        report.addPage([cards, places, page, from, to](QPainter& painter, const QRect& pageRect) {
+            for (std::size_t i = from; i < to; ++i)
+                drawCard(cards->at(i), places->at(i), page, painter, pageRect.width());
         });
     }
 }

@@ -38,11 +38,11 @@ public:
     // The next card; fields[i] is field i's rich text (missing ones are empty).
     void addCard(const QStringList& fields);
     int cardCount() const;
-    // How many of the cards were laid out on a shared layout of the template.
+    // How many of the cards are laid out on a shared layout of the template.
     int cardsOnSharedLayouts() const;
     // Appends the cards' pages to the report, whose page size must be the flow's;
     // no cards give one empty page.
-    void addPagesTo(Report& report);
+    void addPagesTo(Report& report) const;
 
 private:
     static constexpr char16_t firstMark = 0xE000;
