@@ -472,11 +472,8 @@ int CardFlow::cardCount() const
 
 int CardFlow::cardsOnSharedLayouts() const
 {
-    // The last card, which ends the text, is always laid out as a document of its own.
-    const std::vector<Card>& cards = m_data->cards;
-    return cards.empty()
-        ? 0
-        : int(std::count_if(cards.begin(), cards.end() - 1, [](const Card& card) { return card.shared; }));
+    return int(std::count_if(
+        m_data->cards.begin(), m_data->cards.end(), [](const Card& card) { return card.shared; }));
 }
 
 void CardFlow::addPagesTo(Report& report) const
@@ -489,9 +486,10 @@ void CardFlow::addPagesTo(Report& report) const
         return;
     }
     // The pages keep the cards as they are now, whatever is added afterwards. The
-    // last card ends the text: it is laid out after a card, not before one.
+    // last card ends the text, as a frame's card does; one laid out on its own is
+    // laid out after a card, not before one.
     const auto cards = std::make_shared<std::vector<Card>>(data.cards);
-    if (!cards->empty())
+    if (!cards->empty() && !cards->back().shared)
         cards->back() = data.ownCard(*data.lastFields, cards->size() == 1 ? Card::None : Card::Before);
     QList<PageFlow::Element> elements;
     const auto places
