@@ -45,7 +45,7 @@ BenchFigure MeasureStoryCards(const BenchContext& context)
             const StatementCapture capture;
             const BenchClock clock;
             const StoryCards::Cards cards = StoryCards::Build(ids, context.data.backlogProduct);
-            const mv::Report report = StoryCards::CardReport(cards.qtf);
+            const mv::Report report = StoryCards::CardReport(cards);
             figure.program.push_back(clock.milliseconds());
             sent = capture.work();
             Require(cards.printed == cards.asked && cards.tagsLoaded, "not every card could be filled");

@@ -4,9 +4,9 @@
 #include "common/SaveAsPdf.h"
 #include "db/SchemaIds.h"
 #include "framework/core/Qtf.h"
-#include "framework/core/QtfParser.h"
 #include "framework/core/Translation.h"
 #include "framework/help/HelpTopicStore.h"
+#include "framework/report/CardFlow.h"
 #include "framework/report/Report.h"
 #include "framework/report/ReportWindow.h"
 #include "framework/sql/Session.h"
@@ -16,7 +16,6 @@
 #include "topics/RegisterHelpTopics.h"
 
 #include <QHash>
-#include <QTextDocument>
 
 using mv::tr_;
 
@@ -67,13 +66,22 @@ StoryCards::Cards StoryCards::Build(
     cards.asked = int(storyIds.size());
     PlaceholderTemplate card;
     card.Parse(mv::HelpTopicStore::text(StoryCardTemplateTopic));
+    cards.fieldCount = int(card.names().size());
+    for (int field = 0; field < cards.fieldCount; ++field)
+        cards.markedTemplate += card.literals().at(field) + mv::CardFlow::fieldMark(field);
+    cards.markedTemplate += card.tail();
     TagMap tags;
     cards.tagsLoaded = LoadProductTags(tags, productId);
     const QHash<int, S_STORY> stories = ReadStories(storyIds);
     for (int index = 0; index < cards.asked; ++index) {
         const auto found = stories.constFind(storyIds.at(index).toInt());
         if (found != stories.constEnd()) {
-            card.Fill(CardValues(*found, tags), cards.qtf);
+            const PlaceholderValues values = CardValues(*found, tags);
+            card.Fill(values, cards.qtf);
+            QStringList fields;
+            for (const QString& name : card.names())
+                fields.append(values.value(name).toQString());
+            cards.fields.append(fields);
             ++cards.printed;
         }
         if (progress)
@@ -82,12 +90,13 @@ StoryCards::Cards StoryCards::Build(
     return cards;
 }
 
-mv::Report StoryCards::CardReport(const QString& qtf)
+mv::Report StoryCards::CardReport(const Cards& cards)
 {
-    QTextDocument document;
-    mv::QtfParser::parse(qtf, document);
     mv::Report report;
-    report.addDocument(document);
+    mv::CardFlow flow(cards.markedTemplate, cards.fieldCount, report.pageSize());
+    for (const QStringList& fields : cards.fields)
+        flow.addCard(fields);
+    flow.addPagesTo(report);
     return report;
 }
 
@@ -100,7 +109,7 @@ void StoryCards::Print(const QList<mv::Value>& storyIds, const mv::Value& produc
     ReportMissing(cards);
     if (cards.printed == 0)
         return;
-    mv::ReportWindow window(CardReport(cards.qtf), tr_("Report"));
+    mv::ReportWindow window(CardReport(cards), tr_("Report"));
     window.setZoomPercent(100);
     window.setPdfExport([](const mv::Report& report) { SaveAsPdf(report); });
     window.run(parent);

@@ -22,6 +22,11 @@ class StoryCards {
 public:
     struct Cards {
         QString qtf; // the filled cards, in the order of the ids asked for
+        // The same cards as the template with marks for its fields and each card's
+        // field values, which the report lays out without reading the joined text.
+        QString markedTemplate;
+        int fieldCount = 0;
+        QList<QStringList> fields;
         int asked = 0;
         int printed = 0;
         bool tagsLoaded = true;
@@ -35,7 +40,7 @@ public:
     // The fields of one card.
     static PlaceholderValues CardValues(const S_STORY& story, const TagMap& tags);
     // The cards as a report on the default portrait page.
-    static mv::Report CardReport(const QString& qtf);
+    static mv::Report CardReport(const Cards& cards);
 
     // Builds the cards, tells what could not be printed, and shows the report
     // window; returns when that window is closed.

@@ -1,8 +1,10 @@
 #include "StoryBrowseTestFixture.h"
 
+#include "framework/output/ReportPageImage.h"
 #include "framework/output/ReportPdfProbe.h"
 
 #include "backlog/StoryCards.h"
+#include "framework/core/QtfParser.h"
 #include "framework/core/Translation.h"
 #include "framework/report/PdfOutput.h"
 #include "framework/report/Report.h"
@@ -12,6 +14,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QTextDocument>
 
 using mv::Value;
 using namespace Qt::StringLiterals;
@@ -41,10 +44,10 @@ protected:
              "update STORY set STORY_HOW_TO_DEMO = 'Demo of the third' where STORY_ID = 3");
     }
 
-    QString pdfOfCards(const QString& qtf)
+    QString pdfOfCards(const StoryCards::Cards& cards)
     {
         const QString path = m_folder.filePath(QStringLiteral("cards.pdf"));
-        EXPECT_TRUE(mv::writePdf(StoryCards::CardReport(qtf), path));
+        EXPECT_TRUE(mv::writePdf(StoryCards::CardReport(cards), path));
         return path;
     }
 
@@ -65,7 +68,7 @@ TEST_F(StoryCardsTest, CardsPrintInTheAskedOrderWithTextsAsTypedAndNumbersFormat
     EXPECT_EQ(cards.printed, 3);
     EXPECT_TRUE(cards.tagsLoaded);
 
-    const QString path = pdfOfCards(cards.qtf);
+    const QString path = pdfOfCards(cards);
     const QString text = pdfText(path);
     const qsizetype second = text.indexOf(u"Backlog item #12"_s);
     const qsizetype first = text.indexOf(u"Backlog item #11"_s);
@@ -90,7 +93,7 @@ TEST_F(StoryCardsTest, ACardThatDoesNotFitTheRestOfThePageStartsTheNextWhole)
 {
     SKIP_WITHOUT_POPPLER();
     insertThreeCards();
-    const QString path = pdfOfCards(StoryCards::Build({ Value(1), Value(2), Value(3) }, Value(1)).qtf);
+    const QString path = pdfOfCards(StoryCards::Build({ Value(1), Value(2), Value(3) }, Value(1)));
 
     // Two cards fill most of a portrait page; the third moves whole to the second.
     ASSERT_EQ(pdfPageCount(path), 2);
@@ -101,6 +104,35 @@ TEST_F(StoryCardsTest, ACardThatDoesNotFitTheRestOfThePageStartsTheNextWhole)
     EXPECT_TRUE(secondPage.contains(u"Backlog item #13"_s));
     EXPECT_TRUE(secondPage.contains(u"Demo of the third"_s));
     EXPECT_TRUE(secondPage.contains(u"How to demo"_s));
+}
+
+// The report lays the cards out one by one on shared layouts of the template; the
+// pages must be those of the joined cards laid out as one document.
+TEST_F(StoryCardsTest, PagesAreThoseOfTheJoinedCardsLaidOutAsOneDocument)
+{
+    SKIP_WITHOUT_POPPLER();
+    insertThreeCards();
+    exec("update STORY set STORY_NOTES = (select string_agg('Note line ' || g, E'\\n') from "
+         "generate_series(1, 40) g)"
+         " where STORY_ID = 2");
+    const StoryCards::Cards cards = StoryCards::Build({ Value(1), Value(2), Value(3), Value(4) }, Value(1));
+    const mv::Report shown = StoryCards::CardReport(cards);
+    QTextDocument document;
+    mv::QtfParser::parse(cards.qtf, document);
+    mv::Report expected;
+    expected.addDocument(document);
+
+    EXPECT_EQ(shown.pageCount(), 3);
+    EXPECT_EQ(shown.pageCount(), expected.pageCount());
+    EXPECT_EQ(differingPages(shown, expected), QList<int>());
+    // The long card does not fit under the first: it is whole on the second page.
+    const QString path = pdfOfCards(cards);
+    const QString secondPage = pdfText(path, 2);
+    EXPECT_FALSE(pdfText(path, 1).contains(u"#12"_s));
+    EXPECT_TRUE(secondPage.contains(u"Backlog item #12"_s)) << secondPage.toStdString();
+    EXPECT_TRUE(secondPage.contains(u"Note line 1\n"_s));
+    EXPECT_TRUE(secondPage.contains(u"Note line 40\n"_s));
+    EXPECT_TRUE(pdfText(path, 3).contains(u"Backlog item #14"_s));
 }
 
 TEST_F(StoryCardsTest, EmptyPlacesStayEmptyAndNamesAreEscaped)

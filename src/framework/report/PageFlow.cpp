@@ -35,78 +35,40 @@ bool wantsKeepWithNext(const QTextFormat& format)
     return format.boolProperty(KeepWithNextProperty);
 }
 
-// A table or paragraph of the root frame.
-struct Element {
-    QTextFrame* frame = nullptr;
-    QTextBlock block;
-    bool keep = false;
-    bool withNext = false;
-    qreal top = 0;
-    qreal bottom = 0;
-};
-
-// The root frame's paragraphs and tables as the layout places them. A table's room
-// begins where the paragraph before it begins (the parser leaves an empty
-// paragraph of no height before every table); each element ends where the next
-// one begins.
-QList<Element> topLevelElements(QTextDocument& document)
-{
-    // Asking for the size finishes the layout, which Qt otherwise does lazily.
-    const qreal end = document.documentLayout()->documentSize().height();
-    QList<Element> elements;
-    qreal previousBlockTop = 0;
-    for (QTextFrame::iterator it = document.rootFrame()->begin(); !it.atEnd(); ++it) {
-        Element element;
-        if (QTextFrame* frame = it.currentFrame()) {
-            element.frame = frame;
-            element.top = previousBlockTop;
-            element.keep = wantsKeepTogether(frame->frameFormat());
-        } else {
-            element.block = it.currentBlock();
-            element.top = element.block.layout()->position().y();
-            previousBlockTop = element.top;
-            element.keep = wantsKeepTogether(element.block.blockFormat());
-            element.withNext = wantsKeepWithNext(element.block.blockFormat());
-        }
-        elements.append(element);
-    }
-    for (qsizetype i = 0; i < elements.size(); ++i)
-        elements[i].bottom = i + 1 < elements.size() ? elements.at(i + 1).top : end;
-    return elements;
-}
+using Element = PageFlow::Element;
 
 using Span = std::pair<qreal, qreal>;
 
-void addLines(const QTextDocument& document, const QTextBlock& block, QList<Span>& lines)
+void addLines(const QTextDocument& document, const QTextBlock& block, qreal offset, QList<Span>& lines)
 {
-    const QRectF rect = document.documentLayout()->blockBoundingRect(block);
+    const qreal top = offset + document.documentLayout()->blockBoundingRect(block).top();
     const QTextLayout* layout = block.layout();
     for (int i = 0; i < layout->lineCount(); ++i) {
         const QTextLine line = layout->lineAt(i);
-        lines.append({ rect.top() + line.y(), rect.top() + line.y() + line.height() });
+        lines.append({ top + line.y(), top + line.y() + line.height() });
     }
 }
 
-void addLinesOfFrame(const QTextDocument& document, QTextFrame* frame, QList<Span>& lines)
+void addLinesOfFrame(const QTextDocument& document, QTextFrame* frame, qreal offset, QList<Span>& lines)
 {
     for (QTextFrame::iterator it = frame->begin(); !it.atEnd(); ++it) {
         if (it.currentFrame())
-            addLinesOfFrame(document, it.currentFrame(), lines);
+            addLinesOfFrame(document, it.currentFrame(), offset, lines);
         else
-            addLines(document, it.currentBlock(), lines);
+            addLines(document, it.currentBlock(), offset, lines);
     }
 }
 
 // Where a page that must end by `limit` ends inside an element: at the lowest line
 // top that cuts through no line, so that no text is split; at `limit` when even
 // that is impossible (a single line taller than the page).
-qreal pageEndWithin(const QTextDocument& document, const Element& element, qreal start, qreal limit)
+qreal pageEndWithin(const Element& element, qreal start, qreal limit)
 {
     QList<Span> lines;
     if (element.frame)
-        addLinesOfFrame(document, element.frame, lines);
+        addLinesOfFrame(*element.document, element.frame, element.offset, lines);
     else
-        addLines(document, element.block, lines);
+        addLines(*element.document, element.block, element.offset, lines);
     qreal best = -1;
     for (const Span& candidate : lines) {
         const qreal cut = candidate.first;
@@ -125,6 +87,17 @@ struct CellGrowth {
     QTextTableCellFormat format;
 };
 
+// The room a paragraph takes. A paragraph of fixed line height takes lines of that
+// height, whatever its text's own lines measure.
+QRectF blockRoom(const QTextDocument& document, const QTextBlock& block)
+{
+    QRectF rect = document.documentLayout()->blockBoundingRect(block);
+    const QTextBlockFormat format = block.blockFormat();
+    if (format.lineHeightType() == QTextBlockFormat::FixedHeight && format.lineHeight() > 0)
+        rect.setHeight(format.lineHeight() * unitsPerPixel(document) * block.layout()->lineCount());
+    return rect;
+}
+
 // The height a cell's content takes, from the top of its first paragraph or table
 // to the bottom of its last.
 qreal contentHeight(const QTextDocument& document, const QTextTableCell& cell)
@@ -134,7 +107,7 @@ qreal contentHeight(const QTextDocument& document, const QTextTableCell& cell)
     qreal bottom = -INFINITY;
     for (QTextFrame::iterator it = cell.begin(); !it.atEnd(); ++it) {
         const QRectF rect = it.currentFrame() ? layout->frameBoundingRect(it.currentFrame())
-                                              : layout->blockBoundingRect(it.currentBlock());
+                                              : blockRoom(document, it.currentBlock());
         top = std::min(top, rect.top());
         bottom = std::max(bottom, rect.bottom());
     }
@@ -190,10 +163,46 @@ void collectGrowthInFrame(const QTextDocument& document, QTextFrame* frame, qrea
 
 QList<PageFlow::Page> PageFlow::apply(QTextDocument& document, const QSize& pageSize)
 {
-    // One long page: the pages are cut from it here, not by Qt.
-    document.setPageSize(QSizeF(pageSize.width(), unpagedHeight));
+    layOutUnpaged(document, pageSize.width());
+    return cutPages(elements(document), pageSize.height());
+}
+
+void PageFlow::layOutUnpaged(QTextDocument& document, int pageWidth)
+{
+    // One long page: the pages are cut from it here, not by Qt. Setting the size
+    // lays the document out again, even when it stays the same.
+    const QSizeF unpaged(pageWidth, unpagedHeight);
+    if (document.pageSize() != unpaged || !document.documentLayout()->paintDevice())
+        document.setPageSize(unpaged);
     growCellsToMinimumHeight(document);
-    return cutPages(document, pageSize.height());
+}
+
+QList<PageFlow::Element> PageFlow::elements(const QTextDocument& document, qreal offset)
+{
+    // Asking for the size finishes the layout, which Qt otherwise does lazily.
+    const qreal end = offset + document.documentLayout()->documentSize().height();
+    QList<Element> elements;
+    qreal previousBlockTop = offset;
+    for (QTextFrame::iterator it = document.rootFrame()->begin(); !it.atEnd(); ++it) {
+        Element element;
+        element.document = &document;
+        element.offset = offset;
+        if (QTextFrame* frame = it.currentFrame()) {
+            element.frame = frame;
+            element.top = previousBlockTop;
+            element.keep = wantsKeepTogether(frame->frameFormat());
+        } else {
+            element.block = it.currentBlock();
+            element.top = offset + element.block.layout()->position().y();
+            previousBlockTop = element.top;
+            element.keep = wantsKeepTogether(element.block.blockFormat());
+            element.withNext = wantsKeepWithNext(element.block.blockFormat());
+        }
+        elements.append(element);
+    }
+    for (qsizetype i = 0; i < elements.size(); ++i)
+        elements[i].bottom = i + 1 < elements.size() ? elements.at(i + 1).top : end;
+    return elements;
 }
 
 void PageFlow::growCellsToMinimumHeight(QTextDocument& document)
@@ -211,9 +220,8 @@ void PageFlow::growCellsToMinimumHeight(QTextDocument& document)
     edit.endEditBlock();
 }
 
-QList<PageFlow::Page> PageFlow::cutPages(QTextDocument& document, qreal pageHeight)
+QList<PageFlow::Page> PageFlow::cutPages(const QList<Element>& elements, qreal pageHeight)
 {
-    const QList<Element> elements = topLevelElements(document);
     QList<Page> pages;
     qreal start = 0;
     for (qsizetype i = 0; i < elements.size(); ++i) {
@@ -230,7 +238,7 @@ QList<PageFlow::Page> PageFlow::cutPages(QTextDocument& document, qreal pageHeig
         }
         for (qsizetype k = i; k <= last; ++k) {
             while (elements.at(k).bottom - start > pageHeight) {
-                const qreal end = pageEndWithin(document, elements.at(k), start, start + pageHeight);
+                const qreal end = pageEndWithin(elements.at(k), start, start + pageHeight);
                 pages.append({ start, end });
                 start = end;
             }

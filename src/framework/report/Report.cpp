@@ -52,6 +52,11 @@ void Report::addPage(PageDrawer draw)
     m_pages.append(std::move(draw));
 }
 
+QPaintDevice* Report::layoutDevice()
+{
+    return dotDevice();
+}
+
 void Report::layOutForPages(QTextDocument& document, const QSize& pageSizeInDots)
 {
     document.documentLayout()->setPaintDevice(dotDevice());
@@ -61,7 +66,9 @@ void Report::layOutForPages(QTextDocument& document, const QSize& pageSizeInDots
 void Report::addDocument(const QTextDocument& document)
 {
     std::shared_ptr<QTextDocument> copy(document.clone(nullptr));
-    layOutForPages(*copy, m_pageSize);
+    // Only the device: the flow sets the page and lays out once, where setting the
+    // page here too would lay the whole document out one more time.
+    copy->documentLayout()->setPaintDevice(dotDevice());
     for (const PageFlow::Page& page : PageFlow::apply(*copy, m_pageSize)) {
         addPage([copy, page](QPainter& painter, const QRect& pageRect) {
             painter.translate(0, -page.top);

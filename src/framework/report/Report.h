@@ -8,6 +8,7 @@
 #include <functional>
 
 class QPagedPaintDevice;
+class QPaintDevice;
 class QPainter;
 class QTextDocument;
 
@@ -62,6 +63,9 @@ public:
     // Lays the document out in dots for pages of the given size (Qt's own paging;
     // addDocument() cuts its pages itself, see PageFlow).
     static void layOutForPages(QTextDocument& document, const QSize& pageSizeInDots);
+    // The device of exactly 600 dpi that documents and text layouts are measured
+    // against, so that they measure their fonts and lengths in dots.
+    static QPaintDevice* layoutDevice();
 
 private:
     void renderPage(int index, QPainter& painter, const QRectF& printableInPixels, qreal dotsToPixelsX,

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QList>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace mv {
+
+class Report;
+
+// Many cards filled from one rich-text template, one after another in one flow, as
+// if their filled texts were joined and added to a report as one document: the
+// same pages, with the same things in the same places.
+//
+// Laying that document out costs milliseconds a card, most of it Qt measuring the
+// template's tables over and over. Here the template is laid out by Qt once for
+// each set of field heights that occurs (the fields' paragraphs standing in as
+// empty ones of the same height), and only the fields' own paragraphs are laid
+// out for each card, with the same line breaking as Qt's document layout. A card
+// this cannot show exactly (a field with more than character formatting, text
+// that is right to left or wider than its cell, a card taller than a page) is laid
+// out as a document of its own, and a template whose cards do not simply follow
+// one another is laid out whole.
+class CardFlow {
+public:
+    // The mark that stands for field `index` in the marked template.
+    static QChar fieldMark(int index) { return QChar(char16_t(firstMark + index)); }
+
+    // `markedTemplate`: the card's rich text with fieldMark(i) where field i goes.
+    CardFlow(const QString& markedTemplate, int fieldCount, const QSize& pageSize);
+    ~CardFlow();
+    CardFlow(const CardFlow&) = delete;
+    CardFlow& operator=(const CardFlow&) = delete;
+
+    // The next card; fields[i] is field i's rich text (missing ones are empty).
+    void addCard(const QStringList& fields);
+    int cardCount() const;
+    // How many of the cards are laid out on a shared layout of the template.
+    int cardsOnSharedLayouts() const;
+    // Appends the cards' pages to the report, whose page size must be the flow's;
+    // no cards give one empty page.
+    void addPagesTo(Report& report) const;
+
+private:
+    static constexpr char16_t firstMark = 0xE000;
+
+    struct Data;
+    std::shared_ptr<Data> m_data;
+};
+
+} // namespace mv

@@ -1,0 +1,137 @@
+#include "ReportPageImage.h"
+
+#include "framework/core/QtfParser.h"
+#include "framework/report/CardFlow.h"
+#include "framework/report/Report.h"
+
+#include <QTextDocument>
+
+#include <gtest/gtest.h>
+
+using namespace mv;
+using namespace mv::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString mark(int field)
+{
+    return QString(CardFlow::fieldMark(field));
+}
+
+// A card as the program's cards are built: a kept table holding a heading and a
+// borderless table whose cells have borders, least heights and alignments of their
+// own, then a blank line. Fields: code, title, number, notes.
+QString cardTemplate()
+{
+    return u"[ $$0,0#00000000000000000000000000000000:Default][{_}%EN-US [ {{10000Kl/26r/26t/14b/14 [s0;kK Item [* #"_s
+        + mark(0) + u"]&][ {{7000:500:2500f0;g0;l/26r/26t/14b/14 [s0;kK [*4 "_s + mark(1)
+        + u"]]:: [s0;kK ]::^l9/26r9/26t9/14b9/14H500; [s0;>kK [*+150 "_s + mark(2)
+        + u"]]::vl0/26r0/26t0/14b0/14H0; [s0;kK Notes]:: [s0;kK ]:: [s0;kK ]::^l9/26r9/26t9/14b9/14 [s0;kK "_s
+        + mark(3)
+        + u"]::=l0/25r0/25t0/15b0/15 [s0;kK ]::^l9/26r9/26t9/14b9/14H700; [s0;kK ]}}]}}&][s0; &][s0; ]"_s;
+}
+
+constexpr int fieldCount = 4;
+
+// A missing field is filled with nothing.
+QString filled(const QString& markedTemplate, const QStringList& fields)
+{
+    QString text = markedTemplate;
+    for (int field = 0; field < fieldCount; ++field)
+        text.replace(mark(field), fields.value(field));
+    return text;
+}
+
+struct FlowCase {
+    const char* name;
+    QString markedTemplate;
+    QList<QStringList> cards;
+    int onSharedLayouts; // the cards that are not laid out as documents of their own
+};
+
+std::string flowCaseName(const testing::TestParamInfo<FlowCase>& info)
+{
+    return info.param.name;
+}
+
+QList<QStringList> manyCards(int count)
+{
+    QList<QStringList> cards;
+    for (int i = 0; i < count; ++i) {
+        const QString notes
+            = QStringLiteral("Agreed in the review; the old screen stays until everyone moved. ")
+                  .repeated(i % 4)
+                  .trimmed();
+        cards.append({ QString::number(i + 1),
+            i % 3 ? QStringLiteral("As a user I want to export my invoices so that I save time every week")
+                  : QStringLiteral("Short"),
+            QString::number(i * 1250), notes });
+    }
+    return cards;
+}
+
+const FlowCase flowCases[] = {
+    { "NoCards", cardTemplate(), {}, 0 },
+    { "OneCard", cardTemplate(), { { u"7"_s, u"Title"_s, u"35"_s, u"Notes"_s } }, 1 },
+    { "OneCardTallerThanAPage", cardTemplate(), { { u"7"_s, u"Tall"_s, u"35"_s, u"Line&"_s.repeated(80) } },
+        0 },
+    { "CardsOverSeveralPages", cardTemplate(), manyCards(9), 9 },
+    { "EmptyFields", cardTemplate(), { {}, { u""_s, u""_s, u""_s, u""_s }, { u"1"_s } }, 3 },
+    { "ParagraphsLineBreaksEscapesAndColouredBoxes", cardTemplate(),
+        { { u"12"_s, u"A `[b`] `& `$c"_s, u"1`,000"_s, u"Line one&Line `two`&&Line three\nsame paragraph"_s },
+            { u"13"_s, u"[$(255.0.0)@(0.0.255) Urgent] [@(0.128.0) Docs]"_s, u"2.5"_s,
+                u"&[* bold] and [$(255.255.0) marked] text&"_s },
+            { u"14"_s, u"Last"_s } },
+        3 },
+    { "NumbersWrappedInTheirCell", cardTemplate(),
+        { { u"1"_s, u"Wide"_s, u"1234567890123456789"_s, u"x"_s }, { u"2"_s, u"Next"_s, u"5"_s, u""_s } },
+        2 },
+    { "RightToLeftText", cardTemplate(),
+        { { u"1"_s, u"\u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd"_s, u"5"_s,
+              u"\u05e9\u05dc\u05d5\u05dd"_s },
+            { u"2"_s, u"Left"_s, u"6"_s, u""_s } },
+        1 },
+    { "FieldWithATableOrParagraphCodes", cardTemplate(),
+        { { u"1"_s, u"{{5000:5000 a:: b}}"_s, u"5"_s, u"x"_s },
+            { u"2"_s, u"Title"_s, u"6"_s, u"[> right]"_s }, { u"3"_s, u"After"_s, u"7"_s, u""_s } },
+        1 },
+    { "CardTallerThanAPage", cardTemplate(),
+        { { u"1"_s, u"Before"_s, u"5"_s, u"x"_s }, { u"2"_s, u"Tall"_s, u"6"_s, u"Line&"_s.repeated(80) },
+            { u"3"_s, u"After"_s, u"7"_s, u"x"_s },
+            { u"4"_s, u"Last and tall"_s, u"8"_s, u"Line&"_s.repeated(80) } },
+        2 },
+    { "TemplateNotStartingWithATable",
+        u"[s0; Card "_s + mark(0) + u"]&{{10000K [s0; "_s + mark(1) + u"]}}&"_s,
+        { { u"1"_s, u"One"_s }, { u"2"_s, u"Two"_s } }, 0 },
+};
+
+class CardFlowPages : public testing::TestWithParam<FlowCase> { };
+
+} // namespace
+
+// The cards must look exactly as their joined text laid out as one document does.
+TEST_P(CardFlowPages, LookAsTheJoinedTextLaidOutWhole)
+{
+    const FlowCase& flowCase = GetParam();
+    CardFlow flow(flowCase.markedTemplate, fieldCount, Report::defaultPageSize());
+    QString joined;
+    for (const QStringList& fields : flowCase.cards) {
+        flow.addCard(fields);
+        joined += filled(flowCase.markedTemplate, fields);
+    }
+    EXPECT_EQ(flow.cardCount(), flowCase.cards.size());
+    Report shown;
+    flow.addPagesTo(shown);
+
+    QTextDocument document;
+    QtfParser::parse(joined, document);
+    Report expected;
+    expected.addDocument(document);
+
+    EXPECT_EQ(shown.pageCount(), expected.pageCount());
+    EXPECT_EQ(differingPages(shown, expected), QList<int>());
+    EXPECT_EQ(flow.cardsOnSharedLayouts(), flowCase.onSharedLayouts);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CardFlowPages, testing::ValuesIn(flowCases), flowCaseName);
