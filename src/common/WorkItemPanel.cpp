@@ -294,6 +294,10 @@ bool WorkItemPanel::SaveImportances()
 
 void WorkItemPanel::reloadKeepingPendingOrder()
 {
+    // With the server still out of reach a reload would only empty the list, and the
+    // user's unsaved order with it: the rows stay as they are, the order still pending.
+    if (m_save_importances && !serverAnswers())
+        return;
     const mv::Value cursorKey = m_array.hasCursor() ? m_array.key(m_array.cursorRow()) : mv::Value();
     mv::ListModel& model = m_array.listModel();
     const int importance = model.indexOf(m_features.importance);
@@ -316,6 +320,15 @@ void WorkItemPanel::reloadKeepingPendingOrder()
         return;
     if (const int row = m_array.findRow(cursorKey); row >= 0)
         m_array.setCursorRow(row);
+}
+
+bool WorkItemPanel::serverAnswers()
+{
+    mv::Session& session = mv::Session::defaultSession();
+    session.clearError();
+    const bool answered = static_cast<bool>(session.run("select 1"));
+    session.clearError();
+    return answered;
 }
 
 bool WorkItemPanel::Accept()

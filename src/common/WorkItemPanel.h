@@ -132,6 +132,8 @@ private:
     // After a save that found a record gone: the rows as they are stored now, in
     // the user's order where the list can keep an unsaved one.
     void reloadKeepingPendingOrder();
+    // Whether the database answers now; the session reconnects if it can.
+    static bool serverAnswers();
 
     WorkItemFeatures m_features;
     mv::AnchorLayout* m_layout = nullptr;

@@ -375,4 +375,39 @@ TEST_F(ScreenFaultTest, AnOrderSaveCutOffByTheLossReloadsTheListAndKeepsTheOrder
     EXPECT_NE(injector->contents(), before);
 }
 
+// The server is still out of reach when the failed save would read the list again:
+// the list keeps its rows and the user's order, which the next save writes.
+TEST_F(ScreenFaultTest, AnOrderSaveCutOffWhileTheServerStaysAwayKeepsTheRowsAndTheOrder)
+{
+    StoryBrowse list;
+    list.InitProductBacklog();
+    list.ShowProductBacklog(1);
+    list.m_array.sortBy(list.m_array.listModel().columnOf(STORY_IMPORTANCE), true);
+    list.DropInsert();
+    const auto shownOrder = [&list] {
+        std::string order;
+        for (int row = 0; row < list.m_array.rowCount(); ++row)
+            order += list.m_array.get(row, STORY_NAME).toString() + "="
+                + list.m_array.get(row, STORY_IMPORTANCE).toString() + " ";
+        return order;
+    };
+    const std::string pending = shownOrder();
+    const std::string noConnections = "alter database \"" + database->name() + "\" connection limit ";
+
+    // Connections made already stay; the program's, once cut, finds no way back.
+    exec(noConnections + "0");
+    injector->cutAtWrite(1);
+    EXPECT_FALSE(list.SaveImportances());
+    injector->disarm();
+    EXPECT_NE(takeReports().find(ConnectionLost.toStdString()), std::string::npos);
+    EXPECT_EQ(shownOrder(), pending) << "the rows and the user's order stay on screen";
+    EXPECT_TRUE(list.m_save_importances->isEnabled()) << "the order is still to be saved";
+
+    exec(noConnections + "-1");
+    EXPECT_TRUE(list.SaveImportances()) << takeReports();
+    EXPECT_EQ(scalar("select string_agg(STORY_NAME || '=' || STORY_IMPORTANCE, ' ' order by STORY_IMPORTANCE "
+                     "desc) || ' ' from STORY where STORY_SPRINT_ID is null"),
+        pending);
+}
+
 } // namespace
