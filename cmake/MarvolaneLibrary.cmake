@@ -43,12 +43,12 @@ function(marvolane_test name)
   # a few processes, gtest's shards, each one ctest test. A case that hangs is stopped by
   # the program's own watchdog after a minute (tests/support/CaseWatchdog); the timeout
   # here only catches a program that hangs outside its cases. GTEST_FILTER from the
-  # environment (scripts/test --filter) narrows every shard alike. Before ctest has timed
-  # them, the shards of the programs split most start first.
+  # environment (scripts/test --filter) narrows every shard alike. ctest starts the shards
+  # that took longest last time first.
   foreach(shard RANGE 1 ${ARG_SHARDS})
     math(EXPR index "${shard} - 1")
     add_test(NAME ${name}.${shard}of${ARG_SHARDS} COMMAND ${name})
-    set_tests_properties(${name}.${shard}of${ARG_SHARDS} PROPERTIES TIMEOUT 240 COST ${ARG_SHARDS}
+    set_tests_properties(${name}.${shard}of${ARG_SHARDS} PROPERTIES TIMEOUT 240
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index}")
   endforeach()
 endfunction()
