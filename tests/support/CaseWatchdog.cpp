@@ -51,6 +51,10 @@ void CaseWatchdog::OnTestStart(const ::testing::TestInfo& test)
 
 void CaseWatchdog::OnTestEnd(const ::testing::TestInfo& test)
 {
+    if (test.result()->Failed()) {
+        const std::lock_guard lock(m_mutex);
+        m_failed += "  " + fullName(test) + "\n";
+    }
     arm("the tear-down of test suite " + std::string(test.test_suite_name()));
 }
 
@@ -91,8 +95,10 @@ void CaseWatchdog::watch()
 void CaseWatchdog::bite(const std::string& running) const
 {
     flushStdout();
-    const std::string verdict = "\nCaseWatchdog: " + running + " ran longer than "
-        + std::to_string(m_limit.count()) + " ms; the test program stops here.\n";
+    std::string verdict = "\nCaseWatchdog: " + running + " ran longer than " + std::to_string(m_limit.count())
+        + " ms; the test program stops here.\n";
+    if (!m_failed.empty())
+        verdict += "CaseWatchdog: the cases that failed before it:\n" + m_failed;
     [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, verdict.data(), verdict.size());
     std::abort();
 }

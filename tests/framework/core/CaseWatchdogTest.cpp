@@ -32,6 +32,19 @@ TEST_F(CaseWatchdogTest, ACaseOverTheLimitIsNamedAndStopsTheProgram)
         "CaseWatchdog: CaseWatchdogTest.ACaseOverTheLimitIsNamedAndStopsTheProgram ran longer than 50 ms");
 }
 
+TEST_F(CaseWatchdogTest, TheCasesThatFailedBeforeAreNamedToo)
+{
+    EXPECT_DEATH(
+        {
+            CaseWatchdog watchdog(50ms);
+            ADD_FAILURE() << "an earlier failure";
+            watchdog.OnTestEnd(thisCase());
+            watchdog.OnTestStart(thisCase());
+            std::this_thread::sleep_for(10s);
+        },
+        "the cases that failed before it:\n  CaseWatchdogTest.TheCasesThatFailedBeforeAreNamedToo\n");
+}
+
 TEST_F(CaseWatchdogTest, ASuiteSetUpOverTheLimitIsNamed)
 {
     EXPECT_DEATH(
