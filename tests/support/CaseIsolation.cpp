@@ -1,6 +1,11 @@
 #include "support/CaseIsolation.h"
 
+#include "framework/report/ReportWindow.h"
 #include "framework/sql/Session.h"
+#include "framework/ui/DatabaseErrorWindow.h"
+#include "framework/ui/ProgressWindow.h"
+#include "framework/ui/PromptSeam.h"
+#include "framework/ui/SaveAsDialog.h"
 
 #include <QApplication>
 #include <QDir>
@@ -67,6 +72,9 @@ CaseIsolation::State CaseIsolation::current() const
     mv::Session* session = &mv::Session::defaultSession();
     state.session = session == m_noSession ? nullptr : session;
     state.windows = QApplication::topLevelWidgets();
+    state.seams = { mv::PromptSeam::active(), mv::ProgressWindow::TestSeam::active(),
+        mv::DatabaseErrorWindow::TestSeam::active(), mv::SaveAsDialog::TestSeam::active(),
+        mv::ReportWindow::TestSeam::active() };
     return state;
 }
 
@@ -101,6 +109,10 @@ std::string CaseIsolation::restore(const State& now) const
         left += "\n  the application font (" + now.font.toString().toStdString() + ")";
         QApplication::setFont(m_before.font);
     }
+    // A seam can only be taken back by its owner.
+    for (std::size_t kind = 0; kind < now.seams.size(); ++kind)
+        if (now.seams[kind] && now.seams[kind] != m_before.seams[kind])
+            left += "\n  a test seam still answering";
     mv::Session::setDefault(m_before.session);
     return left + closeNewWindows(m_before.windows, now.windows);
 }

@@ -2,6 +2,7 @@
 #include "support/CaseIsolation.h"
 
 #include "framework/sql/Session.h"
+#include "framework/ui/PromptSeam.h"
 
 #include <QApplication>
 #include <QDir>
@@ -110,6 +111,17 @@ TEST(CaseIsolation, AWindowDeletedLaterAndAnUnchangedCasePass)
     const std::vector<::testing::TestPartResult> failures
         = failuresAround([] { (new QWidget)->deleteLater(); });
     EXPECT_TRUE(failures.empty());
+}
+
+TEST(CaseIsolation, ASeamStillAnsweringFailsTheCaseAndOneGoneDoesNot)
+{
+    std::unique_ptr<mv::PromptSeam> kept;
+    const std::vector<::testing::TestPartResult> failures
+        = failuresAround([&] { kept = std::make_unique<mv::PromptSeam>(); });
+    ASSERT_EQ(failures.size(), 1U);
+    const std::string message = failures[0].message();
+    EXPECT_NE(message.find("a test seam still answering"), std::string::npos) << message;
+    EXPECT_TRUE(failuresAround([&] { kept.reset(); }).empty());
 }
 
 TEST(CaseIsolation, TheDefaultSessionGoesBackWithoutAFailure)
