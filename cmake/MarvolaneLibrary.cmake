@@ -22,9 +22,10 @@ function(marvolane_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE marvolane_strictness)
 endfunction()
 
-# marvolane_test(NAME DIR LIBS target...): one test program per tests/ folder.
+# marvolane_test(NAME DIR LIBS target... [SHARDS n]): one test program per tests/ folder,
+# registered as n ctest tests named NAME.1ofN ... NAME.NofN.
 function(marvolane_test name)
-  cmake_parse_arguments(ARG "" "DIR" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR;SHARDS" "LIBS" ${ARGN})
   file(GLOB_RECURSE found CONFIGURE_DEPENDS
     ${PROJECT_SOURCE_DIR}/tests/${ARG_DIR}/*.cpp ${PROJECT_SOURCE_DIR}/tests/${ARG_DIR}/*.h)
   set(compiled ${found})
@@ -35,9 +36,19 @@ function(marvolane_test name)
   add_executable(${name} ${found})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} marvolane_test_support
     GTest::gtest Qt6::Test marvolane_strictness)
-  # Each parameterized case is named by its suite's generator; the bytes of its parameter
-  # would only bury that name. No test needs more than seconds: one that waits on a window
-  # nobody answers is stopped after a minute rather than holding the run.
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 60)
+  if(NOT ARG_SHARDS)
+    set(ARG_SHARDS 1)
+  endif()
+  # Starting a program per case cost more than most cases, so a program runs its cases in
+  # a few processes, gtest's shards, each one ctest test. A case that hangs is stopped by
+  # the program's own watchdog after a minute (tests/support/CaseWatchdog); the timeout
+  # here only catches a program that hangs outside its cases. GTEST_FILTER from the
+  # environment (scripts/test --filter) narrows every shard alike. ctest starts the shards
+  # that took longest last time first.
+  foreach(shard RANGE 1 ${ARG_SHARDS})
+    math(EXPR index "${shard} - 1")
+    add_test(NAME ${name}.${shard}of${ARG_SHARDS} COMMAND ${name})
+    set_tests_properties(${name}.${shard}of${ARG_SHARDS} PROPERTIES TIMEOUT 240
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index}")
+  endforeach()
 endfunction()
