@@ -1,0 +1,59 @@
+#include "support/ModalFixture.h"
+
+#include "framework/ui/Prompt.h"
+
+namespace {
+
+const char* kindName(mv::PromptKind kind)
+{
+    switch (kind) {
+    case mv::PromptKind::Warning:
+        return "warning";
+    case mv::PromptKind::Information:
+        return "information";
+    case mv::PromptKind::OkCancel:
+        return "OK/Cancel question";
+    case mv::PromptKind::YesNoCancel:
+        return "Yes/No/Cancel question";
+    }
+    return "box";
+}
+
+const char* answerName(mv::PromptAnswer answer)
+{
+    switch (answer) {
+    case mv::PromptAnswer::Ok:
+        return "OK";
+    case mv::PromptAnswer::Cancel:
+        return "Cancel";
+    case mv::PromptAnswer::Yes:
+        return "Yes";
+    case mv::PromptAnswer::No:
+        return "No";
+    }
+    return "?";
+}
+
+} // namespace
+
+ModalFixture::ModalFixture()
+{
+    prompts.setUnexpectedBoxHandler([](const mv::PromptSeam::Shown& box) {
+        if (box.kind == mv::PromptKind::OkCancel || box.kind == mv::PromptKind::YesNoCancel)
+            ADD_FAILURE() << "a " << describe(box) << " the test did not answer";
+    });
+}
+
+std::string ModalFixture::describe(const mv::PromptSeam::Shown& box)
+{
+    return std::string(kindName(box.kind)) + " (answered " + answerName(box.answer)
+        + "): " + mv::Prompt::displayText(box.text).toStdString();
+}
+
+void ModalFixture::TearDown()
+{
+    for (const mv::PromptSeam::Shown& box : prompts.unexpectedNotLookedAt())
+        ADD_FAILURE() << "a " << describe(box) << " the test neither answered nor checked";
+    if (prompts.pendingAnswers() > 0)
+        ADD_FAILURE() << prompts.pendingAnswers() << " message-box answer(s) queued that no box took";
+}
