@@ -95,6 +95,8 @@ TEST_F(WorkItemPanelTest, ALoadFailingPartWaySaysSoAndShowsNoShortenedList)
     EXPECT_EQ(
         prompts.shownTexts(), QStringList { QStringLiteral("Error: Unable to load data from database.") });
     EXPECT_EQ(panel.m_array.rowCount(), 0);
+    // The suite's later tests need the table back.
+    exec("drop view IMPEDIMENT; alter table IMPEDIMENT_STORED rename to IMPEDIMENT");
 }
 
 struct MenuCase {
