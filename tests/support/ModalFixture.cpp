@@ -56,4 +56,10 @@ void ModalFixture::TearDown()
         ADD_FAILURE() << "a " << describe(box) << " the test neither answered nor checked";
     if (prompts.pendingAnswers() > 0)
         ADD_FAILURE() << prompts.pendingAnswers() << " message-box answer(s) queued that no box took";
+    for (const mv::SaveAsDialog::TestSeam::Asked& dialog : fileDialogs.asked())
+        if (!dialog.expected)
+            ADD_FAILURE() << "a file dialog \"" << dialog.title.toStdString()
+                          << "\" the test did not answer was cancelled";
+    if (fileDialogs.pendingAnswers() > 0)
+        ADD_FAILURE() << fileDialogs.pendingAnswers() << " file-dialog answer(s) queued that no dialog took";
 }

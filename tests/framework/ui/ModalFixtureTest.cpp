@@ -4,6 +4,7 @@
 
 #include "support/ModalFixture.h"
 #include "framework/ui/Prompt.h"
+#include "framework/ui/SaveAsDialog.h"
 #include "framework/ui/TopWindow.h"
 #include "support/ScriptedModalRuns.h"
 
@@ -107,6 +108,14 @@ TEST_F(ModalFixtureTest, AnAnswerNoBoxTookFailsTheTearDown)
     prompts.queue({ mv::PromptAnswer::Yes, mv::PromptAnswer::Ok });
     EXPECT_NONFATAL_FAILURE(ModalFixture::TearDown(), "2 message-box answer(s) queued that no box took");
     prompts.clear();
+}
+
+TEST_F(ModalFixtureTest, AFileDialogAnswerNoDialogTookFailsTheTearDown)
+{
+    fileDialogs.queuePath(u"/tmp/burndown.pdf"_s);
+    EXPECT_NONFATAL_FAILURE(ModalFixture::TearDown(), "1 file-dialog answer(s) queued that no dialog took");
+    mv::SaveAsDialog dialog;
+    EXPECT_EQ(dialog.execute(), u"/tmp/burndown.pdf"_s);
 }
 
 } // namespace
