@@ -54,6 +54,10 @@ void ModalFixture::TearDown()
 {
     for (const mv::PromptSeam::Shown& box : prompts.unexpectedNotLookedAt())
         ADD_FAILURE() << "a " << describe(box) << " the test neither answered nor checked";
+    for (const mv::DatabaseErrorWindow::TestSeam::Report& report : errorReports.notLookedAt())
+        ADD_FAILURE() << "a database error the test did not check: "
+                      << mv::Prompt::displayText(report.message).toStdString() << " "
+                      << report.errorText.toStdString();
     if (prompts.pendingAnswers() > 0)
         ADD_FAILURE() << prompts.pendingAnswers() << " message-box answer(s) queued that no box took";
     for (const mv::SaveAsDialog::TestSeam::Asked& dialog : fileDialogs.asked())

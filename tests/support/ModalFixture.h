@@ -16,9 +16,9 @@
 // acted in by the test's scripts (ScriptedModalRuns). A question that finds no fitting answer, or a modal
 // window no script claims, fails the test at once, naming it, and is cancelled so
 // nothing hangs. The tear-down fails on answers the test queued but no box or dialog
-// took, on file dialogs that found no answer, and on warnings that found no answer
-// and that the test did not check (by reading `prompts.shown()` or `shownTexts()`
-// after they appeared).
+// took, on file dialogs that found no answer, on warnings that found no answer and
+// that the test did not check (by reading `prompts.shown()` or `shownTexts()` after
+// they appeared), and on database errors it did not check (`errorReports.reports()`).
 class ModalFixture : public ::testing::Test {
 protected:
     ModalFixture();

@@ -103,6 +103,14 @@ TEST_F(ModalFixtureTest, AWarningTheTestCheckedOrAnsweredPasses)
     mv::Prompt::warning(u"Answered."_s);
 }
 
+TEST_F(ModalFixtureTest, ADatabaseErrorTheTestDidNotCheckFailsTheTearDown)
+{
+    mv::showDatabaseError(u"Unable to save data."_s, u"deadlock detected"_s, u"update STORY"_s);
+    EXPECT_NONFATAL_FAILURE(ModalFixture::TearDown(),
+        "a database error the test did not check: Unable to save data. deadlock detected");
+    EXPECT_EQ(errorReports.reports().size(), 1);
+}
+
 TEST_F(ModalFixtureTest, AnAnswerNoBoxTookFailsTheTearDown)
 {
     prompts.queue({ mv::PromptAnswer::Yes, mv::PromptAnswer::Ok });
