@@ -35,8 +35,8 @@ public:
     {
         const std::size_t runs = static_cast<std::size_t>(m_runs);
         if (runs < m_steps.size() && !::testing::Test::HasFatalFailure())
-            ADD_FAILURE() << "the test scripted " << m_steps.size() << " modal run(s) of a window, but "
-                          << runs << " came";
+            ADD_FAILURE() << "the test scripted " << m_steps.size() << " modal run(s) of "
+                          << Window::staticMetaObject.className() << ", but " << runs << " came";
     }
 
     int runs() const { return m_runs; }
@@ -62,8 +62,9 @@ private:
         if (index < m_steps.size())
             m_steps[index](*window);
         else if (!m_cancelFurtherRuns)
-            ADD_FAILURE() << "a modal run the test did not script: \"" << window->windowTitle().toStdString()
-                          << "\" (run " << m_runs << ", " << m_steps.size() << " scripted)";
+            ADD_FAILURE() << "a modal run the test did not script: " << Window::staticMetaObject.className()
+                          << " \"" << window->windowTitle().toStdString() << "\" (run " << m_runs << ", "
+                          << m_steps.size() << " scripted)";
         if (m_current && window->isRunning())
             window->breakLoop(m_leftoverCode);
         m_current = nullptr;

@@ -2,6 +2,8 @@
 
 #include <QTimer>
 
+#include <string>
+
 class QWidget;
 
 // While one lives, a modal window that waits for the user and that no living

@@ -64,7 +64,8 @@ TEST_F(ModalFixtureTest, ARunBeyondTheScriptFailsAtOnceUnlessTheUserIsSaidToCanc
     {
         ScriptedModalRuns<mv::TopWindow> script(finder(), {});
         int code = 0;
-        EXPECT_NONFATAL_FAILURE(code = window.run(), "a modal run the test did not script: \"Unforeseen\"");
+        EXPECT_NONFATAL_FAILURE(
+            code = window.run(), "a modal run the test did not script: mv::TopWindow \"Unforeseen\"");
         EXPECT_EQ(code, mv::TopWindow::IdCancel);
     }
     ScriptedModalRuns<mv::TopWindow> cancelling(finder(), {});
@@ -76,7 +77,7 @@ TEST_F(ModalFixtureTest, ARunBeyondTheScriptFailsAtOnceUnlessTheUserIsSaidToCanc
 TEST_F(ModalFixtureTest, StepsNoRunCameForFailWhenTheScriptEnds)
 {
     EXPECT_NONFATAL_FAILURE({ ScriptedModalRuns<mv::TopWindow> script(finder(), { [](mv::TopWindow&) {} }); },
-        "the test scripted 1 modal run(s) of a window, but 0 came");
+        "the test scripted 1 modal run(s) of mv::TopWindow, but 0 came");
 }
 
 TEST_F(ModalFixtureTest, AQuestionWithoutAnAnswerFailsAtOnceAndGetsCancel)
