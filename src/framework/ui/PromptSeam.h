@@ -34,7 +34,7 @@ public:
     void queue(PromptAnswer answer);
     void queue(std::initializer_list<PromptAnswer> answers);
 
-    // Reading what was shown counts as having looked at it (see notLookedAt).
+    // Reading what was shown counts as having looked at it (see unexpectedNotLookedAt).
     const QList<Shown>& shown() const;
     // The texts of the boxes shown, in order.
     QStringList shownTexts() const;
