@@ -1,15 +1,10 @@
 #include "app/MainWindow.h"
 
-#include "framework/ui/DatabaseErrorWindow.h"
-#include "framework/ui/ProgressWindow.h"
-#include "framework/ui/PromptSeam.h"
 #include "framework/ui/list/ListDrop.h"
+#include "support/DatabaseFixture.h"
 #include "support/ProgramSchema.h"
-#include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
-
-#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -20,26 +15,23 @@ const QString LeaveQuestion
 
 // The main window on a database with product 1 and its impediments 1 (importance
 // 20) and 2 (10), showing the product's tabs.
-class ImpedimentTabTest : public ::testing::Test {
+class ImpedimentTabTest : public DatabaseFixture {
 protected:
-    static void SetUpTestSuite()
+    ImpedimentTabTest()
+        : DatabaseFixture(MakeProgramDatabase, ProgramSession::LeftToTheTest)
     {
-        if (!TestDatabase::serverAvailable())
-            return;
-        database = MakeProgramDatabase();
     }
-    static void TearDownTestSuite() { database.reset(); }
 
     void SetUp() override
     {
-        REQUIRE_TEST_DATABASE();
-        database->exec(
-            "truncate IMPEDIMENT restart identity;"
-            "insert into IMPEDIMENT (IMPEDIMENT_PRODUCT_ID, IMPEDIMENT_NAME, IMPEDIMENT_IMPORTANCE) "
-            "values (1, 'a', 20), (1, 'b', 10)");
-        ASSERT_TRUE(window.session.open(database->connectString())) << window.session.lastError();
+        DatabaseFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        exec("truncate IMPEDIMENT restart identity;"
+             "insert into IMPEDIMENT (IMPEDIMENT_PRODUCT_ID, IMPEDIMENT_NAME, IMPEDIMENT_IMPORTANCE) "
+             "values (1, 'a', 20), (1, 'b', 10)");
+        ASSERT_TRUE(window.session.open(database().connectString())) << window.session.lastError();
         mv::Session::setDefault(&window.session);
-        mv::installDatabaseErrorWindow();
         window.m_product_id.add(mv::Value(1), mv::Value("Alpha"));
         window.m_product_id.setData(mv::Value(1));
         window.ProductChanged();
@@ -50,13 +42,13 @@ protected:
     {
         window.m_product_id.setData(mv::Value());
         window.ProductChanged();
+        DatabaseFixture::TearDown();
     }
 
     std::string stored() const
     {
-        return database->scalar(
-            "select string_agg(IMPEDIMENT_ID || ':' || IMPEDIMENT_IMPORTANCE, ' ' order by "
-            "IMPEDIMENT_ID) from IMPEDIMENT");
+        return scalar("select string_agg(IMPEDIMENT_ID || ':' || IMPEDIMENT_IMPORTANCE, ' ' order by "
+                      "IMPEDIMENT_ID) from IMPEDIMENT");
     }
 
     // Shows the "Impediments" tab and moves its last row to the top, unsaved.
@@ -70,10 +62,6 @@ protected:
         ASSERT_TRUE(list.hasPendingImportances());
     }
 
-    static inline std::unique_ptr<TestDatabase> database;
-    mv::PromptSeam prompts;
-    mv::ProgressWindow::TestSeam progress;
-    mv::DatabaseErrorWindow::TestSeam errors;
     MainWindow window;
 };
 

@@ -1,7 +1,8 @@
 #include "app/MainWindow.h"
 
-#include "framework/ui/DatabaseErrorWindow.h"
-#include "framework/ui/PromptSeam.h"
+#include "support/ModalFixture.h"
+#include "support/ModalScript.h"
+#include "support/ScriptedModalRuns.h"
 #include "support/TcpConnect.h"
 #include "support/TestDatabase.h"
 
@@ -9,13 +10,13 @@
 #include <QDialog>
 #include <QPushButton>
 #include <QSocketNotifier>
-#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <functional>
 #include <memory>
 #include <netinet/in.h>
 #include <poll.h>
@@ -123,21 +124,37 @@ private:
     std::unique_ptr<QSocketNotifier> m_notifier;
 };
 
-QPushButton* visibleProgressCancel()
+QDialog* visibleProgressWindow()
 {
     for (QWidget* window : QApplication::topLevelWidgets()) {
         auto* dialog = qobject_cast<QDialog*>(window);
-        if (!dialog || !dialog->isVisible() || dialog->windowTitle() != u"Connecting to database ..."_qs)
-            continue;
-        for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
-            if (button->text() == u"Cancel"_qs)
-                return button;
-        }
+        if (dialog && dialog->isVisible() && dialog->windowTitle() == u"Connecting to database ..."_qs)
+            return dialog;
     }
     return nullptr;
 }
 
-class OpenDatabaseCancelTest : public ::testing::Test {
+QPushButton* visibleProgressCancel()
+{
+    QDialog* dialog = visibleProgressWindow();
+    if (!dialog)
+        return nullptr;
+    for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+        if (button->text() == u"Cancel"_qs)
+            return button;
+    }
+    return nullptr;
+}
+
+// The real progress window of the opening is the test's to press.
+class PressingTheProgressWindow : public ModalScript {
+public:
+    bool claims(const QWidget& window) const override { return &window == visibleProgressWindow(); }
+};
+
+// The database stays empty: the opening is cancelled before the program sets it up.
+// Progress windows show for real, so the test can press Cancel in one.
+class OpenDatabaseCancelTest : public ModalFixture {
 protected:
     void SetUp() override
     {
@@ -146,8 +163,9 @@ protected:
         ASSERT_NE(server.port(), 0);
     }
 
-    // Fills the connection dialog with the silent server's address and the test role.
-    void answerConnectDialog(MainWindow& window)
+    // Fills the connection dialog with the silent server's address and the test role;
+    // the user presses OK.
+    std::unique_ptr<ScriptedModalRuns<DBConnect>> answerConnectDialog(MainWindow& window)
     {
         DBConnect& dialog = window.db_connect;
         dialog.m_host.setData(QStringLiteral("127.0.0.1"));
@@ -155,16 +173,12 @@ protected:
         dialog.m_dbname.setData(QString::fromStdString(db->name()));
         dialog.m_user.setData(QString::fromStdString(TestDatabase::user()));
         dialog.m_password.setData(QString::fromStdString(TestDatabase::password()));
-        QTimer::singleShot(0, &dialog, [&dialog] {
-            (void)QTest::qWaitFor([&dialog] { return dialog.isRunning(); }, 2000);
-            dialog.ok.click();
-        });
+        return std::make_unique<ScriptedModalRuns<DBConnect>>([&dialog] { return &dialog; },
+            std::vector<std::function<void(DBConnect&)>> { [](DBConnect& shown) { shown.ok.click(); } });
     }
 
     std::unique_ptr<TestDatabase> db;
     SilentServer server;
-    mv::PromptSeam prompts;
-    mv::DatabaseErrorWindow::TestSeam databaseErrors;
 };
 
 } // namespace
@@ -172,7 +186,8 @@ protected:
 TEST_F(OpenDatabaseCancelTest, CancelWhileTheServerIsSilentEndsTheOpeningQuietlyAndWritesNothing)
 {
     MainWindow window;
-    answerConnectDialog(window);
+    const auto connecting = answerConnectDialog(window);
+    const PressingTheProgressWindow pressing;
     // Cancel in the real progress window once the program has reached the server.
     bool cancelled = false;
     QTimer presser;

@@ -3,22 +3,26 @@
 #include "common/CurrentLogin.h"
 #include "framework/core/Qtf.h"
 #include "framework/core/Translation.h"
-#include "framework/ui/DatabaseErrorWindow.h"
-#include "framework/ui/ProgressWindow.h"
-#include "framework/ui/PromptSeam.h"
-#include "support/TestDatabase.h"
+#include "support/DatabaseFixture.h"
+#include "support/ScriptedModalRuns.h"
 
-#include <QTest>
-#include <QTimer>
 #include <pwd.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
 namespace {
 
-// Answers the connection dialog of a main window with the given fields.
-void answerConnectDialog(MainWindow& window, const std::string& database, const std::string& password)
+using ConnectDialogRuns = ScriptedModalRuns<DBConnect>;
+
+// The connection dialog of a main window, filled with the given fields; the user presses OK.
+std::unique_ptr<ConnectDialogRuns> answerConnectDialog(
+    MainWindow& window, const std::string& database, const std::string& password)
 {
     DBConnect& dialog = window.db_connect;
     dialog.m_host.setData(QString::fromStdString(TestDatabase::host()));
@@ -26,31 +30,34 @@ void answerConnectDialog(MainWindow& window, const std::string& database, const 
     dialog.m_dbname.setData(QString::fromStdString(database));
     dialog.m_user.setData(QString::fromStdString(TestDatabase::user()));
     dialog.m_password.setData(QString::fromStdString(password));
-    QTimer::singleShot(0, &dialog, [&dialog] {
-        (void)QTest::qWaitFor([&dialog] { return dialog.isRunning(); }, 2000);
-        dialog.ok.click();
-    });
+    return std::make_unique<ConnectDialogRuns>([&dialog] { return &dialog; },
+        std::vector<std::function<void(DBConnect&)>> { [](DBConnect& shown) { shown.ok.click(); } });
 }
 
-class OpenDatabaseTest : public ::testing::Test {
+// Each test starts with an empty database, which the program sets up when it opens it.
+class OpenDatabaseTest : public DatabaseFixture {
 protected:
+    OpenDatabaseTest()
+        : DatabaseFixture(emptyDatabase, ProgramSession::LeftToTheTest)
+    {
+    }
+
     void SetUp() override
     {
-        REQUIRE_TEST_DATABASE();
-        db = std::make_unique<TestDatabase>();
+        DatabaseFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        // Every role may use the schema, as in a database just made.
+        exec("set client_min_messages to warning; drop schema public cascade; create schema public;"
+             "grant usage on schema public to public");
     }
 
     // One opening, as start-up does it, with every box and progress window caught.
     bool open(MainWindow& window, const std::string& password = TestDatabase::password())
     {
-        answerConnectDialog(window, db->name(), password);
+        const auto connecting = answerConnectDialog(window, database().name(), password);
         return window.OpenDatabase();
     }
-
-    std::unique_ptr<TestDatabase> db;
-    mv::PromptSeam prompts;
-    mv::ProgressWindow::TestSeam progress;
-    mv::DatabaseErrorWindow::TestSeam databaseErrors;
 };
 
 } // namespace
@@ -60,17 +67,17 @@ TEST_F(OpenDatabaseTest, AnEmptyDatabaseIsSetUpAndItsOneProductSelected)
     MainWindow window;
     ASSERT_TRUE(open(window)) << prompts.shownTexts().join(u'\n').toStdString();
     EXPECT_TRUE(prompts.shown().isEmpty());
-    EXPECT_EQ(db->scalar("SELECT VERSION FROM DBVERSION"), "3");
+    EXPECT_EQ(scalar("SELECT VERSION FROM DBVERSION"), "3");
     EXPECT_EQ(window.user_name, TestDatabase::user());
     EXPECT_EQ(CurrentLogin().LOGIN_USERNAME, TestDatabase::user());
     EXPECT_TRUE(IsDeveloper(CurrentLogin()));
     ASSERT_EQ(window.m_product_id.entryCount(), 1);
-    EXPECT_EQ(window.m_product_id.getData().toString(), db->scalar("SELECT PRODUCT_ID FROM PRODUCT"));
+    EXPECT_EQ(window.m_product_id.getData().toString(), scalar("SELECT PRODUCT_ID FROM PRODUCT"));
     EXPECT_EQ(window.m_product_id.labelAt(0).toString(), "Default Product");
-    ASSERT_FALSE(progress.windows().isEmpty());
-    EXPECT_EQ(progress.windows().front().texts.front(), u"Please wait. Connecting to database ..."_qs);
-    EXPECT_EQ(progress.windows().front().title, u"Connecting to database ..."_qs);
-    EXPECT_TRUE(progress.windows().front().closed);
+    ASSERT_FALSE(progressSeam.windows().isEmpty());
+    EXPECT_EQ(progressSeam.windows().front().texts.front(), u"Please wait. Connecting to database ..."_qs);
+    EXPECT_EQ(progressSeam.windows().front().title, u"Connecting to database ..."_qs);
+    EXPECT_TRUE(progressSeam.windows().front().closed);
 }
 
 TEST_F(OpenDatabaseTest, AWrongPasswordShowsTheServersMessage)
@@ -92,7 +99,7 @@ TEST_F(OpenDatabaseTest, AUserWithoutLoginRowIsTurnedAway)
         MainWindow first;
         ASSERT_TRUE(open(first));
     }
-    db->exec("DELETE FROM LOGIN");
+    exec("DELETE FROM LOGIN");
     prompts.clear();
     MainWindow window;
     EXPECT_FALSE(open(window));
@@ -107,7 +114,7 @@ TEST_F(OpenDatabaseTest, WithTwoProductsNoneIsSelectedAndNoTabsAppear)
         MainWindow first;
         ASSERT_TRUE(open(first));
     }
-    db->exec("INSERT INTO PRODUCT (PRODUCT_NAME) VALUES ('Second')");
+    exec("INSERT INTO PRODUCT (PRODUCT_NAME) VALUES ('Second')");
     MainWindow window;
     ASSERT_TRUE(open(window));
     EXPECT_EQ(window.m_product_id.entryCount(), 2);
@@ -119,13 +126,11 @@ TEST_F(OpenDatabaseTest, WithTwoProductsNoneIsSelectedAndNoTabsAppear)
 TEST_F(OpenDatabaseTest, CancelInTheDialogEndsQuietly)
 {
     MainWindow window;
-    QTimer::singleShot(0, &window.db_connect, [&window] {
-        (void)QTest::qWaitFor([&window] { return window.db_connect.isRunning(); }, 2000);
-        window.db_connect.cancel.click();
-    });
+    ConnectDialogRuns cancelling(
+        [&window] { return &window.db_connect; }, { [](DBConnect& dialog) { dialog.cancel.click(); } });
     EXPECT_FALSE(window.OpenDatabase());
     EXPECT_TRUE(prompts.shown().isEmpty());
-    EXPECT_TRUE(progress.windows().isEmpty());
+    EXPECT_TRUE(progressSeam.windows().isEmpty());
 }
 
 TEST_F(OpenDatabaseTest, AnEmptyUserFieldLooksUpTheUserLibpqConnectedAs)
@@ -140,14 +145,14 @@ TEST_F(OpenDatabaseTest, AnEmptyUserFieldLooksUpTheUserLibpqConnectedAs)
     std::string password;
     for (char c : TestDatabase::password())
         password += c == '\'' ? std::string("''") : std::string(1, c);
-    db->exec("DO $$ BEGIN CREATE ROLE \"" + osUser
+    exec("DO $$ BEGIN CREATE ROLE \"" + osUser
         + "\" LOGIN; EXCEPTION WHEN duplicate_object THEN NULL; END $$");
-    db->exec("ALTER ROLE \"" + osUser + "\" LOGIN PASSWORD '" + password + "'");
-    db->exec("GRANT SELECT, INSERT ON ALL TABLES IN SCHEMA public TO \"" + osUser + "\"");
-    db->exec("INSERT INTO LOGIN (LOGIN_USERNAME, LOGIN_REALNAME) VALUES ('" + osUser + "', 'Operator')");
+    exec("ALTER ROLE \"" + osUser + "\" LOGIN PASSWORD '" + password + "'");
+    exec("GRANT SELECT, INSERT ON ALL TABLES IN SCHEMA public TO \"" + osUser + "\"");
+    exec("INSERT INTO LOGIN (LOGIN_USERNAME, LOGIN_REALNAME) VALUES ('" + osUser + "', 'Operator')");
 
     MainWindow window;
-    answerConnectDialog(window, db->name(), TestDatabase::password());
+    const auto connecting = answerConnectDialog(window, database().name(), TestDatabase::password());
     window.db_connect.m_user.setData(mv::Value());
     ASSERT_TRUE(window.OpenDatabase()) << prompts.shownTexts().join(u'\n').toStdString();
     EXPECT_EQ(window.user_name, osUser);

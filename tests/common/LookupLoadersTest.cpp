@@ -2,12 +2,9 @@
 #include "common/ColorText.h"
 #include "common/MapConvert.h"
 #include "common/TagDisplay.h"
-#include "db/SchemaScripts.h"
-#include "framework/sql/ScriptRunner.h"
-#include "framework/sql/Session.h"
-#include "framework/sql/StatementExecutor.h"
 #include "framework/ui/DropList.h"
-#include "support/TestDatabase.h"
+#include "support/DatabaseFixture.h"
+#include "support/ProgramSchema.h"
 
 #include <gtest/gtest.h>
 
@@ -91,68 +88,46 @@ Entries Comparable(const LoaderCase& test, Entries entries)
     return entries;
 }
 
-class LookupLoaders : public ::testing::TestWithParam<LoaderCase> {
+class LookupLoaders : public DatabaseFixture, public ::testing::WithParamInterface<LoaderCase> {
 protected:
-    static void SetUpTestSuite()
+    LookupLoaders()
+        : DatabaseFixture(MakeProgramDatabase)
     {
-        if (!TestDatabase::serverAvailable())
-            return;
-        database = std::make_unique<TestDatabase>();
-        session = std::make_unique<mv::Session>();
-        ASSERT_TRUE(session->open(database->connectString())) << session->lastError();
-        mv::SessionStatementExecutor executor(*session);
-        mv::runScript(TablesScript, executor);
-        ASSERT_FALSE(session->wasError()) << session->lastError();
-        database->exec("insert into LOGIN (LOGIN_ID, LOGIN_USERNAME, LOGIN_REALNAME) values "
-                       "(1, 'zulu', 'Zulu'), (2, 'alpha', 'Alpha')");
-        database->exec("insert into PRODUCT (PRODUCT_ID, PRODUCT_NAME) values (1, 'Shop'), (2, 'Office')");
-        database->exec("insert into SPRINT (SPRINT_ID, SPRINT_PRODUCT_ID, SPRINT_NAME) values "
-                       "(10, 5, 'Sprint A'), (11, 6, 'Elsewhere'), (12, 5, 'Sprint B')");
-        database->exec("insert into MILESTONE (MILESTONE_ID, MILESTONE_PRODUCT_ID, MILESTONE_NAME) values "
-                       "(20, 5, 'Beta'), (21, 6, 'Elsewhere')");
-        database->exec(
-            "insert into TAG (TAG_ID, TAG_PRODUCT_ID, TAG_NAME, TAG_PAPER_COLOR_STR, TAG_INK_COLOR_STR) "
-            "values (3, 5, 'Urgent', '255,0,0', '255,255,255'), (7, 5, 'Docs', '', NULL), "
-            "(8, 6, 'Elsewhere', '1,2,3', '4,5,6'), (9, 5, 'Odd', '255,0', '-1,256, 7')");
     }
-    static void TearDownTestSuite()
-    {
-        session.reset();
-        database.reset();
-    }
-    void SetUp() override
-    {
-        REQUIRE_TEST_DATABASE();
-        session->clearError();
-        mv::Session::setDefault(session.get());
-    }
-    void TearDown() override { mv::Session::setDefault(nullptr); }
 
-    static std::unique_ptr<TestDatabase> database;
-    static std::unique_ptr<mv::Session> session;
+    void fillSuiteDatabase() override
+    {
+        exec("insert into LOGIN (LOGIN_ID, LOGIN_USERNAME, LOGIN_REALNAME) values "
+             "(1, 'zulu', 'Zulu'), (2, 'alpha', 'Alpha')");
+        exec("insert into PRODUCT (PRODUCT_ID, PRODUCT_NAME) values (1, 'Shop'), (2, 'Office')");
+        exec("insert into SPRINT (SPRINT_ID, SPRINT_PRODUCT_ID, SPRINT_NAME) values "
+             "(10, 5, 'Sprint A'), (11, 6, 'Elsewhere'), (12, 5, 'Sprint B')");
+        exec("insert into MILESTONE (MILESTONE_ID, MILESTONE_PRODUCT_ID, MILESTONE_NAME) values "
+             "(20, 5, 'Beta'), (21, 6, 'Elsewhere')");
+        exec("insert into TAG (TAG_ID, TAG_PRODUCT_ID, TAG_NAME, TAG_PAPER_COLOR_STR, TAG_INK_COLOR_STR) "
+             "values (3, 5, 'Urgent', '255,0,0', '255,255,255'), (7, 5, 'Docs', '', NULL), "
+             "(8, 6, 'Elsewhere', '1,2,3', '4,5,6'), (9, 5, 'Odd', '255,0', '-1,256, 7')");
+    }
 };
-
-std::unique_ptr<TestDatabase> LookupLoaders::database;
-std::unique_ptr<mv::Session> LookupLoaders::session;
 
 TEST_P(LookupLoaders, LoadEveryRowOnceInTheSelectsOrder)
 {
     const Entries expected = Comparable(GetParam(), GetParam().loaded);
     EXPECT_EQ(Comparable(GetParam(), GetParam().run(1)), expected);
     EXPECT_EQ(Comparable(GetParam(), GetParam().run(2)), expected) << "a second load replaces the first";
-    EXPECT_FALSE(session->wasError()) << session->lastError();
+    EXPECT_FALSE(session().wasError()) << session().lastError();
 }
 
 TEST_P(LookupLoaders, LeaveTheTargetEmptyWhenTheSelectFails)
 {
     const std::string table = GetParam().table;
-    database->exec("alter table " + table + " rename to " + table + "_AWAY");
+    exec("alter table " + table + " rename to " + table + "_AWAY");
     const Entries afterFailure = GetParam().run(2);
-    database->exec("alter table " + table + "_AWAY rename to " + table);
+    exec("alter table " + table + "_AWAY rename to " + table);
     EXPECT_EQ(afterFailure, GetParam().afterFailure);
     // The failed statement is the one the loader sends when it succeeds.
-    EXPECT_TRUE(session->wasError());
-    EXPECT_EQ(session->lastErrorStatement(), GetParam().statement);
+    EXPECT_TRUE(session().wasError());
+    EXPECT_EQ(session().lastErrorStatement(), GetParam().statement);
 }
 
 const LoaderCase loaderCases[] = {

@@ -203,7 +203,7 @@ TEST_F(RecordEditorTest, AnInsertWhoseIdCannotBeReadIsRolledBack)
     ASSERT_EQ(prompts.shown().size(), 1);
     EXPECT_TRUE(prompts.shown().at(0).text.contains(qtfEscape(QStringLiteral("probe_probe_id_seq"))))
         << prompts.shown().at(0).text.toStdString();
-    EXPECT_FALSE(session.wasError());
+    EXPECT_FALSE(session().wasError());
     EXPECT_EQ(scalar("select 1"), "1");
 }
 
@@ -284,6 +284,7 @@ TEST_F(RecordEditorTest, AFailedLoadSkipsStoringTheSettings)
     edit.editor.setSettingsHooks([&] { calls.push_back("load"); }, [&] { calls.push_back("store"); });
     EXPECT_FALSE(edit.editor.edit(42, { .beforeLoad = [&] { calls.push_back("lists"); } }));
     EXPECT_EQ(calls, (std::vector<std::string> { "load", "lists" }));
+    EXPECT_EQ(prompts.shownTexts(), QStringList { LoadWarning });
 
     const int id = addProduct("Alpha");
     calls.clear();

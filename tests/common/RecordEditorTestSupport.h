@@ -10,24 +10,19 @@
 #include "db/SchemaIds.h"
 #include "db/SchemaScripts.h"
 #include "framework/sql/ScriptRunner.h"
-#include "framework/sql/Session.h"
 #include "framework/sql/StatementExecutor.h"
 #include "framework/ui/Button.h"
-#include "framework/ui/DatabaseErrorWindow.h"
 #include "framework/ui/DocEdit.h"
 #include "framework/ui/EditInt.h"
 #include "framework/ui/EditString.h"
 #include "framework/ui/Label.h"
 #include "framework/ui/LayoutTable.h"
-#include "framework/ui/PromptSeam.h"
-#include "support/TestDatabase.h"
-
-#include <QTimer>
+#include "support/DatabaseFixture.h"
+#include "support/ScriptedModalRuns.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -118,92 +113,52 @@ public:
 };
 
 // Acts inside the modal runs of a window as a user would: the n-th step runs
-// inside the n-th run. A step that leaves the run going ends it with NotEnded, so
-// a test that misjudged the flow fails instead of hanging.
-class RunSteps {
+// inside the n-th run. A step that leaves the run going ends it with NotEnded.
+class RunSteps : public ScriptedModalRuns<mv::TopWindow> {
 public:
     static constexpr int NotEnded = -1;
 
-    RunSteps(mv::TopWindow& window, std::vector<std::function<void()>> steps)
-        : m_window(window)
-        , m_steps(std::move(steps))
+    RunSteps(mv::TopWindow& window, const std::vector<std::function<void()>>& steps)
+        : ScriptedModalRuns<mv::TopWindow>([&window] { return &window; }, asWindowSteps(steps), NotEnded)
     {
-        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] { step(); });
-        m_timer.start(0);
     }
-
-    // How many runs started, and how many more than there were steps for.
-    int runs() const { return m_runs; }
-    int unscriptedRuns() const { return m_unscripted; }
 
 private:
-    void step()
+    static std::vector<std::function<void(mv::TopWindow&)>> asWindowSteps(
+        const std::vector<std::function<void()>>& steps)
     {
-        if (m_inStep || !m_window.isRunning())
-            return;
-        m_inStep = true;
-        const std::size_t index = static_cast<std::size_t>(m_runs++);
-        if (index < m_steps.size())
-            m_steps[index]();
-        else
-            ++m_unscripted;
-        if (m_window.isRunning())
-            m_window.breakLoop(NotEnded);
-        m_inStep = false;
+        std::vector<std::function<void(mv::TopWindow&)>> windowSteps;
+        for (const std::function<void()>& step : steps)
+            windowSteps.push_back([step](mv::TopWindow&) { step(); });
+        return windowSteps;
     }
-
-    mv::TopWindow& m_window;
-    std::vector<std::function<void()>> m_steps;
-    QTimer m_timer;
-    int m_runs = 0;
-    int m_unscripted = 0;
-    bool m_inStep = false;
 };
 
 // Every test starts with the program's tables, empty, on a session of its own that
 // is the default session; message boxes and database-error windows are recorded.
-class EditorDatabaseTest : public ::testing::Test {
+class EditorDatabaseTest : public DatabaseFixture {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (TestDatabase::serverAvailable())
-            database = std::make_unique<TestDatabase>();
-    }
-    static void TearDownTestSuite() { database.reset(); }
-
     void SetUp() override
     {
-        REQUIRE_TEST_DATABASE();
-        database->exec(
-            "set client_min_messages to warning; drop schema public cascade; create schema public");
-        ASSERT_TRUE(session.open(database->connectString())) << session.lastError();
-        mv::Session::setDefault(&session);
-        mv::installDatabaseErrorWindow();
-        mv::SessionStatementExecutor executor(session);
+        DatabaseFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        exec("set client_min_messages to warning; drop schema public cascade; create schema public");
+        mv::SessionStatementExecutor executor(session());
         mv::runScript(TablesScript, executor);
-        ASSERT_FALSE(session.wasError()) << session.lastError();
+        ASSERT_FALSE(session().wasError()) << session().lastError();
         previousEnterAsTab = EnterAsTab;
         EnterAsTab = true;
     }
 
     void TearDown() override
     {
-        if (!database)
-            return;
         EnterAsTab = previousEnterAsTab;
-        mv::Session::setDefault(nullptr);
-        session.close();
-    }
-
-    void exec(const std::string& sql) const { database->exec(sql); }
-    std::string scalar(const std::string& sql) const { return database->scalar(sql); }
-    int count(const std::string& sql) const
-    {
-        return std::stoi(scalar("select count(*) from (" + sql + ") q"));
+        DatabaseFixture::TearDown();
     }
 
     // Counts the UPDATE statements run on a table, rows or no rows.
-    void countUpdatesOf(const char* table) const
+    static void countUpdatesOf(const char* table)
     {
         exec(std::string("create table UPDATE_LOG (N integer);"
                          "create function LOG_UPDATE() returns trigger language plpgsql as "
@@ -211,13 +166,9 @@ protected:
                          "create trigger COUNT_UPDATES after update on ")
             + table + " for each statement execute function LOG_UPDATE()");
     }
-    int updatesCounted() const { return count("select * from UPDATE_LOG"); }
+    static int updatesCounted() { return count("select * from UPDATE_LOG"); }
 
-    static inline std::unique_ptr<TestDatabase> database;
-    mv::Session session;
-    mv::PromptSeam prompts;
-    mv::DatabaseErrorWindow::TestSeam errorReports;
-    bool previousEnterAsTab = false;
+    bool previousEnterAsTab = EnterAsTab;
 };
 
 } // namespace editortest

@@ -4,6 +4,7 @@
 #include "framework/report/Report.h"
 #include "framework/ui/PromptSeam.h"
 #include "framework/ui/SaveAsDialog.h"
+#include "support/ModalFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,7 +31,7 @@ Report chartReport()
     return report;
 }
 
-class SaveAsPdfTest : public ::testing::Test {
+class SaveAsPdfTest : public ModalFixture {
 protected:
     QString path(const QString& name) const { return m_folder.filePath(name); }
     QStringList filesWritten() const
@@ -38,20 +39,17 @@ protected:
         return QDir(m_folder.path()).entryList(QDir::Files | QDir::NoDotAndDotDot);
     }
 
-    SaveAsDialog::TestSeam m_dialogs;
-    PromptSeam m_prompts;
-
 private:
     QTemporaryDir m_folder;
 };
 
 TEST_F(SaveAsPdfTest, AsksForAPdfFileName)
 {
-    m_dialogs.queueCancel();
+    fileDialogs.queueCancel();
     SaveAsPdf(chartReport());
 
-    ASSERT_EQ(m_dialogs.asked().size(), 1);
-    const SaveAsDialog::TestSeam::Asked& asked = m_dialogs.asked().first();
+    ASSERT_EQ(fileDialogs.asked().size(), 1);
+    const SaveAsDialog::TestSeam::Asked& asked = fileDialogs.asked().first();
     EXPECT_EQ(asked.title, QStringLiteral("Save as"));
     const QList<SaveAsDialog::FileType> types { { QStringLiteral("PDF files"), QStringLiteral("*.pdf") },
         { QStringLiteral("All files"), QStringLiteral("*.*") } };
@@ -61,19 +59,19 @@ TEST_F(SaveAsPdfTest, AsksForAPdfFileName)
 
 TEST_F(SaveAsPdfTest, CancelledDialogDoesNothing)
 {
-    m_dialogs.queueCancel();
+    fileDialogs.queueCancel();
     SaveAsPdf(chartReport());
 
-    EXPECT_TRUE(m_prompts.shown().isEmpty());
+    EXPECT_TRUE(prompts.shown().isEmpty());
     EXPECT_TRUE(filesWritten().isEmpty());
 }
 
 TEST_F(SaveAsPdfTest, ChosenNameGetsThePdfWithItsExtension)
 {
-    m_dialogs.queuePath(path(QStringLiteral("sprint")));
+    fileDialogs.queuePath(path(QStringLiteral("sprint")));
     SaveAsPdf(chartReport());
 
-    EXPECT_TRUE(m_prompts.shown().isEmpty());
+    EXPECT_TRUE(prompts.shown().isEmpty());
     EXPECT_EQ(filesWritten(), QStringList { QStringLiteral("sprint.pdf") });
     const QString written = path(QStringLiteral("sprint.pdf"));
     QFile file(written);
@@ -91,16 +89,16 @@ TEST_F(SaveAsPdfTest, ChosenNameGetsThePdfWithItsExtension)
 TEST_F(SaveAsPdfTest, UnwritablePlaceShowsErrorSavingFileAndNothingElse)
 {
     // Tests run as root: a folder that does not exist stands for one the user may not write to.
-    m_dialogs.queuePath(path(QStringLiteral("gone/sprint.pdf")));
-    m_prompts.queue(PromptAnswer::Ok);
+    fileDialogs.queuePath(path(QStringLiteral("gone/sprint.pdf")));
+    prompts.queue(PromptAnswer::Ok);
 
     SaveAsPdf(chartReport());
 
-    ASSERT_EQ(m_prompts.shown().size(), 1);
-    EXPECT_EQ(m_prompts.shown().first().kind, PromptKind::Warning);
-    EXPECT_EQ(m_prompts.shown().first().text, QStringLiteral("Error saving file!"));
-    EXPECT_FALSE(m_prompts.metUnexpectedBox());
-    EXPECT_EQ(m_dialogs.asked().size(), 1);
+    ASSERT_EQ(prompts.shown().size(), 1);
+    EXPECT_EQ(prompts.shown().first().kind, PromptKind::Warning);
+    EXPECT_EQ(prompts.shown().first().text, QStringLiteral("Error saving file!"));
+    EXPECT_FALSE(prompts.metUnexpectedBox());
+    EXPECT_EQ(fileDialogs.asked().size(), 1);
     EXPECT_TRUE(filesWritten().isEmpty());
 }
 

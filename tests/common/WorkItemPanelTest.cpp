@@ -95,7 +95,7 @@ TEST_F(WorkItemPanelTest, ALoadFailingPartWaySaysSoAndShowsNoShortenedList)
     EXPECT_EQ(
         prompts.shownTexts(), QStringList { QStringLiteral("Error: Unable to load data from database.") });
     EXPECT_EQ(panel.m_array.rowCount(), 0);
-    // The suite's later cases share the database.
+    // The suite's later tests need the table back.
     exec("drop view IMPEDIMENT; alter table IMPEDIMENT_STORED rename to IMPEDIMENT");
 }
 

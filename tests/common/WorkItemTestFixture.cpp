@@ -4,9 +4,6 @@
 
 #include "db/ListDatabaseHelpers.h"
 #include "db/SchemaIds.h"
-#include "db/SchemaScripts.h"
-#include "framework/sql/ScriptRunner.h"
-#include "framework/sql/StatementExecutor.h"
 
 #include <sstream>
 
@@ -52,34 +49,20 @@ mv::Value TestImpedimentPanel::addRecord(double importance)
     return onAdd(importance);
 }
 
-void WorkItemDatabaseTest::SetUpTestSuite()
+WorkItemDatabaseTest::WorkItemDatabaseTest()
+    : DatabaseFixture(MakeProgramDatabase)
 {
-    if (!TestDatabase::serverAvailable())
-        return;
-    m_database = MakeProgramDatabase();
-}
-
-void WorkItemDatabaseTest::TearDownTestSuite()
-{
-    m_database.reset();
 }
 
 void WorkItemDatabaseTest::SetUp()
 {
-    REQUIRE_TEST_DATABASE();
+    DatabaseFixture::SetUp();
+    if (IsSkipped() || HasFatalFailure())
+        return;
     exec("set client_min_messages = warning;"
          "truncate IMPEDIMENT restart identity;"
          "drop trigger if exists refuse_row on IMPEDIMENT;"
          "drop function if exists refuse_row()");
-    ASSERT_TRUE(m_session.open(m_database->connectString())) << m_session.lastError();
-    mv::Session::setDefault(&m_session);
-    mv::installDatabaseErrorWindow();
-}
-
-void WorkItemDatabaseTest::TearDown()
-{
-    mv::Session::setDefault(nullptr);
-    m_session.close();
 }
 
 void WorkItemDatabaseTest::insertImpediments(const std::vector<double>& importances)

@@ -1,15 +1,10 @@
 #pragma once
 
 #include "common/WorkItemPanel.h"
-#include "framework/sql/Session.h"
-#include "framework/ui/DatabaseErrorWindow.h"
-#include "framework/ui/ProgressWindow.h"
-#include "framework/ui/PromptSeam.h"
-#include "support/TestDatabase.h"
+#include "support/DatabaseFixture.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,30 +35,15 @@ protected:
 // A database of the suite's own with the program's schema, made through the
 // script runner; each test starts with no impediments, a fresh default session
 // and the seams of message boxes, progress and database-error windows in place.
-class WorkItemDatabaseTest : public ::testing::Test {
+class WorkItemDatabaseTest : public DatabaseFixture {
 protected:
-    static void SetUpTestSuite();
-    static void TearDownTestSuite();
+    WorkItemDatabaseTest();
     void SetUp() override;
-    void TearDown() override;
 
-    // Through a connection of the test's own, as another user would.
-    void exec(const std::string& sql) { m_database->exec(sql); }
-    std::string scalar(const std::string& sql) { return m_database->scalar(sql); }
     // Impediments with these importances, ids 1, 2, ... in the given order, named a, b, ...
-    void insertImpediments(const std::vector<double>& importances);
+    static void insertImpediments(const std::vector<double>& importances);
     // "id:importance" of every impediment, by id.
-    std::string storedImportances();
+    static std::string storedImportances();
     // Makes every statement of the kind ("update", "delete") on the impediment with the id fail.
-    void refuse(const std::string& operation, int id);
-
-    mv::Session& session() { return m_session; }
-
-    mv::PromptSeam prompts;
-    mv::ProgressWindow::TestSeam progressSeam;
-    mv::DatabaseErrorWindow::TestSeam errorReports;
-
-private:
-    static inline std::unique_ptr<TestDatabase> m_database;
-    mv::Session m_session;
+    static void refuse(const std::string& operation, int id);
 };

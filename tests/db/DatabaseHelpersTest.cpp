@@ -68,6 +68,9 @@ TEST_F(DatabaseHelpersTest, SetStoryTagsLeavesItsErrorsToTheCallersCommit)
     EXPECT_TRUE(session().wasError());
     EXPECT_TRUE(errorReports.reports().isEmpty());
     EXPECT_FALSE(commitOrReport(QStringLiteral("Unable to save data.")));
+    ASSERT_EQ(errorReports.reports().size(), 1) << "the caller's commit reports the failure";
+    EXPECT_EQ(errorReports.reports().front().message, QStringLiteral("Unable to save data."));
+    EXPECT_TRUE(errorReports.reports().front().errorText.contains(QStringLiteral("no_big_tag")));
     EXPECT_EQ(tagsOf(5), (Rows { { "9" } }));
 }
 

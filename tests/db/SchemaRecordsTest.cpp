@@ -1,11 +1,14 @@
 #include "db/SchemaRecords.h"
 #include "db/SchemaIds.h"
 #include "framework/sql/Sql.h"
-#include "support/TestDatabase.h"
+#include "support/DatabaseFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 using namespace mv;
 
@@ -108,42 +111,50 @@ template <typename Record> bool hasSerialKey()
     return columnsOf(record).kinds.front() == ValueKind::Int64;
 }
 
-// The database with every table, shared by the suites of this file.
-class RecordDatabase {
-public:
-    static RecordDatabase& instance()
-    {
-        static RecordDatabase database;
-        return database;
-    }
-    Session& session() { return m_session; }
-    TestDatabase& database() { return *m_database; }
-
-private:
-    RecordDatabase()
-        : m_database(std::make_unique<TestDatabase>())
-    {
-#define MV_CREATE_TABLE(table, columns) m_database->exec(createTable<S_##table>());
-        MV_SCHEMA(MV_CREATE_TABLE)
+// Every table the records describe, made by the records' own column lists.
+std::vector<std::string> recordTables()
+{
+    std::vector<std::string> statements;
+#define MV_CREATE_TABLE(table, columns) statements.push_back(createTable<S_##table>());
+    MV_SCHEMA(MV_CREATE_TABLE)
 #undef MV_CREATE_TABLE
-        if (!m_session.open(m_database->connectString()))
-            throw std::runtime_error(m_session.lastError());
-        Session::setDefault(&m_session);
+    return statements;
+}
+
+// A copy of a template that holds every table, made once per server.
+std::unique_ptr<TestDatabase> makeRecordDatabase()
+{
+    const std::vector<std::string> tables = recordTables();
+    std::string contents;
+    for (const std::string& table : tables)
+        contents += table + ";\n";
+    return std::make_unique<TestDatabase>(contents, [tables](const std::string& connectString) {
+        Session session;
+        bool made = session.open(connectString);
+        for (const std::string& table : tables)
+            made = made && session.run(table);
+        if (!made)
+            throw std::runtime_error("cannot fill the record tables' template: " + session.lastError());
+    });
+}
+
+class RecordDatabaseTest : public DatabaseFixture {
+protected:
+    RecordDatabaseTest()
+        : DatabaseFixture(makeRecordDatabase)
+    {
     }
-    std::unique_ptr<TestDatabase> m_database;
-    Session m_session;
 };
 
-template <typename Record> class SchemaRecordTest : public ::testing::Test {
+template <typename Record> class SchemaRecordTest : public RecordDatabaseTest {
 protected:
     void SetUp() override
     {
-        REQUIRE_TEST_DATABASE();
+        RecordDatabaseTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         Record record;
         table = columnsOf(record).tableName;
-        Session& session = RecordDatabase::instance().session();
-        Session::setDefault(&session);
-        session.clearError();
         ASSERT_TRUE(SqlCursor().execute("TRUNCATE " + table + " RESTART IDENTITY"));
     }
     std::string table;
@@ -196,12 +207,13 @@ TYPED_TEST(SchemaRecordTest, InsertedWithoutKeyGetsTheNextIdAndKeepsNullsNull)
         EXPECT_TRUE(second.values[i].isNull()) << second.names[i] << " = " << second.values[i].toString();
 }
 
-class SchemaStatementTest : public ::testing::Test {
+class SchemaStatementTest : public RecordDatabaseTest {
 protected:
     void SetUp() override
     {
-        REQUIRE_TEST_DATABASE();
-        Session::setDefault(&RecordDatabase::instance().session());
+        RecordDatabaseTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         ASSERT_TRUE(SqlCursor().execute("TRUNCATE STORY, STORYTAG, TASK RESTART IDENTITY"));
     }
 };
@@ -227,9 +239,7 @@ TEST_F(SchemaStatementTest, EmptyStringFieldIsWrittenAsNull)
     story.STORY_NAME = "named";
     story.STORY_NOTES = "";
     ASSERT_TRUE(SqlCursor().execute(SqlInsert::recordWithoutKey(AsFields(story))));
-    EXPECT_EQ(RecordDatabase::instance().database().scalar(
-                  "SELECT count(*) FROM STORY WHERE STORY_NOTES IS NULL AND STORY_NAME = 'named'"),
-        "1");
+    EXPECT_EQ(scalar("SELECT count(*) FROM STORY WHERE STORY_NOTES IS NULL AND STORY_NAME = 'named'"), "1");
 }
 
 } // namespace

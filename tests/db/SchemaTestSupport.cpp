@@ -19,8 +19,9 @@ std::string replacedOnce(std::string text, const std::string& from, const std::s
     return text;
 }
 
-Rows query(PGconn* conn, const std::string& sql)
+Rows query(const std::string& connectString, const std::string& sql)
 {
+    PGconn* conn = PQconnectdb(connectString.c_str());
     Rows result;
     PGresult* res = PQexec(conn, sql.c_str());
     const ExecStatusType status = PQresultStatus(res);
@@ -33,13 +34,6 @@ Rows query(PGconn* conn, const std::string& sql)
         result.push_back(std::move(values));
     }
     PQclear(res);
-    return result;
-}
-
-Rows query(const std::string& connectString, const std::string& sql)
-{
-    PGconn* conn = PQconnectdb(connectString.c_str());
-    Rows result = query(conn, sql);
     PQfinish(conn);
     return result;
 }
@@ -64,51 +58,19 @@ const char* const SnapshotQuery
 
 } // namespace
 
-void FreshDatabaseTest::SetUpTestSuite()
-{
-    if (TestDatabase::serverAvailable())
-        m_database = std::make_unique<TestDatabase>();
-}
-
-void FreshDatabaseTest::TearDownTestSuite()
-{
-    m_database.reset();
-}
-
 void FreshDatabaseTest::SetUp()
 {
-    REQUIRE_TEST_DATABASE();
-    m_inspector = PQconnectdb(m_database->connectString().c_str());
-    ASSERT_EQ(PQstatus(m_inspector), CONNECTION_OK) << PQerrorMessage(m_inspector);
+    DatabaseFixture::SetUp();
+    if (IsSkipped() || HasFatalFailure())
+        return;
     // Quicker than a new database, and just as empty.
-    exec("drop schema public cascade; create schema public");
-    ASSERT_TRUE(m_session.open(m_database->connectString())) << m_session.lastError();
-    mv::Session::setDefault(&m_session);
-    mv::installDatabaseErrorWindow();
-}
-
-void FreshDatabaseTest::TearDown()
-{
-    mv::Session::setDefault(nullptr);
-    m_session.close();
-    PQfinish(m_inspector);
-    m_inspector = nullptr;
-}
-
-void FreshDatabaseTest::exec(const std::string& sql)
-{
-    query(m_inspector, sql);
+    exec("set client_min_messages to warning; drop schema public cascade; create schema public");
 }
 
 std::string FreshDatabaseTest::scalar(const std::string& sql)
 {
-    const Rows result = query(m_inspector, sql);
+    const Rows result = rows(sql);
     return result.empty() || result[0].empty() ? std::string() : result[0][0];
-}
-
-Rows FreshDatabaseTest::rows(const std::string& sql)
-{
-    return query(m_inspector, sql);
 }
 
 std::vector<std::string> FreshDatabaseTest::snapshotOf(const std::string& connectString)

@@ -52,7 +52,6 @@ protected:
     }
 
     BurnDownChart chart;
-    SaveAsDialog::TestSeam dialogs;
     QTemporaryDir folder;
 };
 
@@ -71,12 +70,12 @@ class ImageExports : public BurnDownExportTest, public ::testing::WithParamInter
 TEST_P(ImageExports, AskForTheFormatsFileAndWriteTheChartAtThreeTimesItsSize)
 {
     const ImageFormat& format = GetParam();
-    dialogs.queuePath(path(QStringLiteral("burndown")));
+    fileDialogs.queuePath(path(QStringLiteral("burndown")));
 
     (chart.*format.exportImage)();
 
-    ASSERT_EQ(dialogs.asked().size(), 1);
-    const SaveAsDialog::TestSeam::Asked& asked = dialogs.asked().first();
+    ASSERT_EQ(fileDialogs.asked().size(), 1);
+    const SaveAsDialog::TestSeam::Asked& asked = fileDialogs.asked().first();
     EXPECT_EQ(asked.title, QStringLiteral("Save as"));
     const QList<SaveAsDialog::FileType> types { { QString::fromUtf8(format.description),
                                                     QString::fromUtf8(format.mask) },
@@ -102,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, ImageExports,
 
 TEST_F(BurnDownExportTest, PngIsWrittenWithAnAlphaChannel)
 {
-    dialogs.queuePath(path(QStringLiteral("chart.png")));
+    fileDialogs.queuePath(path(QStringLiteral("chart.png")));
     chart.ExportPng();
     QFile file(path(QStringLiteral("chart.png")));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -114,8 +113,8 @@ TEST_F(BurnDownExportTest, PngIsWrittenWithAnAlphaChannel)
 
 TEST_F(BurnDownExportTest, CancelledDialogWritesNothing)
 {
-    dialogs.queueCancel();
-    dialogs.queueCancel();
+    fileDialogs.queueCancel();
+    fileDialogs.queueCancel();
     chart.ExportPng();
     chart.ExportJpg();
     EXPECT_TRUE(filesWritten().isEmpty());
@@ -132,8 +131,8 @@ TEST_F(BurnDownExportTest, FailedWriteSaysSoAndLeavesTheOldFileWhole)
     }
     // A folder in the way of the file cannot be replaced; a missing folder cannot be written into.
     ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("taken.jpg")));
-    dialogs.queuePath(path(QStringLiteral("gone/chart.png")));
-    dialogs.queuePath(path(QStringLiteral("taken.jpg")));
+    fileDialogs.queuePath(path(QStringLiteral("gone/chart.png")));
+    fileDialogs.queuePath(path(QStringLiteral("taken.jpg")));
     prompts.queue({ PromptAnswer::Ok, PromptAnswer::Ok });
 
     chart.ExportPng();
@@ -151,7 +150,7 @@ TEST_F(BurnDownExportTest, FailedWriteSaysSoAndLeavesTheOldFileWhole)
 TEST_F(BurnDownExportTest, ChartWithoutAreaIsAFailedWrite)
 {
     chart.m_scatter.resize(0, 0);
-    dialogs.queuePath(path(QStringLiteral("empty.png")));
+    fileDialogs.queuePath(path(QStringLiteral("empty.png")));
     prompts.queue(PromptAnswer::Ok);
     chart.ExportPng();
     EXPECT_EQ(prompts.shownTexts(), QStringList { QStringLiteral("Error saving file!") });
@@ -161,11 +160,11 @@ TEST_F(BurnDownExportTest, ChartWithoutAreaIsAFailedWrite)
 TEST_F(BurnDownExportTest, PdfHoldsTheChartOnOneLandscapePage)
 {
     SKIP_WITHOUT_POPPLER();
-    dialogs.queuePath(path(QStringLiteral("burndown")));
+    fileDialogs.queuePath(path(QStringLiteral("burndown")));
     chart.ExportPdf();
 
-    ASSERT_EQ(dialogs.asked().size(), 1);
-    EXPECT_EQ(dialogs.asked().first().defaultExtension, QStringLiteral("pdf"));
+    ASSERT_EQ(fileDialogs.asked().size(), 1);
+    EXPECT_EQ(fileDialogs.asked().first().defaultExtension, QStringLiteral("pdf"));
     const QString written = path(QStringLiteral("burndown.pdf"));
     EXPECT_EQ(mv::test::pdfPageCount(written), 1);
     const QSizeF page = mv::test::pdfPageSize(written);

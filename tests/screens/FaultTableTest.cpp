@@ -34,6 +34,8 @@ void addNamed(ScreenFaultTest& test, const QString& name, AddArguments... argume
         test.beforeSaving();
         edit.ok.click();
     } });
+    // A save the loss refused leaves the dialog open; the user then cancels.
+    steps.cancelFurtherRuns();
     edit.Add(arguments...);
 }
 
@@ -81,6 +83,7 @@ const FaultCase Changes[] = {
                 test.beforeSaving();
                 edit.ok.click();
             } });
+            steps.cancelFurtherRuns();
             edit.Add(1, 0);
         } },
     { "TaskSaveWithHourRollUp",
@@ -102,6 +105,7 @@ const FaultCase Changes[] = {
                 test.beforeSaving();
                 edit.ok.click();
             } });
+            steps.cancelFurtherRuns();
             edit.Add(5);
         } },
     { "SprintStarted",
@@ -290,8 +294,11 @@ INSTANTIATE_TEST_SUITE_P(EveryLoad, LoadAfterLoss,
         LoadCase { "ImpedimentList", [] { ImpedimentBrowse().Load(1); } },
         LoadCase { "StoryEditor",
             [] {
+                // The editor opens only once the load works, and the user then cancels it.
                 StoryEdit edit;
-                editWith(edit, 1, [&] { edit.cancel.click(); });
+                RunSteps steps(edit, {});
+                steps.cancelFurtherRuns();
+                edit.Edit(1);
             } },
         LoadCase { "BurnDownChart", [] { BurnDownChart().Load(1); } },
         LoadCase { "AdministrationList", [] { LoginBrowse().Load(); } },
@@ -340,6 +347,8 @@ INSTANTIATE_TEST_SUITE_P(StoryList, ListChangeCutOff,
                                   test.injector->cutAtWrite(1);
                                   edit.ok.click();
                               } });
+                              // The refused save leaves the editor open; the user cancels it.
+                              inEditor.cancelFurtherRuns();
                               list.Edit();
                           } },
         ListChangeCase { "Delete",

@@ -302,7 +302,7 @@ TEST_P(ImpedimentBrowseBlockedOrder, AnOrderThatCannotBeSavedStopsTheChangeAndSt
          "$$ begin raise exception 'impediment 2 is locked'; end $$;"
          "create trigger refuse_row before update on IMPEDIMENT for each row when (old.IMPEDIMENT_ID = 2) "
          "execute function refuse_row()");
-    InImpedimentEditor user(list, { [](ImpedimentEdit& edit) { edit.cancel.click(); } });
+    InImpedimentEditor user(list, {});
     (list.*GetParam().action)();
     EXPECT_EQ(user.runs(), 0) << "no editor after the failed save";
     EXPECT_EQ(errorReports.reports().size(), 1);

@@ -184,12 +184,12 @@ TEST_F(ImpedimentTest, AnUnreadableServerDateStopsTheSaveWithNothingWritten)
         { [&] {
              retype(edit.m_name, u"No coffee"_s);
              // Dates in a form the program does not read, as a server set up otherwise answers.
-             session.run("SET DateStyle TO German");
+             session().run("SET DateStyle TO German");
              edit.ok.click();
          },
             [&] {
                 rowsAfterFirstOk = impediments();
-                session.run("SET DateStyle TO ISO");
+                session().run("SET DateStyle TO ISO");
                 edit.ok.click();
             } });
     const Value id = edit.Add(1, 10);
@@ -209,7 +209,7 @@ TEST_F(ImpedimentTest, AnUnreadableServerDateLeavesAnEditedImpedimentAsItWas)
     ImpedimentEdit edit;
     RunSteps steps(edit,
         { [&] {
-             session.run("SET DateStyle TO German");
+             session().run("SET DateStyle TO German");
              edit.m_resolved.click();
              edit.ok.click();
          },

@@ -7,7 +7,6 @@
 #include "InChildEditor.h"
 #include "StoryEditTestFixture.h"
 
-#include "framework/ui/ProgressWindow.h"
 #include "impediments/ImpedimentBrowse.h"
 #include "impediments/ImpedimentEdit.h"
 
@@ -45,8 +44,6 @@ protected:
         return scalar("select string_agg(IMPEDIMENT_ID || ':' || IMPEDIMENT_IMPORTANCE, ' ' order by "
                       "IMPEDIMENT_ID) from IMPEDIMENT");
     }
-
-    mv::ProgressWindow::TestSeam progressSeam;
 };
 
 } // namespace impedimenttest

@@ -27,7 +27,7 @@ protected:
             return;
         injector.reset();
         installDatabaseWaitWindow();
-        other = std::make_unique<OtherUser>(database->connectString());
+        other = std::make_unique<OtherUser>(database().connectString());
     }
 
     void TearDown() override
@@ -37,7 +37,7 @@ protected:
         ScreenFaultTest::TearDown();
     }
 
-    std::string contents() const { return DatabaseContents(database->connectString()); }
+    std::string contents() const { return DatabaseContents(database().connectString()); }
 
     // The waiting window the action showed, or null.
     const ProgressWindow::TestSeam::Window* waitingWindow() const
@@ -75,6 +75,8 @@ const LockCase Actions[] = {
                 edit.m_points.choose(5);
                 edit.ok.click();
             } });
+            // The save cancelled in the waiting window leaves the editor open; the user cancels it.
+            steps.cancelFurtherRuns();
             saved = edit.Edit(1);
             return saved;
         },

@@ -12,7 +12,6 @@
 #include "common/CurrentLogin.h"
 #include "db/SchemaScripts.h"
 #include "framework/serial/SettingsBlocks.h"
-#include "framework/ui/ProgressWindow.h"
 #include "sprints/SprintEdit.h"
 
 #include <QTest>
@@ -83,7 +82,7 @@ protected:
         login.LOGIN_USERNAME = "ann";
         login.LOGIN_DEVELOPER = "1";
         login.LOGIN_ADMIN = "1";
-        injector = std::make_unique<FaultInjector>(database->connectString(), session);
+        injector = std::make_unique<FaultInjector>(database().connectString(), session());
         injector->installWriteTriggers();
     }
 
@@ -98,7 +97,6 @@ protected:
 
     // The server goes away while the user looks at the change, before it is saved.
     bool cutBeforeSaving = false;
-    ProgressWindow::TestSeam progressSeam;
 };
 
 inline void chooseSprintState(SprintEdit& edit, int state)
@@ -114,6 +112,8 @@ inline void chooseSprintState(SprintEdit& edit, int state)
 template <class Editor> void editWith(Editor& editor, const Value& id, std::function<void()> step)
 {
     RunSteps steps(editor, { std::move(step) });
+    // A save the loss of the connection refused leaves the editor open; the user then cancels.
+    steps.cancelFurtherRuns();
     editor.Edit(id);
 }
 

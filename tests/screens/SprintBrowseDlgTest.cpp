@@ -58,7 +58,7 @@ TEST_F(SprintBrowseDlgTest, EnterPicksTheCursorSprintAndOpensNoEditor)
 {
     insertSprint("Older", "0", "2009-01-01", "2009-01-10");
     const int newer = insertSprint("Newer", "0", "2009-02-01", "2009-02-10");
-    NextModalWindow<SprintEdit> editor([](SprintEdit&) {});
+    // An editor would fail the test: no script answers it.
     const mv::Value picked = pick([](SprintBrowseDlg& picker) {
         mv::ListControl& list = picker.Browse().m_array;
         list.setFocus();
@@ -66,7 +66,6 @@ TEST_F(SprintBrowseDlgTest, EnterPicksTheCursorSprintAndOpensNoEditor)
         QTest::keyClick(&list, Qt::Key_Return);
     });
     EXPECT_EQ(picked.toInt(), newer);
-    EXPECT_EQ(editor.seen(), 0);
 }
 
 TEST_F(SprintBrowseDlgTest, OkWithoutAnySprintAndCancelWithACursorPickNothing)

@@ -30,9 +30,9 @@ protected:
         EditorDatabaseTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        mv::SessionStatementExecutor executor(session);
+        mv::SessionStatementExecutor executor(session());
         mv::runScript(IndexesScript, executor);
-        ASSERT_FALSE(session.wasError()) << session.lastError();
+        ASSERT_FALSE(session().wasError()) << session().lastError();
         mv::RegisterEditorConfig(QStringLiteral("SprintEdit"));
         mv::SettingsBlocks::global().setBlock(QStringLiteral("SprintEdit"), {});
         product = addProduct("Alpha");

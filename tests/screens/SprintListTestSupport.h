@@ -4,58 +4,37 @@
 // the seams of every dialog they may open, and a way to answer a modal window the
 // code under test opens by itself.
 
-#include "db/SchemaScripts.h"
-#include "framework/sql/ScriptRunner.h"
-#include "framework/sql/Session.h"
-#include "framework/sql/StatementExecutor.h"
-#include "framework/ui/DatabaseErrorWindow.h"
-#include "framework/ui/ProgressWindow.h"
-#include "framework/ui/PromptSeam.h"
-#include "framework/ui/TopWindow.h"
+#include "support/DatabaseFixture.h"
 #include "support/ProgramSchema.h"
-#include "support/TestDatabase.h"
+#include "support/ScriptedModalRuns.h"
 
 #include <QApplication>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 #include <string>
 
 namespace sprinttest {
 
-class SprintDatabaseTest : public ::testing::Test {
+// The program's tables, with no sprints, stories or tasks when a test starts.
+class SprintDatabaseTest : public DatabaseFixture {
 protected:
-    static void SetUpTestSuite()
+    SprintDatabaseTest()
+        : DatabaseFixture(MakeProgramDatabase)
     {
-        if (!TestDatabase::serverAvailable())
-            return;
-        database() = MakeProgramDatabase();
     }
-    static void TearDownTestSuite() { database().reset(); }
 
     void SetUp() override
     {
-        REQUIRE_TEST_DATABASE();
+        DatabaseFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         exec("set client_min_messages = warning;"
              "truncate SPRINT, STORY, TASK restart identity;"
              "drop trigger if exists refuse_row on TASK;"
              "drop function if exists refuse_row()");
-        ASSERT_TRUE(m_session.open(database()->connectString())) << m_session.lastError();
-        mv::Session::setDefault(&m_session);
-        mv::installDatabaseErrorWindow();
     }
-    void TearDown() override
-    {
-        mv::Session::setDefault(nullptr);
-        m_session.close();
-    }
-
-    // Through a connection of the test's own, as another user would.
-    void exec(const std::string& sql) { database()->exec(sql); }
-    std::string scalar(const std::string& sql) { return database()->scalar(sql); }
 
     // A sprint of product 1 unless said otherwise; dates as 'YYYY-MM-DD' or "null".
     int insertSprint(const std::string& name, const std::string& state, const std::string& start,
@@ -95,55 +74,30 @@ protected:
              "raise exception 'task is locked'; end $$;"
              "create trigger refuse_row before update on TASK for each row execute function refuse_row()");
     }
-
-    mv::PromptSeam prompts;
-    mv::ProgressWindow::TestSeam progressSeam;
-    mv::DatabaseErrorWindow::TestSeam errorReports;
-
-private:
-    static std::unique_ptr<TestDatabase>& database()
-    {
-        static std::unique_ptr<TestDatabase> instance;
-        return instance;
-    }
-    mv::Session m_session;
 };
 
 // Runs the action inside the next modal run of a window of the given class that the
 // code under test opens, then ends that run with the cancel code. A window still
 // running when the action returns is ended, so a test never hangs on it.
-template <class Window> class NextModalWindow {
+template <class Window> class NextModalWindow : public ScriptedModalRuns<Window> {
 public:
     explicit NextModalWindow(std::function<void(Window&)> action)
-        : m_action(std::move(action))
+        : ScriptedModalRuns<Window>(running, { std::move(action) })
     {
-        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] { poll(); });
-        m_timer.start(0);
     }
 
-    int seen() const { return m_seen; }
+    int seen() const { return this->runs(); }
 
 private:
-    void poll()
+    static Window* running()
     {
-        if (m_seen > 0)
-            return;
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             auto* window = qobject_cast<Window*>(widget);
-            if (!window || !window->isRunning())
-                continue;
-            ++m_seen;
-            m_timer.stop();
-            m_action(*window);
-            if (window->isRunning())
-                window->breakLoop(mv::TopWindow::IdCancel);
-            return;
+            if (window && window->isRunning())
+                return window;
         }
+        return nullptr;
     }
-
-    std::function<void(Window&)> m_action;
-    QTimer m_timer;
-    int m_seen = 0;
 };
 
 } // namespace sprinttest

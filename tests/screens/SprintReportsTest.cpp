@@ -34,10 +34,9 @@ TEST_F(SprintReportsTest, HasTheBurnDownChartAsItsOnlyTab)
 
 TEST_F(SprintReportsTest, NullSprintShowsNothing)
 {
-    NextModalWindow<SprintReportsDlg> watcher([](SprintReportsDlg&) {});
+    // A run of the dialog would fail the test: no script answers it.
     dialog.Run(mv::Value());
     QTest::qWait(20);
-    EXPECT_EQ(watcher.seen(), 0);
     EXPECT_FALSE(dialog.isVisible());
 }
 

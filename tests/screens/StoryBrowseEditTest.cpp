@@ -1,3 +1,4 @@
+#include "InChildEditor.h"
 #include "StoryBrowseTestFixture.h"
 
 #include "backlog/StoryEdit.h"
@@ -5,7 +6,6 @@
 #include "framework/ui/list/ListDrop.h"
 
 #include <QTest>
-#include <QTimer>
 
 #include <functional>
 
@@ -14,45 +14,23 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Acts inside the story editor the list opens, as a user would; a step that
-// leaves the editor running ends it as cancelled, so a misjudged flow fails
-// instead of hanging.
-class InStoryEditor {
+// Acts inside the story editor the list opens, as a user would, noting whether the
+// editor hid its sprint fields.
+class InStoryEditor : public InChildEditor<StoryEdit> {
 public:
-    InStoryEditor(QWidget& host, std::function<void(StoryEdit&)> step)
-        : m_host(host)
-        , m_step(std::move(step))
+    InStoryEditor(QWidget& host, const std::function<void(StoryEdit&)>& step)
+        : InChildEditor<StoryEdit>(host, { [this, step](StoryEdit& editor) {
+            m_sprintFieldsHidden
+                = editor.m_state.isHidden() && editor.m_date_done.isHidden() && editor.m_planned.isHidden();
+            step(editor);
+        } })
     {
-        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] { poll(); });
-        m_timer.start(0);
     }
 
-    int runs() const { return m_runs; }
     // Whether the editor hid its state, date done and planned fields.
     bool sprintFieldsHidden() const { return m_sprintFieldsHidden; }
 
 private:
-    void poll()
-    {
-        StoryEdit* editor = m_host.findChild<StoryEdit*>();
-        if (!editor || !editor->isRunning() || m_inStep)
-            return;
-        m_inStep = true;
-        if (m_runs++ == 0) {
-            m_sprintFieldsHidden = editor->m_state.isHidden() && editor->m_date_done.isHidden()
-                && editor->m_planned.isHidden();
-            m_step(*editor);
-        }
-        if (editor->isRunning())
-            editor->breakLoop(mv::TopWindow::IdCancel);
-        m_inStep = false;
-    }
-
-    QWidget& m_host;
-    std::function<void(StoryEdit&)> m_step;
-    QTimer m_timer;
-    int m_runs = 0;
-    bool m_inStep = false;
     bool m_sprintFieldsHidden = false;
 };
 
@@ -147,7 +125,7 @@ TEST_F(StoryBrowseEditTest, ARefusedGateOpensNoEditor)
     list.InitSprintBacklog();
     ASSERT_TRUE(list.ShowSprintBacklog(Value(1), Value(1)));
     list.before_change = [] { return false; };
-    InStoryEditor user(list, [](StoryEdit&) {});
+    InChildEditor<StoryEdit> user(list, {});
     list.Edit();
     list.Add();
     EXPECT_EQ(user.runs(), 0);

@@ -2,10 +2,6 @@
 
 #include "support/ProgramSchema.h"
 
-#include "db/SchemaScripts.h"
-#include "framework/sql/ScriptRunner.h"
-#include "framework/sql/StatementExecutor.h"
-
 #include <sstream>
 
 namespace {
@@ -31,21 +27,16 @@ std::string idOrNull(int id)
 
 } // namespace
 
-void StoryBrowseDatabaseTest::SetUpTestSuite()
+StoryBrowseDatabaseTest::StoryBrowseDatabaseTest()
+    : DatabaseFixture(MakeProgramDatabase)
 {
-    if (!TestDatabase::serverAvailable())
-        return;
-    m_database = MakeProgramDatabase();
-}
-
-void StoryBrowseDatabaseTest::TearDownTestSuite()
-{
-    m_database.reset();
 }
 
 void StoryBrowseDatabaseTest::SetUp()
 {
-    REQUIRE_TEST_DATABASE();
+    DatabaseFixture::SetUp();
+    if (IsSkipped() || HasFatalFailure())
+        return;
     exec("set client_min_messages = warning;"
          "truncate STORY, STORYTAG, TASK, TAG, SPRINT, MILESTONE, LOGIN, PRODUCT restart identity;"
          "insert into PRODUCT (PRODUCT_NAME) values ('Alpha'), ('Beta');"
@@ -56,15 +47,6 @@ void StoryBrowseDatabaseTest::SetUp()
          "insert into MILESTONE (MILESTONE_PRODUCT_ID, MILESTONE_NAME) values (1, 'M1');"
          "insert into SPRINT (SPRINT_PRODUCT_ID, SPRINT_NAME, SPRINT_STATE)"
          " values (1, 'Sprint One', 0), (1, 'Sprint Two', 1)");
-    ASSERT_TRUE(m_session.open(m_database->connectString())) << m_session.lastError();
-    mv::Session::setDefault(&m_session);
-    mv::installDatabaseErrorWindow();
-}
-
-void StoryBrowseDatabaseTest::TearDown()
-{
-    mv::Session::setDefault(nullptr);
-    m_session.close();
 }
 
 void StoryBrowseDatabaseTest::insertStories(const std::vector<TestStory>& stories)

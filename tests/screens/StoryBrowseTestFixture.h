@@ -1,17 +1,12 @@
 #pragma once
 
 #include "backlog/StoryBrowse.h"
-#include "framework/sql/Session.h"
-#include "framework/ui/DatabaseErrorWindow.h"
-#include "framework/ui/ProgressWindow.h"
-#include "framework/ui/PromptSeam.h"
-#include "support/TestDatabase.h"
+#include "support/DatabaseFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <QStringList>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,15 +32,11 @@ struct TestStory {
 // the milestone 1 "M1" of product 1, the sprints 1 "Sprint One" (in planning) and
 // 2 "Sprint Two" of product 1, and no stories; a fresh default session and the
 // seams of message boxes, progress and database-error windows are in place.
-class StoryBrowseDatabaseTest : public ::testing::Test {
+class StoryBrowseDatabaseTest : public DatabaseFixture {
 protected:
-    static void SetUpTestSuite();
-    static void TearDownTestSuite();
+    StoryBrowseDatabaseTest();
     void SetUp() override;
-    void TearDown() override;
 
-    void exec(const std::string& sql) { m_database->exec(sql); }
-    std::string scalar(const std::string& sql) { return m_database->scalar(sql); }
     // Stories with ids 1, 2, ... in the given order.
     void insertStories(const std::vector<TestStory>& stories);
     // "id:importance" of every story, by id.
@@ -58,12 +49,4 @@ protected:
     // The text a cell of the row shows in the column with the header.
     static QString cellText(const StoryBrowse& list, int row, const QString& header);
     static void select(StoryBrowse& list, const std::vector<int>& rows);
-
-    mv::PromptSeam prompts;
-    mv::ProgressWindow::TestSeam progressSeam;
-    mv::DatabaseErrorWindow::TestSeam errorReports;
-
-private:
-    static inline std::unique_ptr<TestDatabase> m_database;
-    mv::Session m_session;
 };

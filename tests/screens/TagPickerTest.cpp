@@ -155,7 +155,7 @@ TEST_F(TagPickerTest, AFailedLoadIsReportedAndNotConfirmed)
     exec("drop table TAG");
     QString tagIds = id(docs);
     TagBrowse picker;
-    InModal<TagBrowse> steps({ [](TagBrowse& shown) { shown.ok.click(); } });
+    InModal<TagBrowse> steps({});
     EXPECT_FALSE(picker.Select(1, tagIds));
     EXPECT_EQ(steps.runs(), 0) << "no empty list to confirm";
     EXPECT_EQ(tagIds, id(docs));

@@ -96,7 +96,7 @@ TEST_F(TaskTest, TheGateRefusesATaskForAStoryDeletedMeanwhile)
             exec("delete from STORY");
             if (changed)
                 QTest::keyClicks(&edit.m_name, u"!"_s);
-            InTaskEditor inTask(edit, { [&](TaskEdit& task) { fillAndSave(task, u"orphan"_s, u"1"_s); } });
+            InTaskEditor inTask(edit, {});
             edit.task_list.Add();
             taskEditorRuns = inTask.runs();
             stayedOpen = edit.isRunning();

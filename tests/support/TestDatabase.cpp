@@ -45,36 +45,48 @@ PGconn* connect(const std::string& conninfo)
     return conn;
 }
 
-std::string run(PGconn* conn, const std::string& sql)
+// Runs SQL and gives every row of its result, NULL as the given text; throws on error.
+TestDatabase::Rows query(PGconn* conn, const std::string& sql, const char* nullText)
 {
     PGresult* res = PQexec(conn, sql.c_str());
     const ExecStatusType status = PQresultStatus(res);
-    std::string value;
-    if (status == PGRES_TUPLES_OK && PQntuples(res) > 0 && !PQgetisnull(res, 0, 0))
-        value = PQgetvalue(res, 0, 0);
+    TestDatabase::Rows rows;
+    for (int row = 0; row < PQntuples(res); ++row) {
+        std::vector<std::string> values;
+        for (int column = 0; column < PQnfields(res); ++column)
+            values.emplace_back(PQgetisnull(res, row, column) ? nullText : PQgetvalue(res, row, column));
+        rows.push_back(std::move(values));
+    }
     const std::string error = PQresultErrorMessage(res);
     PQclear(res);
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
         throw std::runtime_error("test SQL failed: " + sql + ": " + error);
-    return value;
+    return rows;
 }
 
 // Runs SQL on a kept connection, opening it when there is none. A connection some test
 // ended (as the loss of a connection is tested) is opened again once: the statement
 // died with it or never reached the server.
 template <typename Connection>
-std::string runKept(Connection& conn, const std::string& conninfo, const std::string& sql)
+TestDatabase::Rows queryKept(
+    Connection& conn, const std::string& conninfo, const std::string& sql, const char* nullText = "")
 {
     if (!conn || PQstatus(conn.get()) == CONNECTION_BAD)
         conn.reset(connect(conninfo));
     try {
-        return run(conn.get(), sql);
+        return query(conn.get(), sql, nullText);
     } catch (const std::runtime_error&) {
         if (PQstatus(conn.get()) != CONNECTION_BAD)
             throw;
     }
     conn.reset(connect(conninfo));
-    return run(conn.get(), sql);
+    return query(conn.get(), sql, nullText);
+}
+
+// The first column of the first row as text ("" for none).
+std::string firstValue(const TestDatabase::Rows& rows)
+{
+    return rows.empty() || rows[0].empty() ? std::string() : rows[0][0];
 }
 
 // The test program's one connection to the administration database, for creating and
@@ -88,7 +100,8 @@ std::string runOnAdmin(const std::string& sql)
     };
     static Admin* const admin = new Admin;
     const std::lock_guard lock(admin->mutex);
-    return runKept(admin->connection, TestDatabase::connectStringFor(TestDatabase::adminDatabase()), sql);
+    return firstValue(
+        queryKept(admin->connection, TestDatabase::connectStringFor(TestDatabase::adminDatabase()), sql));
 }
 
 std::string newDatabaseName()
@@ -208,17 +221,17 @@ std::string TestDatabase::connectString() const
     return connectStringFor(m_name);
 }
 
-std::string TestDatabase::run(const std::string& sql) const
+TestDatabase::Rows TestDatabase::rows(const std::string& sql) const
 {
-    return runKept(m_connection, connectString(), sql);
+    return queryKept(m_connection, connectString(), sql, "NULL");
 }
 
 void TestDatabase::exec(const std::string& sql) const
 {
-    run(sql);
+    queryKept(m_connection, connectString(), sql);
 }
 
 std::string TestDatabase::scalar(const std::string& sql) const
 {
-    return run(sql);
+    return firstValue(queryKept(m_connection, connectString(), sql));
 }

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct pg_conn;
 
@@ -17,6 +18,7 @@ class TestDatabase {
 public:
     // Fills a template database through the given connection string; throws on failure.
     using Filler = std::function<void(const std::string& connectString)>;
+    using Rows = std::vector<std::vector<std::string>>;
 
     // An empty database.
     TestDatabase();
@@ -36,6 +38,8 @@ public:
     void exec(const std::string& sql) const;
     // First column of the first row as text ("" for none or NULL).
     std::string scalar(const std::string& sql) const;
+    // Every row, NULL as "NULL".
+    Rows rows(const std::string& sql) const;
 
     static bool serverAvailable();
     // The tests must not skip for want of a server: in CI (CI or
@@ -54,8 +58,6 @@ private:
     struct ConnectionCloser {
         void operator()(pg_conn* connection) const;
     };
-
-    std::string run(const std::string& sql) const;
 
     std::string m_name;
     mutable std::unique_ptr<pg_conn, ConnectionCloser> m_connection;

@@ -38,8 +38,19 @@ public:
         TestSeam(const TestSeam&) = delete;
         TestSeam& operator=(const TestSeam&) = delete;
 
-        const QList<Report>& reports() const { return m_reports; }
-        void clear() { m_reports.clear(); }
+        // Reading the reports counts as having looked at them (see notLookedAt).
+        const QList<Report>& reports() const
+        {
+            m_lookedAt = m_reports.size();
+            return m_reports;
+        }
+        // The reports made after the test last read them.
+        QList<Report> notLookedAt() const { return m_reports.mid(m_lookedAt); }
+        void clear()
+        {
+            m_reports.clear();
+            m_lookedAt = 0;
+        }
 
         static TestSeam* active();
 
@@ -47,6 +58,7 @@ public:
         friend class DatabaseErrorWindow;
         TestSeam* m_outer = nullptr;
         QList<Report> m_reports;
+        mutable qsizetype m_lookedAt = 0;
     };
 
 private:

@@ -57,18 +57,34 @@ void PromptSeam::queue(std::initializer_list<PromptAnswer> answers)
         queue(answer);
 }
 
+const QList<PromptSeam::Shown>& PromptSeam::shown() const
+{
+    m_lookedAt = m_shown.size();
+    return m_shown;
+}
+
 QStringList PromptSeam::shownTexts() const
 {
     QStringList texts;
-    for (const Shown& box : m_shown)
+    for (const Shown& box : shown())
         texts.append(box.text);
     return texts;
+}
+
+QList<PromptSeam::Shown> PromptSeam::unexpectedNotLookedAt() const
+{
+    QList<Shown> boxes;
+    for (qsizetype i = m_lookedAt; i < m_shown.size(); ++i)
+        if (!m_shown[i].expected)
+            boxes.append(m_shown[i]);
+    return boxes;
 }
 
 void PromptSeam::clear()
 {
     m_queue.clear();
     m_shown.clear();
+    m_lookedAt = 0;
     m_unexpected = false;
 }
 
@@ -83,6 +99,8 @@ PromptAnswer PromptSeam::answer(PromptKind kind, const QString& caption, const Q
     if (!expected)
         m_unexpected = true;
     m_shown.append(Shown { kind, caption, text, given, expected });
+    if (!expected && m_onUnexpected)
+        m_onUnexpected(m_shown.last());
     return given;
 }
 

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <initializer_list>
 
 namespace mv {
@@ -33,13 +34,23 @@ public:
     void queue(PromptAnswer answer);
     void queue(std::initializer_list<PromptAnswer> answers);
 
-    const QList<Shown>& shown() const { return m_shown; }
+    // Reading what was shown counts as having looked at it (see unexpectedNotLookedAt).
+    const QList<Shown>& shown() const;
     // The texts of the boxes shown, in order.
     QStringList shownTexts() const;
+    // The boxes that found no fitting queued answer and were shown after the test last
+    // read what was shown: boxes the test neither answered nor checked.
+    QList<Shown> unexpectedNotLookedAt() const;
     qsizetype pendingAnswers() const { return m_queue.size(); }
     // True once a box appeared without a fitting queued answer.
     bool metUnexpectedBox() const { return m_unexpected; }
     void clear();
+    // Told of each box that found no fitting queued answer, once it is recorded: a test
+    // fixture can fail the test there, where the box appeared.
+    void setUnexpectedBoxHandler(std::function<void(const Shown&)> handler)
+    {
+        m_onUnexpected = std::move(handler);
+    }
 
     static PromptSeam* active();
 
@@ -49,7 +60,9 @@ private:
 
     QList<PromptAnswer> m_queue;
     QList<Shown> m_shown;
+    mutable qsizetype m_lookedAt = 0;
     bool m_unexpected = false;
+    std::function<void(const Shown&)> m_onUnexpected;
     PromptSeam* m_outer = nullptr;
 };
 
