@@ -401,7 +401,7 @@ TEST_F(ScreenFaultTest, AnOrderSaveCutOffWhileTheServerStaysAwayKeepsTheRowsAndT
         return order;
     };
     const std::string pending = shownOrder();
-    const std::string noConnections = "alter database \"" + database->name() + "\" connection limit ";
+    const std::string noConnections = "alter database \"" + database().name() + "\" connection limit ";
 
     // Connections made already stay; the program's, once cut, finds no way back.
     exec(noConnections + "0");
