@@ -250,7 +250,7 @@ TEST_F(WorkItemPanelTest, ASavedEditReloadsAndPutsTheCursorBackOnTheRecord)
     insertImpediments({ 10, 20, 30 });
     ASSERT_TRUE(load());
     panel.m_array.setCursorRow(2); // impediment 1
-    panel.onEdit = [this](const Value& key) {
+    panel.onEdit = [](const Value& key) {
         exec("update IMPEDIMENT set IMPEDIMENT_IMPORTANCE = 99 where IMPEDIMENT_ID = " + key.toString());
         return true;
     };
@@ -265,7 +265,7 @@ TEST_F(WorkItemPanelTest, AddGivesTheEditorTheNewRowsImportanceAndFindsTheNewRec
     insertImpediments({ 50, 40, 30 });
     ASSERT_TRUE(load());
     panel.m_array.setCursorRow(1); // 40
-    panel.onAdd = [this](double importance) {
+    panel.onAdd = [](double importance) {
         exec("insert into IMPEDIMENT (IMPEDIMENT_NAME, IMPEDIMENT_IMPORTANCE) values ('new', "
             + std::to_string(importance) + ")");
         return Value(4);
