@@ -46,23 +46,22 @@ std::string hostToLookUp(const std::string& connectString)
     PQfreemem(parseError);
     if (!options)
         return {}; // libpq says what is wrong with it when it connects
-    std::string host;
-    bool addressGiven = false;
+    // As libpq does, the environment stands in only for a keyword the string leaves out:
+    // an empty host written in it means the local socket, whatever PGHOST says.
+    const char* host = std::getenv("PGHOST");
+    const char* address = std::getenv("PGHOSTADDR");
+    std::string hostText;
     for (const PQconninfoOption* option = options; option->keyword; ++option) {
-        if (!option->val)
-            continue;
-        if (std::strcmp(option->keyword, "host") == 0)
+        if (option->val && std::strcmp(option->keyword, "host") == 0)
             host = option->val;
-        else if (std::strcmp(option->keyword, "hostaddr") == 0)
-            addressGiven = *option->val != 0;
+        else if (option->val && std::strcmp(option->keyword, "hostaddr") == 0)
+            address = option->val;
     }
+    const bool addressGiven = address && *address;
+    if (host)
+        hostText = host;
     PQconninfoFree(options);
-    const char* fromEnvironment = nullptr;
-    if (host.empty() && (fromEnvironment = std::getenv("PGHOST")))
-        host = fromEnvironment;
-    if (!addressGiven && (fromEnvironment = std::getenv("PGHOSTADDR")))
-        addressGiven = *fromEnvironment != 0;
-    return addressGiven || !HostLookup::needsLookup(host) ? std::string() : host;
+    return addressGiven || !HostLookup::needsLookup(hostText) ? std::string() : hostText;
 }
 
 std::string joined(const std::vector<std::string>& parts)

@@ -72,6 +72,15 @@ private:
     bool m_free = false;
 };
 
+// Answers every name with the local address, and keeps the name it was asked for.
+HostLookup::Resolver localAddressRecordingTheName(std::string& askedFor)
+{
+    return [&askedFor](const std::string& host) {
+        askedFor = host;
+        return HostLookup::Answer { { "127.0.0.1" }, {} };
+    };
+}
+
 class HostLookupTest : public SqlServerTest {
 protected:
     std::string connectStringTo(const std::string& host) const
@@ -130,6 +139,34 @@ TEST_F(HostLookupTest, AStuckLookupKeepsServingEventsAndCancelEndsTheOpening)
     EXPECT_FALSE(opened);
     EXPECT_EQ(served, 3);
     EXPECT_EQ(named.lastError(), "The connection attempt was cancelled.");
+}
+
+// The connection dialog writes host='' for an empty Host field: libpq then takes its
+// local socket and never reads PGHOST, so neither may the lookup.
+TEST_F(HostLookupTest, AnEmptyHostInTheStringIsNotReplacedByTheEnvironments)
+{
+    std::string askedFor;
+    const ResolverSwap swap(localAddressRecordingTheName(askedFor));
+    ::setenv("PGHOST", "elsewhere.example.invalid", 1);
+    Session named;
+    named.open(database().connectString() + " host=''");
+    named.close();
+    ::unsetenv("PGHOST");
+    EXPECT_EQ(askedFor, "");
+}
+
+// Without a host in the string, libpq reads PGHOST, and so does the lookup.
+TEST_F(HostLookupTest, TheEnvironmentsHostIsLookedUpWhenTheStringNamesNone)
+{
+    std::string askedFor;
+    const ResolverSwap swap(localAddressRecordingTheName(askedFor));
+    ::setenv("PGHOST", "db.example.invalid", 1);
+    Session named;
+    const bool opened = named.open("port=" + TestDatabase::port() + " dbname=" + database().name()
+        + " user=" + TestDatabase::user() + " password=" + TestDatabase::password());
+    ::unsetenv("PGHOST");
+    EXPECT_EQ(askedFor, "db.example.invalid");
+    EXPECT_TRUE(opened) << named.lastError();
 }
 
 } // namespace
