@@ -137,6 +137,14 @@ const QScreen* TopWindow::openingScreen() const
     return owner ? owner->screen() : screen();
 }
 
+// A window with a place of its own (restored, or left there by the user) stays on the
+// screen that place is on; only a place on no screen any more falls back to the owner's.
+const QScreen* TopWindow::screenOfPlace() const
+{
+    const QScreen* there = QGuiApplication::screenAt(geometry().center());
+    return there ? there : openingScreen();
+}
+
 const QWidget* TopWindow::ownerWindow() const
 {
     const QWidget* owner = parentWidget() ? parentWidget()->window() : QApplication::activeWindow();
@@ -154,9 +162,9 @@ void TopWindow::fitIntoScreen()
 {
     if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
         return;
-    const QRect available = workAreaOf(openingScreen());
-    const QRect usable = available.marginsRemoved(windowFrameMargins(*this));
     const bool hasPlace = testAttribute(Qt::WA_Moved);
+    const QRect available = workAreaOf(hasPlace ? screenOfPlace() : openingScreen());
+    const QRect usable = available.marginsRemoved(windowFrameMargins(*this));
     QRect fitted(hasPlace ? geometry().topLeft() : QPoint(), fittedSize(usable.size()));
     if (!hasPlace) {
         const QWidget* owner = ownerWindow();

@@ -109,6 +109,7 @@ private:
     void fitIntoScreen();
     // The window's size cut to the largest it may have.
     QSize fittedSize(const QSize& largest) const;
+    const QScreen* screenOfPlace() const;
     const QScreen* openingScreen() const;
     // The window this one belongs to (its parent's window, or the active one), if any.
     const QWidget* ownerWindow() const;
