@@ -9,12 +9,15 @@
 #include "framework/report/PdfOutput.h"
 #include "framework/report/Report.h"
 #include "framework/report/ReportWindow.h"
+#include "framework/sql/SqlVal.h"
 #include "topics/RegisterHelpTopics.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTextDocument>
+
+#include <random>
 
 using mv::Value;
 using namespace Qt::StringLiterals;
@@ -211,4 +214,46 @@ TEST_F(StoryCardsTest, AFailedTagLoadIsReportedAndTheCardsPrintWithoutTags)
     EXPECT_FALSE(cards.tagsLoaded);
     EXPECT_EQ(cards.printed, 1);
     EXPECT_FALSE(cards.qtf.contains(u"Urgent"_s));
+}
+
+// Stories with texts of every kind (rich-text codes, breaks, long words, other
+// scripts), escaped as the program escapes them, print on the pages their joined
+// text gives when Qt lays it out whole.
+TEST_F(StoryCardsTest, StoriesOfVariedTextsPrintAsTheirJoinedText)
+{
+    std::mt19937 random(7);
+    const std::vector<std::string> words { "a", "word", "[x]", "{{", "}}", "::", "&", "$$", "`", "@", "^",
+        "\t", "Supercalifragilisticexpialidocious",
+        "ThisIsAVeryLongWordWithoutAnyBreakThatGoesOnAndOnAndOnAndOnAndOnAndOnAndOnForever", "\u00e9t\u00e9",
+        "\u4e2d\u6587\u5b57", "\u05e9\u05dc\u05d5\u05dd", "e\u0301", "\U0001F600", "x\r\ny", "\n", "  ", "-",
+        "1,000" };
+    const auto text = [&](int most, bool breaks) {
+        std::string result;
+        for (int n = int(random() % most); n > 0; --n)
+            result += words[random() % words.size()] + (breaks && random() % 5 == 0 ? "\n" : " ");
+        return result;
+    };
+    constexpr int count = 40;
+    std::vector<TestStory> stories;
+    for (int i = 0; i < count; ++i)
+        stories.push_back({ .name = text(12, false),
+            .importance = double(random() % 100000) / 7,
+            .points = double(random() % 40),
+            .code = 100 + i,
+            .tags = i % 3 ? "1" : "2,1" });
+    insertStories(stories);
+    QList<Value> ids;
+    for (int id = 1; id <= count; ++id) {
+        exec("update STORY set STORY_NOTES = " + sqlLiteral(Value(QString::fromStdString(text(60, true))))
+            + ", STORY_HOW_TO_DEMO = STORY_NAME where STORY_ID = " + std::to_string(id));
+        ids.append(Value(id));
+    }
+    const StoryCards::Cards cards = StoryCards::Build(ids, Value(1));
+    const mv::Report shown = StoryCards::CardReport(cards);
+    QTextDocument document;
+    mv::QtfParser::parse(cards.qtf, document);
+    mv::Report expected;
+    expected.addDocument(document);
+    EXPECT_EQ(shown.pageCount(), expected.pageCount());
+    EXPECT_EQ(differingPages(shown, expected), QList<int>());
 }

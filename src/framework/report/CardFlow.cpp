@@ -264,11 +264,15 @@ struct CardFlow::Data {
     bool whole = false;
     QString joined;
     int wholeCards = 0;
+    // Every card's fields so far, for turning to the joined text part-way.
+    std::vector<QStringList> allFields;
 
     bool analyse();
     const Frame& frame(const QList<qreal>& heights);
     bool addFastCard(const QStringList& fields);
     Card ownCard(const QStringList& fields, Card::Neighbour neighbour) const;
+    bool complete(const Card& card) const;
+    QString joinedText() const;
     std::optional<QStringList> lastFields;
     bool readFieldBlock(
         const FieldBlock& block, const QStringList& fields, QList<Paragraph>& paragraphs) const;
@@ -398,6 +402,12 @@ bool CardFlow::Data::addFastCard(const QStringList& fields)
         QList<Paragraph> paragraphs;
         if (!readFieldBlock(blocks.at(i), fields, paragraphs))
             return false;
+        // An empty paragraph before a field's text can stand taller in Qt's own
+        // layout than the stand-ins give it; such a card is laid out by Qt.
+        if (!paragraphs.front().hasText
+            && std::any_of(
+                paragraphs.begin() + 1, paragraphs.end(), [](const Paragraph& p) { return p.hasText; }))
+            return false;
         qreal blockHeight = 0;
         for (const Paragraph& paragraph : paragraphs) {
             // Right-to-left text is laid out and aligned by its own direction.
@@ -441,6 +451,21 @@ Card CardFlow::Data::ownCard(const QStringList& fields, Card::Neighbour neighbou
     return Card { document, {}, neighbour == Card::Before ? rootElements - 1 : 0, rootElements, neighbour };
 }
 
+// A card's own text that breaks off in a fault (as rich text in a field can) leaves
+// fewer elements than a card has: where it stands among the others is unknown then.
+bool CardFlow::Data::complete(const Card& card) const
+{
+    return PageFlow::elements(*card.document).size() >= (card.neighbour == Card::None ? 1 : rootElements);
+}
+
+QString CardFlow::Data::joinedText() const
+{
+    QString text;
+    for (const QStringList& fields : allFields)
+        text += filled(markedTemplate, fields, fieldCount);
+    return text;
+}
+
 CardFlow::CardFlow(const QString& markedTemplate, int fieldCount, const QSize& pageSize)
     : m_data(std::make_shared<Data>())
 {
@@ -460,9 +485,18 @@ void CardFlow::addCard(const QStringList& fields)
         ++data.wholeCards;
         return;
     }
+    data.allFields.push_back(fields);
     if (!data.addFastCard(fields))
         data.cards.push_back(data.ownCard(fields, Card::After));
     data.lastFields = fields;
+    if (!data.complete(data.cards.back())) {
+        // From here on the cards go as their joined text, which stops where the fault is.
+        data.joined = data.joinedText();
+        data.wholeCards = int(data.allFields.size());
+        data.whole = true;
+        data.cards.clear();
+        data.allFields.clear();
+    }
 }
 
 int CardFlow::cardCount() const
@@ -476,13 +510,22 @@ int CardFlow::cardsOnSharedLayouts() const
         m_data->cards.begin(), m_data->cards.end(), [](const Card& card) { return card.shared; }));
 }
 
+namespace {
+
+void addWholeText(Report& report, const QString& joined)
+{
+    QTextDocument document;
+    QtfParser::parse(joined, document);
+    report.addDocument(document);
+}
+
+} // namespace
+
 void CardFlow::addPagesTo(Report& report) const
 {
     const Data& data = *m_data;
     if (data.whole) {
-        QTextDocument document;
-        QtfParser::parse(data.joined, document);
-        report.addDocument(document);
+        addWholeText(report, data.joined);
         return;
     }
     // The pages keep the cards as they are now, whatever is added afterwards. The
@@ -491,6 +534,10 @@ void CardFlow::addPagesTo(Report& report) const
     const auto cards = std::make_shared<std::vector<Card>>(data.cards);
     if (!cards->empty() && !cards->back().shared)
         cards->back() = data.ownCard(*data.lastFields, cards->size() == 1 ? Card::None : Card::Before);
+    if (!cards->empty() && !data.complete(cards->back())) {
+        addWholeText(report, data.joinedText());
+        return;
+    }
     QList<PageFlow::Element> elements;
     const auto places
         = std::make_shared<const std::vector<Place>>(placeCards(*cards, data.pageSize.width(), elements));

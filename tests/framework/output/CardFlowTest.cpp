@@ -50,6 +50,11 @@ struct FlowCase {
     int onSharedLayouts; // the cards that are not laid out as documents of their own
 };
 
+void PrintTo(const FlowCase& flowCase, std::ostream* out)
+{
+    *out << flowCase.name;
+}
+
 std::string flowCaseName(const testing::TestParamInfo<FlowCase>& info)
 {
     return info.param.name;
@@ -83,7 +88,7 @@ const FlowCase flowCases[] = {
             { u"13"_s, u"[$(255.0.0)@(0.0.255) Urgent] [@(0.128.0) Docs]"_s, u"2.5"_s,
                 u"&[* bold] and [$(255.255.0) marked] text&"_s },
             { u"14"_s, u"Last"_s } },
-        3 },
+        2 },
     { "NumbersWrappedInTheirCell", cardTemplate(),
         { { u"1"_s, u"Wide"_s, u"1234567890123456789"_s, u"x"_s }, { u"2"_s, u"Next"_s, u"5"_s, u""_s } },
         2 },
@@ -101,6 +106,38 @@ const FlowCase flowCases[] = {
             { u"3"_s, u"After"_s, u"7"_s, u"x"_s },
             { u"4"_s, u"Last and tall"_s, u"8"_s, u"Line&"_s.repeated(80) } },
         2 },
+    // Rich text that faults part-way: the cards go as their joined text from there.
+    { "FieldClosingTheTable", cardTemplate(),
+        { { u"1"_s, u"One"_s, u"5"_s, u"x]}}"_s }, { u"2"_s, u"Two"_s, u"6"_s, u"y"_s },
+            { u"3"_s, u"Three"_s, u"7"_s, u"z"_s } },
+        0 },
+    { "FieldWithACellSeparator", cardTemplate(),
+        { { u"1"_s, u"One"_s, u"5"_s, u"x:: y"_s }, { u"2"_s, u"Two"_s, u"6"_s, u"y"_s },
+            { u"3"_s, u"Three"_s, u"7"_s, u"z"_s } },
+        0 },
+    { "FieldLeftOpen", cardTemplate(),
+        { { u"1"_s, u"One"_s, u"5"_s, u"[* x"_s }, { u"2"_s, u"Two"_s, u"6"_s, u"y"_s },
+            { u"3"_s, u"Three"_s, u"7"_s, u"z"_s } },
+        0 },
+    { "FieldClosingTooOften", cardTemplate(),
+        { { u"1"_s, u"One"_s, u"5"_s, u"x]"_s }, { u"2"_s, u"Two"_s, u"6"_s, u"y"_s },
+            { u"3"_s, u"Three"_s, u"7"_s, u"z"_s } },
+        0 },
+    // Paragraph breaks at a field's edges.
+    { "TitleStartingWithAParagraphBreak", cardTemplate(),
+        { { u"1"_s, u"&Title"_s, u"5"_s, u"x"_s }, { u"2"_s, u"Two"_s, u"6"_s, u"y"_s } }, 1 },
+    { "TitleStartingWithTwoParagraphBreaks", cardTemplate(),
+        { { u"1"_s, u"&&Title"_s, u"5"_s, u"x"_s }, { u"2"_s, u"Two"_s, u"6"_s, u"y"_s } }, 1 },
+    { "TitleEndingWithAParagraphBreak", cardTemplate(),
+        { { u"1"_s, u"Title&"_s, u"5"_s, u"x"_s }, { u"2"_s, u"Two"_s, u"6"_s, u"y"_s } }, 2 },
+    { "NotesStartingWithAParagraphBreak", cardTemplate(),
+        { { u"1"_s, u"Title"_s, u"5"_s, u"&Notes"_s }, { u"2"_s, u"Two"_s, u"6"_s, u"y"_s } }, 1 },
+    { "NumberOnlyAParagraphBreak", cardTemplate(),
+        { { u"1"_s, u"Title"_s, u"&"_s, u"x"_s }, { u"2"_s, u"Two"_s, u"6"_s, u"y"_s } }, 2 },
+    { "TitleWithAnEmptyParagraphInside", cardTemplate(),
+        { { u"1"_s, u"Title&&More"_s, u"5"_s, u"x"_s }, { u"2"_s, u"Two"_s, u"6"_s, u"y"_s } }, 2 },
+    { "TitleOnlyAParagraphBreak", cardTemplate(),
+        { { u"1"_s, u"&"_s, u"5"_s, u"x"_s }, { u"2"_s, u"Two"_s, u"6"_s, u"y"_s } }, 2 },
     { "TemplateNotStartingWithATable",
         u"[s0; Card "_s + mark(0) + u"]&{{10000K [s0; "_s + mark(1) + u"]}}&"_s,
         { { u"1"_s, u"One"_s }, { u"2"_s, u"Two"_s } }, 0 },
