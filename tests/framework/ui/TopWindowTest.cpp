@@ -378,4 +378,44 @@ TEST(TopWindow, StatusBarShowsTheHelpLineOfTheHighlightedMenuItem)
     file->close();
 }
 
+// On a desktop of two screens side by side (the ui tests run once more on one; on a
+// single screen these cases skip): a dialog with a place of its own stays on the
+// screen that place is on, and one whose place is on no screen comes onto its owner's.
+struct PlaceCase {
+    const char* name;
+    QPoint place;
+    QPoint expected;
+};
+
+void PrintTo(const PlaceCase& placeCase, std::ostream* out)
+{
+    *out << placeCase.name;
+}
+
+class TopWindowOnTwoScreens : public ::testing::TestWithParam<PlaceCase> { };
+
+TEST_P(TopWindowOnTwoScreens, APlaceIsKeptOnItsOwnScreen)
+{
+    if (QGuiApplication::screens().size() < 2)
+        GTEST_SKIP() << "needs a desktop of two screens";
+    QWidget owner;
+    owner.setGeometry(100, 100, 600, 400);
+    owner.show();
+    Dialog dialog;
+    dialog.setParent(&owner, dialog.windowFlags() | Qt::Window);
+    dialog.move(GetParam().place);
+    QPoint place;
+    runDriven(dialog, [&] { place = dialog.pos(); });
+    if (GetParam().expected.x() >= 0)
+        EXPECT_EQ(place, GetParam().expected);
+    else
+        EXPECT_EQ(QGuiApplication::screenAt(dialog.geometry().center()), owner.screen());
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, TopWindowOnTwoScreens,
+    ::testing::Values(PlaceCase { "OnTheOtherScreen", { 1300, 200 }, { 1300, 200 } },
+        PlaceCase { "OnTheOwnersScreen", { 300, 250 }, { 300, 250 } },
+        PlaceCase { "OnNoScreen", { 5000, 200 }, { -1, -1 } }),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
