@@ -21,6 +21,11 @@ struct FragmentCase {
     QString fragment;
 };
 
+void PrintTo(const FragmentCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 std::string fragmentCaseName(const testing::TestParamInfo<FragmentCase>& info)
 {
     return info.param.name;

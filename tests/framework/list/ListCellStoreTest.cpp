@@ -13,6 +13,11 @@ struct StoredCase {
     mv::Value value;
 };
 
+void PrintTo(const StoredCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class ListCellStoreRoundTrip : public ::testing::TestWithParam<StoredCase> { };
 
 // A cell reads back as the Value stored: same kind, same value, Null kept.

@@ -44,6 +44,11 @@ struct RenumberCase {
     std::vector<double> expected;
 };
 
+void PrintTo(const RenumberCase& c, std::ostream* out)
+{
+    *out << (c.descending ? "Descending" : "Ascending");
+}
+
 class ListRenumber : public ::testing::TestWithParam<RenumberCase> { };
 
 TEST_P(ListRenumber, ThreeOfEightMovedThenEveryRowRenumbered)

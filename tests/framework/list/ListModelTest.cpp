@@ -60,6 +60,11 @@ struct SortCase {
     mv::ListConverter converter {};
 };
 
+void PrintTo(const SortCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class ListSort : public ::testing::TestWithParam<SortCase> { };
 
 // Keys are the position each value was loaded at.

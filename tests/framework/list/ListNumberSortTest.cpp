@@ -23,6 +23,11 @@ struct NumberColumnCase {
     std::vector<mv::Value> pool;
 };
 
+void PrintTo(const NumberColumnCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class ListNumberSort : public ::testing::TestWithParam<std::tuple<NumberColumnCase, bool>> { };
 
 std::vector<int> stableOrder(const std::vector<mv::Value>& values, bool descending)

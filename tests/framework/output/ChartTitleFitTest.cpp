@@ -38,6 +38,11 @@ struct FitCase {
     bool shortened;
 };
 
+void PrintTo(const FitCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class ChartTitleFit : public ::testing::TestWithParam<FitCase> { };
 
 TEST_P(ChartTitleFit, ShortensOnlyWhatMayGiveWay)

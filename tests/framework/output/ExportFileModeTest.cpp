@@ -27,6 +27,11 @@ struct Writer {
     QByteArray signature; // how the format's files begin
 };
 
+void PrintTo(const Writer& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 QImage chartImage()
 {
     QImage image(30, 20, QImage::Format_ARGB32);
@@ -53,6 +58,11 @@ struct ModeCase {
     mode_t umask;
     mode_t expected;
 };
+
+void PrintTo(const ModeCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 // A replaced file keeps its mode, whatever the umask; a new one is 0644 narrowed by the umask.
 const ModeCase modeCases[] = {

@@ -31,6 +31,11 @@ struct LeftoverCase {
     bool removed;
 };
 
+void PrintTo(const LeftoverCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 constexpr int hour = 3600;
 
 const LeftoverCase leftoverCases[] = {

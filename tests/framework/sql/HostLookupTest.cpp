@@ -20,6 +20,11 @@ struct HostCase {
     bool looksUp;
 };
 
+void PrintTo(const HostCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class HostNeedsLookup : public ::testing::TestWithParam<HostCase> { };
 
 TEST_P(HostNeedsLookup, OnlyASingleNameIsLookedUp)

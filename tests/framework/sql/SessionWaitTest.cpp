@@ -80,6 +80,11 @@ struct LockedStatement {
     std::function<bool(Session&)> run;
 };
 
+void PrintTo(const LockedStatement& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class SessionWaitOnLock : public SessionWaitTest, public ::testing::WithParamInterface<LockedStatement> { };
 
 TEST_P(SessionWaitOnLock, WaitsVisiblyAndCompletesOnceTheLockIsReleased)

@@ -21,6 +21,11 @@ struct RenderCase {
     std::string expected;
 };
 
+void PrintTo(const RenderCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 RenderCase value(const char* name, const SqlVal& v, std::string expected)
 {
     return { name, Fragment::Value, v.text(), std::move(expected) };

@@ -33,6 +33,11 @@ struct AnchorCase {
     QRect afterResize; // 500 x 300
 };
 
+void PrintTo(const AnchorCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 // Right and bottom edges are checked as x + width and y + height: QRect::right() is one less.
 const AnchorCase anchorCases[] = {
     { "near edges keep position and size", { fromLeft(8, 100), fromTop(4, 19) }, { 8, 4, 100, 19 },

@@ -43,6 +43,11 @@ struct MarkCase {
     bool sameValueMarks; // one-line fields mark on every set; lists and check boxes only on a change
 };
 
+void PrintTo(const MarkCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 const MarkCase markCases[] = {
     { "EditString", [](Host& h) -> ValueControl& { return h.add<EditString>(); }, Value("abc"), Value("xyz"),
         true },
@@ -175,6 +180,11 @@ struct NumberTextCase {
     Value data;
 };
 
+void PrintTo(const NumberTextCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 // The port field: 0 to 65535, empty allowed.
 const NumberTextCase portTexts[] = {
     { "Empty", "", true, Value(NullInt) },
@@ -239,6 +249,11 @@ struct StepCase {
     const char* result;
     bool steps = true;
 };
+
+void PrintTo(const StepCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 const StepCase stepCases[] = {
     { "Up", "5432", 0, 65535, Qt::Key_Up, "5433" }, { "Down", "5432", 0, 65535, Qt::Key_Down, "5431" },

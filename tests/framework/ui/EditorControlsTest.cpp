@@ -50,6 +50,11 @@ struct EditorMarkCase {
     bool sameValueMarks; // text, number and date fields mark on every set; value buttons only on a change
 };
 
+void PrintTo(const EditorMarkCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 const EditorMarkCase editorMarkCases[] = {
     { "EditDate", [](EditorHost& h) -> ValueControl& { return h.add<EditDate>(); }, Value(Date(2024, 2, 29)),
         Value(Date(1999, 12, 31)), true },
@@ -104,6 +109,11 @@ struct DateTextCase {
     Date value;
     bool accepted;
 };
+
+void PrintTo(const DateTextCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class EditDateText : public ::testing::TestWithParam<DateTextCase> { };
 

@@ -25,6 +25,11 @@ struct MetricsCase {
     double vertical;
 };
 
+void PrintTo(const MetricsCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 const MetricsCase metricsCases[] = {
     { "DesignFontKeepsDesignSize", designWidth, designHeight, 1.0, 1.0 },
     { "SmallerFontNeverShrinks", designWidth * 0.75, designHeight * 0.8, 1.0, 1.0 },
