@@ -18,6 +18,11 @@ struct ReadCase {
     const char* expected;
 };
 
+void PrintTo(const ReadCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class StringToColorReads : public ::testing::TestWithParam<ReadCase> { };
 
 TEST_P(StringToColorReads, AsTheColourTextRulesSay)

@@ -31,6 +31,11 @@ struct ConvertCase {
     const char* expected;
 };
 
+void PrintTo(const ConvertCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 ConvertTagToText& UrgentAndDocs()
 {
     static ConvertTagToText convert = [] {

@@ -50,6 +50,11 @@ struct CellCase {
     bool commaLocale = false;
 };
 
+void PrintTo(const CellCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class ClipboardCell : public ::testing::TestWithParam<CellCase> { };
 
 TEST_P(ClipboardCell, IsWrittenAsTheTableSays)
@@ -168,6 +173,11 @@ struct ImportanceCase {
     int cursorKey; // 0: no cursor
     double expected;
 };
+
+void PrintTo(const ImportanceCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class NewRowImportanceTable : public ::testing::TestWithParam<ImportanceCase> { };
 

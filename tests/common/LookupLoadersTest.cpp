@@ -80,6 +80,11 @@ struct LoaderCase {
     bool ordered = false;
 };
 
+void PrintTo(const LoaderCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 // The entries as the case can promise them: in order, or sorted when the select has no order.
 Entries Comparable(const LoaderCase& test, Entries entries)
 {

@@ -129,6 +129,11 @@ struct LayoutCase {
     std::vector<Chip> chips;
 };
 
+void PrintTo(const LayoutCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class TagChipLayout : public TagDisplayPainting, public ::testing::WithParamInterface<LayoutCase> { };
 
 TEST_P(TagChipLayout, PlacesChipsLeftToRightWithFourPixelGaps)
@@ -223,6 +228,11 @@ struct InvalidCase {
     const char* name;
     mv::Value value;
 };
+
+void PrintTo(const InvalidCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class TagDisplayInvalid : public ::testing::TestWithParam<InvalidCase> { };
 
@@ -323,6 +333,11 @@ struct QtfCase {
     const char* tagIds;
     const char* expected;
 };
+
+void PrintTo(const QtfCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class TagIdsToQtfWrites : public ::testing::TestWithParam<QtfCase> { };
 

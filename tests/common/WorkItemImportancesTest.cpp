@@ -72,6 +72,11 @@ struct RenumberCase {
     std::vector<double> importancesAfter;
 };
 
+void PrintTo(const RenumberCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class RenumberTest : public WorkItemImportancesTest, public ::testing::WithParamInterface<RenumberCase> { };
 
 // Eight impediments, ids 1 to 8, importance 10 * id; three of them moved.
@@ -177,6 +182,11 @@ struct RowGoneCase {
     const char* name;
     SaveTrigger trigger;
 };
+
+void PrintTo(const RowGoneCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class RowGoneTest : public WorkItemImportancesTest, public ::testing::WithParamInterface<RowGoneCase> { };
 
@@ -287,6 +297,11 @@ struct CancelCase {
     std::string storedAfter;
 };
 
+void PrintTo(const CancelCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class SaveCancelTest : public WorkItemImportancesTest, public ::testing::WithParamInterface<CancelCase> { };
 
 TEST_P(SaveCancelTest, CancelInTheProgressWindowRollsBackOnlyWhereTheListSaysSo)
@@ -332,6 +347,11 @@ struct LeaveCase {
     bool pendingAfter;
     std::string storedAfter;
 };
+
+void PrintTo(const LeaveCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class LeaveCheckTest : public WorkItemImportancesTest, public ::testing::WithParamInterface<LeaveCase> { };
 

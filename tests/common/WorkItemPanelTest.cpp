@@ -108,6 +108,11 @@ struct MenuCase {
     std::vector<bool> enabled; // of the items that are not separators
 };
 
+void PrintTo(const MenuCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class WorkItemMenuTest : public WorkItemPanelTest, public ::testing::WithParamInterface<MenuCase> { };
 
 TEST_P(WorkItemMenuTest, ShowsTheSharedItemsWithTheirKeysAndStates)
