@@ -39,6 +39,11 @@ struct TagListCase {
     Rows expected;
 };
 
+void PrintTo(const TagListCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class SetStoryTagsTest : public DatabaseHelpersTest, public ::testing::WithParamInterface<TagListCase> { };
 
 TEST_P(SetStoryTagsTest, ReplacesTheStorysRowsByTheListInOrder)
@@ -151,6 +156,11 @@ struct StoryHoursCase {
     const char* expected;
 };
 
+void PrintTo(const StoryHoursCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class RecalcStoryTaskHoursTest : public DatabaseHelpersTest,
                                  public ::testing::WithParamInterface<StoryHoursCase> { };
 
@@ -196,6 +206,11 @@ struct RecalcFailure {
     const char* hide; // renamed inside the caller's transaction, so the recalculation fails
     const char* message;
 };
+
+void PrintTo(const RecalcFailure& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class RecalcFailureTest : public DatabaseHelpersTest, public ::testing::WithParamInterface<RecalcFailure> { };
 

@@ -54,6 +54,11 @@ struct CellCase {
     Value expected;
 };
 
+void PrintTo(const CellCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class FillArrayCellCase : public FillArrayCellsTest, public ::testing::WithParamInterface<CellCase> { };
 
 TEST_P(FillArrayCellCase, ReadsBackAsTheCursorsValue)

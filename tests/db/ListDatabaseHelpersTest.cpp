@@ -148,6 +148,11 @@ struct DeleteCase {
     std::optional<int> cursorKey; // where the cursor must be afterwards; none: not looked at
 };
 
+void PrintTo(const DeleteCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class DeleteSelectedRowsTest : public ListDatabaseHelpersTest,
                                public ::testing::WithParamInterface<DeleteCase> { };
 

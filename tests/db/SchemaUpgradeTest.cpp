@@ -136,6 +136,11 @@ struct FailingStep {
     const char* failingStatement;
 };
 
+void PrintTo(const FailingStep& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class SchemaUpgradeFailure : public SchemaUpgradeTest, public ::testing::WithParamInterface<FailingStep> { };
 
 TEST_P(SchemaUpgradeFailure, RollsTheStepBackAndReportsIt)
@@ -177,6 +182,11 @@ struct CanceledStep {
     const char* expectedVersion;
     const char* message;
 };
+
+void PrintTo(const CanceledStep& c, std::ostream* out)
+{
+    *out << "cancel at gate " << c.cancelAtGate;
+}
 
 class SchemaUpgradeCancel : public SchemaUpgradeTest, public ::testing::WithParamInterface<CanceledStep> { };
 

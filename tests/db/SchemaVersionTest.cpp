@@ -144,6 +144,11 @@ struct CreationFailure {
     const char* errorText;
 };
 
+void PrintTo(const CreationFailure& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class SchemaCreationFailure : public SchemaCreationTest,
                               public ::testing::WithParamInterface<CreationFailure> { };
 
@@ -263,6 +268,11 @@ struct VersionRefusal {
     const char* message;
 };
 
+void PrintTo(const VersionRefusal& c, std::ostream* out)
+{
+    *out << "version " << c.version;
+}
+
 class VersionRefused : public SchemaCreationTest, public ::testing::WithParamInterface<VersionRefusal> { };
 
 TEST_P(VersionRefused, WithAMessageAndWithoutWritingAnything)
@@ -306,6 +316,11 @@ struct UnreadableVersion {
     const char* hold; // makes the select of the version fail, on a connection of its own
     const char* release;
 };
+
+void PrintTo(const UnreadableVersion& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class VersionUnreadable : public SchemaCreationTest,
                           public ::testing::WithParamInterface<UnreadableVersion> { };
