@@ -80,6 +80,11 @@ struct BurnDownCase {
     double yStep;
 };
 
+void PrintTo(const BurnDownCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class BurnDownCases : public BurnDownChartTest, public ::testing::WithParamInterface<BurnDownCase> { };
 
 TEST_P(BurnDownCases, ComputesTheSeriesAndAxes)
@@ -187,6 +192,11 @@ struct UnusableDates {
     const char* message;
     const char* title;
 };
+
+void PrintTo(const UnusableDates& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class UnusableDateCases : public BurnDownChartTest, public ::testing::WithParamInterface<UnusableDates> { };
 

@@ -65,6 +65,11 @@ struct ImageFormat {
     int colourMargin;
 };
 
+void PrintTo(const ImageFormat& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class ImageExports : public BurnDownExportTest, public ::testing::WithParamInterface<ImageFormat> { };
 
 TEST_P(ImageExports, AskForTheFormatsFileAndWriteTheChartAtThreeTimesItsSize)

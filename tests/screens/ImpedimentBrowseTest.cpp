@@ -139,6 +139,11 @@ struct NewRowCase {
     double expected;
 };
 
+void PrintTo(const NewRowCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class ImpedimentBrowseAdd : public ImpedimentBrowseTest, public ::testing::WithParamInterface<NewRowCase> { };
 
 TEST_P(ImpedimentBrowseAdd, TheNewImpedimentGetsTheImportanceBelowTheCursorRowAndTheCursor)
@@ -249,6 +254,11 @@ struct LeaveCase {
     std::string stored;
 };
 
+void PrintTo(const LeaveCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class ImpedimentBrowseLeave : public ImpedimentBrowseTest,
                               public ::testing::WithParamInterface<LeaveCase> { };
 
@@ -289,6 +299,11 @@ struct BlockedCase {
     const char* name;
     void (ImpedimentBrowse::*action)();
 };
+
+void PrintTo(const BlockedCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class ImpedimentBrowseBlockedOrder : public ImpedimentBrowseTest,
                                      public ::testing::WithParamInterface<BlockedCase> { };

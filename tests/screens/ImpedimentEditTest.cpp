@@ -29,6 +29,11 @@ struct AddCase {
     bool resolvedDated;
 };
 
+void PrintTo(const AddCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class ImpedimentEditAdd : public ImpedimentTest, public ::testing::WithParamInterface<AddCase> { };
 
 TEST_P(ImpedimentEditAdd, ANewImpedimentStartsFromTheProductAndTheLoginAndIsStampedWithTheServerDate)
@@ -95,6 +100,11 @@ struct StampCase {
     const char* resolvedAfter;
     const char* dateResolvedAfter; // "today" for the server's date
 };
+
+void PrintTo(const StampCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class ImpedimentEditStamps : public ImpedimentTest, public ::testing::WithParamInterface<StampCase> { };
 

@@ -206,6 +206,11 @@ struct UnsetCase {
     const char* expected;
 };
 
+void PrintTo(const UnsetCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class UnsetSprintTest : public StoryBrowseOperationsTest, public ::testing::WithParamInterface<UnsetCase> { };
 
 TEST_P(UnsetSprintTest, PutsTheStoriesAheadOfEveryBacklogStoryAndRecomputesTheirSprints)
@@ -341,6 +346,11 @@ struct CloneFailure {
     const char* refusedTable; // where every insert fails
     const char* reportedMessage;
 };
+
+void PrintTo(const CloneFailure& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class StoryCloneFailureTest : public StoryBrowseOperationsTest,
                               public ::testing::WithParamInterface<CloneFailure> { };

@@ -133,6 +133,11 @@ struct NamedColumnSort {
     std::vector<int> expectedKeys;
 };
 
+void PrintTo(const NamedColumnSort& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class StoryBrowseNamedColumnSort : public StoryBrowseTest,
                                    public ::testing::WithParamInterface<NamedColumnSort> { };
 

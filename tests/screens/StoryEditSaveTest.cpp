@@ -17,6 +17,11 @@ struct NextCodeCase {
     const char* expected;
 };
 
+void PrintTo(const NextCodeCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class StoryEditNextCode : public StoryEditTest, public ::testing::WithParamInterface<NextCodeCase> { };
 
 TEST_P(StoryEditNextCode, ANewStoryGetsTheProductsNextCodeUnlessOneIsTyped)
@@ -115,6 +120,11 @@ struct UndoneInsertCase {
     const char* savedCode;
 };
 
+void PrintTo(const UndoneInsertCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class StoryEditUndoneInsert : public StoryEditTest,
                               public ::testing::WithParamInterface<UndoneInsertCase> { };
 
@@ -161,6 +171,11 @@ struct TagsCase {
     const char* rows;
 };
 
+void PrintTo(const TagsCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class StoryEditTags : public StoryEditTest, public ::testing::WithParamInterface<TagsCase> { };
 
 TEST_P(StoryEditTags, TheTagRowsAreRewrittenFromTheTagText)
@@ -190,6 +205,11 @@ struct VelocityCase {
     const char* afterEdit;
     const char* afterAdd;
 };
+
+void PrintTo(const VelocityCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class StoryEditVelocity : public StoryEditTest, public ::testing::WithParamInterface<VelocityCase> { };
 

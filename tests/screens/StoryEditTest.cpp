@@ -24,6 +24,11 @@ struct AddDefaultsCase {
     bool assignedToCreator;
 };
 
+void PrintTo(const AddDefaultsCase& c, std::ostream* out)
+{
+    *out << c.login << (c.assignedToCreator ? ", developer" : ", no developer");
+}
+
 class StoryEditAddDefaults : public StoryEditTest, public ::testing::WithParamInterface<AddDefaultsCase> { };
 
 TEST_P(StoryEditAddDefaults, ANewStoryStartsWithTheCreatorImportanceStateAndSprint)

@@ -67,6 +67,11 @@ struct FilterCase {
     bool joinsStoryTags;
 };
 
+void PrintTo(const FilterCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class StoryFilterCaseTest : public StoryFilterTest, public ::testing::WithParamInterface<FilterCase> { };
 
 TEST_P(StoryFilterCaseTest, ListsTheStoriesTheModeAndValueLetThrough)
