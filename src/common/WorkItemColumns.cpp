@@ -5,16 +5,20 @@
 
 void AddWorkItemColumns(mv::ListControl& list, const std::vector<WorkItemColumn>& columns)
 {
-    mv::ListModel& model = list.listModel();
+    std::vector<mv::ListColumn> added;
+    std::vector<bool> visible;
     for (const WorkItemColumn& spec : columns) {
-        const int column = list.addColumn(spec.id, mv::tr_(spec.header), spec.ratio);
-        model.setColumnDisplay(column, spec.display);
-        if (spec.converter)
-            model.setColumnConverter(column, spec.converter);
-        if (spec.painter)
-            model.setColumnPainter(column, spec.painter);
-        if (!spec.visible)
-            list.setColumnVisible(column, false);
+        mv::ListColumn column;
+        column.id = spec.id;
+        column.header = mv::tr_(spec.header);
+        column.ratio = spec.ratio;
+        // A painter draws the cell in place of its text.
+        column.display = spec.painter ? mv::ListDisplayKind::Painted : spec.display;
+        column.converter = spec.converter;
+        column.painter = spec.painter;
+        added.push_back(std::move(column));
+        visible.push_back(spec.visible);
     }
+    list.addColumns(std::move(added), visible);
     list.setAllSortable();
 }

@@ -21,6 +21,27 @@ int daysInMonth(int y, int m)
     return m == 2 && isLeap(y) ? 29 : days[m - 1];
 }
 
+// Exactly four digits, a hyphen, two digits, a hyphen and two digits at the start.
+bool readPlainIsoDate(const char* text, int& y, int& m, int& d)
+{
+    const auto digit = [text](int at) { return static_cast<unsigned>(text[at] - '0') <= 9U; };
+    const auto number = [text](int at, int digits) {
+        int value = 0;
+        for (int i = at; i < at + digits; ++i)
+            value = value * 10 + (text[i] - '0');
+        return value;
+    };
+    for (int at : { 0, 1, 2, 3, 5, 6, 8, 9 })
+        if (!digit(at))
+            return false;
+    if (text[4] != '-' || text[7] != '-')
+        return false;
+    y = number(0, 4);
+    m = number(5, 2);
+    d = number(8, 2);
+    return true;
+}
+
 // Days from civil, after H. Hinnant's algorithm, shifted so 0001-01-01 is 0.
 int civilToDays(int y, int m, int d)
 {
@@ -70,8 +91,12 @@ std::string Date::toIso() const
 
 Date Date::fromIso(const char* text, std::size_t length)
 {
+    if (length < 10)
+        return {};
     int y = 0, m = 0, d = 0;
-    if (length < 10 || std::sscanf(text, "%4d-%2d-%2d", &y, &m, &d) != 3)
+    // The server writes every date this way; sscanf took a microsecond a cell, most of
+    // a list's load of dates. Other spellings (signs, spaces, short numbers) go the long way.
+    if (!readPlainIsoDate(text, y, m, d) && std::sscanf(text, "%4d-%2d-%2d", &y, &m, &d) != 3)
         return {};
     const Date date(y, m, d);
     return date.isValid() ? date : Date();

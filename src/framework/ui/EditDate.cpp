@@ -5,7 +5,9 @@
 #include <QAction>
 #include <QCalendarWidget>
 #include <QFrame>
+#include <QIcon>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -26,13 +28,26 @@ std::optional<QDate> readDate(const QString& text)
     return date;
 }
 
+// The style's arrow, made once per style: making it reads the style's image files,
+// about half a millisecond for each date field of every dialog opened.
+QIcon dropArrow(QStyle& style)
+{
+    static QPointer<QStyle> madeBy;
+    static QIcon arrow;
+    if (madeBy != &style) {
+        arrow = style.standardIcon(QStyle::SP_ArrowDown);
+        madeBy = &style;
+    }
+    return arrow;
+}
+
 } // namespace
 
 EditDate::EditDate(QWidget* parent)
     : EditField(parent)
 {
     setPlaceholderText(QStringLiteral("YYYY-MM-DD"));
-    m_drop = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+    m_drop = addAction(dropArrow(*style()), QLineEdit::TrailingPosition);
     m_drop->setToolTip(tr_("Calendar"));
     connect(m_drop, &QAction::triggered, this, [this] { dropCalendar(); });
 }

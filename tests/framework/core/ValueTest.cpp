@@ -96,4 +96,15 @@ TEST(DateTest, IsoParsingRejectsImpossibleDays)
     EXPECT_EQ(Date::fromIso("2026-02-30", 10), Date());
     EXPECT_EQ(Date::fromIso("2024-02-29", 10), Date(2024, 2, 29));
     EXPECT_EQ(Date::fromIso("garbage", 7), Date());
+    EXPECT_EQ(Date::fromIso("2026-13-01", 10), Date());
+    EXPECT_EQ(Date::fromIso("0999-12-31", 10), Date(999, 12, 31));
+}
+
+TEST(DateTest, IsoParsingReadsOnlyTheLeadingDate)
+{
+    // What follows the date (an era, a time) is not read; nor are other spellings than the server's.
+    EXPECT_EQ(Date::fromIso("2024-02-29 BC", 13), Date(2024, 2, 29));
+    EXPECT_EQ(Date::fromIso("2024-1-5 xx", 11), Date(2024, 1, 5));
+    EXPECT_EQ(Date::fromIso("+2024-01-05", 11), Date());
+    EXPECT_EQ(Date::fromIso("20240105xx", 10), Date());
 }

@@ -99,6 +99,45 @@ TEST_F(ListControlTest, ColumnsShareTheWidthByTheirRatios)
     EXPECT_NEAR(header->sectionSize(1), width / 2.0, 1);
 }
 
+TEST(ListColumnsAtOnce, EndAsColumnsAddedOneByOne)
+{
+    // A narrow list, so that titles hold some columns at their minimum width.
+    const auto shown = [](mv::ListControl& list) {
+        list.resize(260, 200);
+        list.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&list));
+        std::vector<int> widths;
+        for (int column = 0; column < list.columnTotal(); ++column)
+            widths.push_back(list.horizontalHeader()->sectionSize(column));
+        return std::pair(widths, list.getHeaderState());
+    };
+    mv::ListControl oneByOne;
+    oneByOne.addIndex(ID);
+    oneByOne.addColumn(NAME, QStringLiteral("Name"), 10);
+    oneByOne.addColumn(IMPORTANCE, QStringLiteral("Importance"), 4);
+    oneByOne.setColumnVisible(1, false);
+    oneByOne.addColumn(DONE, QStringLiteral("Done of the story"), 2);
+    oneByOne.addColumn(ID, QStringLiteral("Key"), 1);
+
+    mv::ListControl atOnce;
+    atOnce.addIndex(ID);
+    std::vector<mv::ListColumn> columns(4);
+    const std::pair<mv::SqlId, const char*> titles[]
+        = { { NAME, "Name" }, { IMPORTANCE, "Importance" }, { DONE, "Done of the story" }, { ID, "Key" } };
+    const double ratios[] = { 10, 4, 2, 1 };
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        columns[i].id = titles[i].first;
+        columns[i].header = QString::fromUtf8(titles[i].second);
+        columns[i].ratio = ratios[i];
+    }
+    atOnce.addColumns(std::move(columns), { true, false, true, true });
+
+    EXPECT_EQ(shown(atOnce), shown(oneByOne));
+    EXPECT_EQ(atOnce.listModel().indexCount(), 4);
+    EXPECT_EQ(atOnce.listModel().column(3).index, 0);
+    EXPECT_EQ(atOnce.listModel().column(2).index, 3);
+}
+
 TEST_F(ListControlTest, DraggingADividerTradesWidthWithTheNeighbour)
 {
     // Wide enough that the neighbour still holds its title after giving up the width.

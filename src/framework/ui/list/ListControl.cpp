@@ -111,6 +111,18 @@ int ListControl::addColumn(SqlId id, const QString& header, double ratio)
     return column;
 }
 
+void ListControl::addColumns(std::vector<ListColumn> columns, const std::vector<bool>& visible)
+{
+    {
+        FlagScope guard(m_layingOut);
+        const int first = m_model->addColumns(std::move(columns));
+        for (std::size_t i = 0; i < visible.size(); ++i)
+            if (!visible[i])
+                horizontalHeader()->setSectionHidden(first + static_cast<int>(i), true);
+    }
+    layoutColumns();
+}
+
 void ListControl::setMultiSelect(bool multi)
 {
     setSelectionMode(multi ? ExtendedSelection : SingleSelection);

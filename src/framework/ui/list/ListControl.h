@@ -33,6 +33,9 @@ public:
     // Definition (see ListModel); the model offers displays, converters and painters.
     int addIndex(SqlId id);
     int addColumn(SqlId id, const QString& header, double ratio);
+    // The columns behind the others, hidden where visible says false, laid out once:
+    // adding them one by one laid all of them out again for each.
+    void addColumns(std::vector<ListColumn> columns, const std::vector<bool>& visible);
     int columnTotal() const { return m_model->columnTotal(); }
     void setMultiSelect(bool multi);
     void setColumnsMovable(bool movable);

@@ -5,6 +5,7 @@
 #include "framework/ui/list/ListSortKey.h"
 
 #include <algorithm>
+#include <iterator>
 #include <numeric>
 
 namespace mv {
@@ -23,19 +24,26 @@ int ListModel::addIndex(SqlId id)
 
 int ListModel::addColumn(SqlId id, const QString& header, double ratio)
 {
-    int index = indexOf(id);
-    if (index < 0)
-        index = addIndex(id);
-    const int column = columnTotal();
-    beginInsertColumns({}, column, column);
     ListColumn added;
     added.id = id;
-    added.index = index;
     added.header = header;
     added.ratio = ratio;
-    m_columns.push_back(std::move(added));
+    return addColumns({ std::move(added) });
+}
+
+int ListModel::addColumns(std::vector<ListColumn> columns)
+{
+    const int first = columnTotal();
+    if (columns.empty())
+        return first;
+    for (ListColumn& column : columns) {
+        const int index = indexOf(column.id);
+        column.index = index < 0 ? addIndex(column.id) : index;
+    }
+    beginInsertColumns({}, first, first + static_cast<int>(columns.size()) - 1);
+    std::move(columns.begin(), columns.end(), std::back_inserter(m_columns));
     endInsertColumns();
-    return column;
+    return first;
 }
 
 void ListModel::clearDefinition()

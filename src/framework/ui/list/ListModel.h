@@ -33,6 +33,9 @@ public:
     // already has an index shows that index; otherwise the column adds one.
     int addIndex(SqlId id);
     int addColumn(SqlId id, const QString& header, double ratio);
+    // The columns behind the others with one change notice (each column's index is
+    // found or added from its id); returns the first one's place.
+    int addColumns(std::vector<ListColumn> columns);
     // Forgets rows, columns and indexes, so a list can be set up anew.
     void clearDefinition();
 
