@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <QWindow>
 
 #include <functional>
 #include <optional>
@@ -35,6 +36,9 @@ private:
             auto* window = qobject_cast<Window*>(widget);
             if (!window || !window->isRunning())
                 continue;
+            // A window not exposed yet paints nothing: the figure waits for the real paint.
+            if (!window->windowHandle() || !window->windowHandle()->isExposed())
+                return;
             m_timer.stop();
             window->repaint();
             m_openedAfter = m_clock.milliseconds();
