@@ -9,6 +9,13 @@
 
 namespace mv {
 
+namespace {
+
+// Layout units between a control kept clear of others and the nearest of them.
+constexpr int ClearanceUnits = 4;
+
+} // namespace
+
 AnchorLayout::AnchorLayout(QWidget* parent)
     : QLayout(parent)
 {
@@ -68,6 +75,14 @@ void AnchorLayout::swapPlacement(QWidget* a, QWidget* b)
     Entry* second = entryOf(b);
     if (first && second) {
         std::swap(first->rect, second->rect);
+        invalidate();
+    }
+}
+
+void AnchorLayout::keepRightOf(QWidget* control, const std::vector<QWidget*>& others)
+{
+    if (Entry* entry = entryOf(control)) {
+        entry->keptRightOf.assign(others.begin(), others.end());
         invalidate();
     }
 }
@@ -165,8 +180,13 @@ void AnchorLayout::setGeometry(const QRect& rect)
         canvas = view.size().expandedTo(declared);
         origin = view.topLeft() - m_scroller->offset();
     }
-    for (const Entry& entry : m_entries) {
-        const QRect placed = zoom.rect(entry.rect).place(canvas).translated(origin);
+    std::vector<QRect> placements;
+    placements.reserve(m_entries.size());
+    for (const Entry& entry : m_entries)
+        placements.push_back(zoom.rect(entry.rect).place(canvas).translated(origin));
+    for (std::size_t index = 0; index < m_entries.size(); ++index) {
+        const Entry& entry = m_entries[index];
+        const QRect placed = keptClear(entry, placements[index], placements);
         // A widget item would squeeze the rectangle into the widget's size hints; the
         // layout table is the authority on sizes, so widgets get their rectangle as drawn.
         if (QWidget* control = entry.item->widget())
@@ -176,6 +196,25 @@ void AnchorLayout::setGeometry(const QRect& rect)
     }
     if (isScrolling())
         raiseBars();
+}
+
+QRect AnchorLayout::keptClear(
+    const Entry& entry, const QRect& placed, const std::vector<QRect>& placements) const
+{
+    // The gap keeps a text that now ends at the other control's edge from touching it.
+    const int gap = LayoutZoom::current().x(ClearanceUnits);
+    QRect kept = placed;
+    // Moving the left edge only narrows the rectangle, so one pass over the others is enough.
+    for (const QPointer<QWidget>& other : entry.keptRightOf) {
+        const int index = other && !other->isHidden() ? indexOf(other) : -1;
+        if (index < 0)
+            continue;
+        const QRect& obstacle = placements[static_cast<std::size_t>(index)];
+        if (obstacle.intersects(kept.adjusted(-gap, 0, 0, 0)))
+            kept.setLeft(std::max(kept.left(), obstacle.right() + 1 + gap));
+    }
+    kept.setRight(std::max(kept.right(), kept.left() - 1));
+    return kept;
 }
 
 // Controls scrolled out of the view pass under the window's bars, not over them.

@@ -34,6 +34,10 @@ public:
     ControlRect controlRect(const QWidget* control) const;
     // Exchanges the anchors of two controls (OK and Cancel in the desktop's order).
     void swapPlacement(QWidget* a, QWidget* b);
+    // Keeps a control clear of the given ones in a window too narrow for the anchors to keep
+    // them apart: where it would come over one of them that is shown, it starts right of it
+    // and narrows (down to nothing). Where the anchors keep them apart, nothing changes.
+    void keepRightOf(QWidget* control, const std::vector<QWidget*>& others);
 
     void setDeclaredSize(const QSize& size);
     QSize declaredSize() const { return m_declaredSize; }
@@ -60,8 +64,10 @@ private:
     struct Entry {
         QLayoutItem* item;
         ControlRect rect;
+        std::vector<QPointer<QWidget>> keptRightOf = {};
     };
     Entry* entryOf(const QWidget* control);
+    QRect keptClear(const Entry& entry, const QRect& placed, const std::vector<QRect>& placements) const;
     int bottomBarHeight() const;
     void raiseBars() const;
 

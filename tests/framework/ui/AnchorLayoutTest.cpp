@@ -96,6 +96,54 @@ TEST(AnchorLayout, StretchedControlNeverGetsNegativeWidth)
     EXPECT_EQ(control->width(), 0);
 }
 
+struct KeepRightCase {
+    const char* name;
+    int windowWidth;
+    bool secondButtonHidden;
+    QRect placed;
+};
+
+void PrintTo(const KeepRightCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+// Two buttons at the left of a row, 80 wide each, and a control anchored 2 from the right
+// edge, 100 wide, kept 4 clear of them; a wide control above them does not share the row.
+const KeepRightCase keepRightCases[] = {
+    { "RoomForAllStaysAsAnchored", 300, false, { 198, 76, 100, 19 } },
+    { "OverTheSecondButtonStartsRightOfIt", 220, false, { 164, 76, 54, 19 } },
+    { "AHiddenButtonLeavesItAsAnchored", 220, true, { 118, 76, 100, 19 } },
+    { "NoRoomRightOfTheButtonsLeavesNothing", 150, false, { 164, 76, 0, 19 } },
+};
+
+class KeepRightOf : public ::testing::TestWithParam<KeepRightCase> { };
+
+TEST_P(KeepRightOf, KeepsTheControlOffTheShownOnesOnItsRow)
+{
+    const KeepRightCase& c = GetParam();
+    QWidget window;
+    auto* layout = new AnchorLayout(&window);
+    auto* above = new QWidget;
+    auto* first = new QWidget;
+    auto* control = new QWidget;
+    auto* second = new QWidget;
+    layout->addControl(above, { fromLeft(0, 300), fromTop(0, 20) });
+    layout->addControl(first, { fromLeft(0, 80), fromBottom(4, 24) });
+    // Placed before the second button: the order of the layout must not matter.
+    layout->addControl(control, { fromRight(2, 100), fromBottom(5, 19) });
+    layout->addControl(second, { fromLeft(80, 80), fromBottom(4, 24) });
+    layout->keepRightOf(control, { above, first, second });
+    second->setHidden(c.secondButtonHidden);
+    window.resize(c.windowWidth, 100);
+    window.show();
+    layout->activate();
+    EXPECT_EQ(control->geometry(), c.placed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KeepRightOf, ::testing::ValuesIn(keepRightCases),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(AnchorLayout, ButtonGetsItsDrawnHeightNotItsSizeHint)
 {
     QWidget window;
