@@ -66,6 +66,8 @@ StoryBrowse::StoryBrowse(QWidget* parent)
     panelLayout().addControl(
         &m_label_story_points_selelected, { mv::fromRight(2, 206), mv::fromBottom(5, 19) });
     SetUpSprintButtons();
+    // In a panel narrower than its layout the label would come over the buttons.
+    panelLayout().keepRightOf(&m_label_story_points_selelected, rowButtons());
     panelLayout().addControl(&story_filter, { mv::stretched(4, 4), mv::fromTop(0, 54) });
     story_filter.hide();
     story_filter.WhenShow = [this] { ShowFiltered(); };

@@ -8,7 +8,7 @@
 #include "framework/sql/SqlSelect.h"
 #include "framework/sql/SqlUpdate.h"
 #include "framework/ui/Button.h"
-#include "framework/ui/Label.h"
+#include "framework/ui/ElidingLabel.h"
 
 #include <functional>
 #include <vector>
@@ -93,7 +93,7 @@ public:
 
     mv::Button m_button_set_sprint;
     mv::Button m_button_unset_sprint;
-    mv::Label m_label_story_points_selelected;
+    mv::ElidingLabel m_label_story_points_selelected;
     StoryFilter story_filter;
 
 protected:

@@ -97,6 +97,7 @@ void WorkItemPanel::setUpList()
 void WorkItemPanel::placeRowButton(QWidget* button, int x, int width)
 {
     m_layout->addControl(button, bottomRowRect(x, width));
+    m_rowButtons.push_back(button);
 }
 
 void WorkItemPanel::setListTopMargin(int top)

@@ -85,6 +85,8 @@ protected:
 
     // Places a further control of the bottom button row.
     void placeRowButton(QWidget* button, int x, int width);
+    // The buttons of the bottom row, in the order they were placed.
+    const std::vector<QWidget*>& rowButtons() const { return m_rowButtons; }
     // Moves the list's top edge (for a panel shown above the list).
     void setListTopMargin(int top);
     mv::AnchorLayout& panelLayout() { return *m_layout; }
@@ -137,5 +139,6 @@ private:
 
     WorkItemFeatures m_features;
     mv::AnchorLayout* m_layout = nullptr;
+    std::vector<QWidget*> m_rowButtons;
     mv::SqlBool m_condition;
 };

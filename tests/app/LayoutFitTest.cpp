@@ -10,6 +10,7 @@
 #include "backlog/StoryEdit.h"
 #include "backlog/TaskEdit.h"
 #include "db/DBConnect.h"
+#include "framework/ui/ElidingLabel.h"
 #include "framework/ui/LayoutZoom.h"
 #include "framework/ui/PromptSeam.h"
 #include "framework/ui/TopWindow.h"
@@ -122,6 +123,11 @@ QSize checkBoxNeeds(const QCheckBox& option)
 // The size the widget's text needs, for the widgets that show one.
 std::optional<QSize> textNeeds(const QWidget& widget)
 {
+    // An eliding label shortens its text to the width it is given and shows it whole as its
+    // tip; only its height must hold a line.
+    if (const auto* eliding = qobject_cast<const mv::ElidingLabel*>(&widget))
+        return eliding->text().isEmpty() ? std::nullopt
+                                         : std::optional(QSize(0, eliding->sizeHint().height()));
     if (const auto* label = qobject_cast<const QLabel*>(&widget))
         return label->text().isEmpty() ? std::nullopt : std::optional(label->sizeHint());
     if (const auto* button = qobject_cast<const QPushButton*>(&widget))

@@ -4,12 +4,15 @@
 #include "db/SchemaIds.h"
 #include "framework/serial/SerialStream.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLocale>
 #include <QMenu>
 #include <QTest>
+#include <QToolTip>
 
 using namespace mv;
 using namespace Qt::StringLiterals;
@@ -257,6 +260,70 @@ TEST_F(StoryBrowseTest, TheLabelSumsThePointsOfTheSelectedStories)
     for (const Case& c : cases) {
         select(list, c.rows);
         EXPECT_EQ(list.m_label_story_points_selelected.text(), c.text);
+    }
+}
+
+// The label of the selected points is anchored to the right edge and the buttons to the
+// left: in a panel narrower than its layout it starts right of the buttons and shows what
+// fits, its whole text as the tip; at the layout's size or wider it sits where drawn.
+TEST_F(StoryBrowseTest, TheSelectedPointsLabelKeepsOffTheButtonsOfANarrowPanel)
+{
+    insertStories(
+        { { .name = "a", .importance = 40, .points = 3 }, { .name = "b", .importance = 30, .points = 5 } });
+    const QString whole = u"Selected: 8 points of 2 stories"_s;
+    struct View {
+        const char* name;
+        void (StoryBrowse::*init)();
+        bool (StoryBrowse::*show)(const Value&);
+    };
+    const View views[] = {
+        { "ProductBacklog", &StoryBrowse::InitProductBacklog, &StoryBrowse::ShowProductBacklog },
+        { "AllStories", &StoryBrowse::InitAllStories, &StoryBrowse::ShowAllStories },
+    };
+    struct Width {
+        const char* name;
+        int width;
+        bool narrow;
+    };
+    const Width widths[] = { { "Designed", 784, false }, { "Wider", 1000, false }, { "Narrower", 700, true },
+        { "MuchNarrower", 640, true } };
+    for (const View& v : views) {
+        StoryBrowse view;
+        (view.*v.init)();
+        ASSERT_TRUE((view.*v.show)(Value(1)));
+        select(view, { 0, 1 });
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        const ElidingLabel& label = view.m_label_story_points_selelected;
+        ASSERT_EQ(label.text(), whole);
+        const QAbstractButton* buttons[]
+            = { &view.m_button_insert, &view.m_button_edit, &view.m_button_delete, &view.m_button_set_sprint,
+                  &view.m_button_unset_sprint, view.m_save_importances };
+        for (const Width& w : widths) {
+            SCOPED_TRACE(std::string(v.name) + " " + w.name);
+            view.resize(w.width, 372);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return view.width() == w.width; }));
+            QApplication::processEvents();
+            if (!w.narrow) {
+                EXPECT_EQ(label.geometry(), QRect(w.width - 2 - 206, 372 - 5 - 19, 206, 19));
+                EXPECT_FALSE(label.isElided());
+                continue;
+            }
+            for (const QAbstractButton* button : buttons) {
+                if (button->isVisible()) {
+                    EXPECT_FALSE(label.geometry().intersects(button->geometry()))
+                        << button->text().toStdString();
+                }
+            }
+            EXPECT_EQ(label.geometry().right(), w.width - 2 - 1);
+            ASSERT_GT(label.width(), 0);
+            EXPECT_TRUE(label.isElided());
+            const QPoint middle = label.rect().center();
+            QHelpEvent hover(QEvent::ToolTip, middle, label.mapToGlobal(middle));
+            QApplication::sendEvent(&view.m_label_story_points_selelected, &hover);
+            EXPECT_EQ(QToolTip::text().toStdString(), whole.toStdString());
+            QToolTip::hideText();
+        }
     }
 }
 
