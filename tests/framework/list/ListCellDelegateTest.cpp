@@ -25,8 +25,8 @@ void PrintTo(const CellLook& look, std::ostream* out)
 
 class ListCellLookTest : public ::testing::TestWithParam<CellLook> {
 protected:
-    // Texts that fit, texts cut short, an empty cell, numbers aligned right, a
-    // selected row and the cursor's row.
+    // Texts that fit, texts cut short (a note of several hundred letters too), an
+    // empty cell, numbers aligned right, a selected row and the cursor's row.
     void SetUp() override
     {
         defineColumns(list);
@@ -34,7 +34,8 @@ protected:
         std::vector<mv::ListModel::Row> rows;
         const QStringList names { QStringLiteral("Short"), QString(),
             QStringLiteral("A much longer story name that will not fit in a narrow column at all"),
-            QStringLiteral("Ünïcode ßtory — ñame"), QStringLiteral("gjpqy descenders") };
+            QStringLiteral("Ünïcode ßtory — ñame"), QStringLiteral("gjpqy descenders"),
+            QStringLiteral("Agreed with the customer in the review; the old screen stays. ").repeated(7) };
         for (int i = 0; i < names.size(); ++i)
             rows.push_back({ mv::Value(i + 1), mv::Value(names[i]), mv::Value(12345.5 * (i + 1)),
                 mv::Value(mv::Date(2024, 1, i + 1)) });
