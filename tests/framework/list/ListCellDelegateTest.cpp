@@ -25,8 +25,9 @@ void PrintTo(const CellLook& look, std::ostream* out)
 
 class ListCellLookTest : public ::testing::TestWithParam<CellLook> {
 protected:
-    // Texts that fit, texts cut short (a note of several hundred letters too), an
-    // empty cell, numbers aligned right, a selected row and the cursor's row.
+    // Texts that fit, texts cut short (a note of several hundred letters too), a
+    // text twice, an empty cell, numbers aligned right, a selected row and the
+    // cursor's row.
     void SetUp() override
     {
         defineColumns(list);
@@ -35,7 +36,8 @@ protected:
         const QStringList names { QStringLiteral("Short"), QString(),
             QStringLiteral("A much longer story name that will not fit in a narrow column at all"),
             QStringLiteral("Ünïcode ßtory — ñame"), QStringLiteral("gjpqy descenders"),
-            QStringLiteral("Agreed with the customer in the review; the old screen stays. ").repeated(7) };
+            QStringLiteral("Agreed with the customer in the review; the old screen stays. ").repeated(7),
+            QStringLiteral("Short") };
         for (int i = 0; i < names.size(); ++i)
             rows.push_back({ mv::Value(i + 1), mv::Value(names[i]), mv::Value(12345.5 * (i + 1)),
                 mv::Value(mv::Date(2024, 1, i + 1)) });
@@ -59,13 +61,27 @@ protected:
     mv::ListControl list;
 };
 
+// Drawn at the list's width, at a narrower one and at the first again (the texts
+// laid out before are drawn from what was kept), as the style draws them.
 TEST_P(ListCellLookTest, CellsLookAsTheStyleDrawsThem)
 {
-    const QImage drawn = cells();
+    const QSize first = list.size();
+    const QSize narrower(first.width() * 2 / 3, first.height());
+    const auto atSizes = [&] {
+        std::vector<QImage> images;
+        for (const QSize size : { first, narrower, first }) {
+            list.resize(size);
+            images.push_back(cells());
+        }
+        return images;
+    };
+    const std::vector<QImage> drawn = atSizes();
     list.setItemDelegate(new QStyledItemDelegate(&list));
-    const QImage byStyle = cells();
-    ASSERT_EQ(drawn.size(), byStyle.size());
-    EXPECT_TRUE(drawn == byStyle);
+    const std::vector<QImage> byStyle = atSizes();
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        ASSERT_EQ(drawn[i].size(), byStyle[i].size()) << "image " << i;
+        EXPECT_TRUE(drawn[i] == byStyle[i]) << "image " << i;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, ListCellLookTest,

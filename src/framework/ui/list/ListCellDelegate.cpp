@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QPainter>
 #include <QStyle>
-#include <QTextLayout>
 
 namespace mv {
 
@@ -36,30 +35,6 @@ QColor textColor(const QStyleOptionViewItem& cell)
         group = QPalette::Inactive;
     return cell.palette.color(
         group, (cell.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text);
-}
-
-// The style's options for a cell's text that is not wrapped.
-QTextOption textOptionOf(const QStyleOptionViewItem& cell)
-{
-    QTextOption textOption;
-    textOption.setWrapMode(QTextOption::ManualWrap);
-    textOption.setTextDirection(cell.direction);
-    textOption.setAlignment(QStyle::visualAlignment(cell.direction, cell.displayAlignment));
-    return textOption;
-}
-
-// Lays the text out as one line of the given width; the width its text takes.
-qreal layOutLine(QTextLayout& layout, const QTextOption& textOption, int width)
-{
-    layout.setTextOption(textOption);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    if (line.isValid()) {
-        line.setLineWidth(width);
-        line.setPosition(QPointF(0, 0));
-    }
-    layout.endLayout();
-    return line.isValid() ? line.naturalTextWidth() : 0;
 }
 
 } // namespace
@@ -106,24 +81,17 @@ bool ListCellDelegate::paintPlainLine(
     QStyle* style = styleOf(option);
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, option.widget) + 1;
     const QRect textRect = cell.rect.adjusted(margin, 0, -margin, 0);
-    const QTextOption textOption = textOptionOf(cell);
-    QTextLayout whole(cell.text, cell.font);
-    const bool fits = layOutLine(whole, textOption, textRect.width()) <= textRect.width();
-    if (!fits && cell.textElideMode != Qt::ElideRight)
+    const ListCellTexts::Text* text = m_texts.find(cell, textRect.width());
+    if (!text)
         return false;
     // Placed by the whole text's height, as the style places it, even where it is cut short.
-    const QRect placed = QStyle::alignedRect(
-        Qt::LayoutDirectionAuto, cell.displayAlignment, whole.boundingRect().size().toSize(), textRect);
-    QTextLayout cut(
-        fits ? QString() : QFontMetrics(cell.font).elidedText(cell.text, Qt::ElideRight, textRect.width()),
-        cell.font);
-    if (!fits)
-        layOutLine(cut, textOption, textRect.width());
+    const QRect placed
+        = QStyle::alignedRect(Qt::LayoutDirectionAuto, cell.displayAlignment, text->wholeSize, textRect);
 
     cell.text.clear();
     style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, option.widget);
     painter->setPen(textColor(cell));
-    (fits ? whole : cut).draw(painter, QPointF(textRect.x(), placed.top()));
+    text->shown.draw(painter, QPointF(textRect.x(), placed.top()));
     return true;
 }
 

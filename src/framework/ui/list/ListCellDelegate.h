@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/ui/list/ListCellTexts.h"
+
 #include <QStyledItemDelegate>
 
 namespace mv {
@@ -27,6 +29,7 @@ private:
         QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
 
     const ListModel& m_model;
+    mutable ListCellTexts m_texts;
 };
 
 } // namespace mv
