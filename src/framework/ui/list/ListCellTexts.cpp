@@ -8,9 +8,9 @@ namespace mv {
 
 namespace {
 
-// Enough for every cell of a large window many times over; the texts of a long
-// scroll are dropped together rather than one by one.
-constexpr size_t MostTexts = 4096;
+// About every cell of a window filling a large screen (a kilobyte or two each);
+// the texts of a long scroll are dropped together rather than one by one.
+constexpr size_t MostTexts = 1024;
 
 // The style's options for a cell's text that is not wrapped.
 QTextOption textOptionOf(const QStyleOptionViewItem& cell)
