@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/ui/list/ListCellTexts.h"
+
 #include <QStyledItemDelegate>
 
 namespace mv {
@@ -8,7 +10,10 @@ class ListModel;
 
 // Draws the cells of a list. Cells are clipped to their rectangle (Qt leaves a
 // delegate free to paint into its neighbours), and a painted column's cells are
-// drawn by the column's hook on top of the usual background.
+// drawn by the column's hook on top of the usual background. A cell of one line
+// of text is laid out here and drawn where the style would draw it: the style
+// shapes a cell's whole text three times (to size it, to elide it and to draw it),
+// which made most of a large list's first paint.
 class ListCellDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -19,8 +24,12 @@ public:
 
 private:
     void paintByHook(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
+    // False, having drawn nothing, where the cell is more than one plain line.
+    bool paintPlainLine(
+        QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
 
     const ListModel& m_model;
+    mutable ListCellTexts m_texts;
 };
 
 } // namespace mv
