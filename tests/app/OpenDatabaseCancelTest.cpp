@@ -3,126 +3,21 @@
 #include "support/ModalFixture.h"
 #include "support/ModalScript.h"
 #include "support/ScriptedModalRuns.h"
-#include "support/TcpConnect.h"
+#include "support/SilentLink.h"
 #include "support/TestDatabase.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QPushButton>
-#include <QSocketNotifier>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <fcntl.h>
 #include <functional>
 #include <memory>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace {
-
-// Copies bytes both ways until either side closes or the stop pipe is written.
-void relay(int client, int server, int stop)
-{
-    pollfd ends[] = { { client, POLLIN, 0 }, { server, POLLIN, 0 }, { stop, POLLIN, 0 } };
-    char buffer[8192];
-    for (;;) {
-        if (::poll(ends, 3, -1) < 0 || ends[2].revents)
-            return;
-        for (int from = 0; from < 2; ++from) {
-            if (!ends[from].revents)
-                continue;
-            const ssize_t got = ::read(ends[from].fd, buffer, sizeof buffer);
-            if (got <= 0 || ::send(ends[1 - from].fd, buffer, static_cast<size_t>(got), MSG_NOSIGNAL) != got)
-                return;
-        }
-    }
-}
-
-// A server that accepts connections and never says a word, until the test lets it pass
-// them on to the real server: so a program that ignored a Cancel gets through after all
-// and shows where the Cancel it remembered lands.
-class SilentServer {
-public:
-    SilentServer()
-    {
-        m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address {};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (::bind(m_listener, reinterpret_cast<sockaddr*>(&address), length) == 0
-            && ::listen(m_listener, 4) == 0
-            && ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-            m_port = ntohs(address.sin_port);
-        if (::pipe2(m_stop, O_CLOEXEC) != 0)
-            m_port = 0;
-        m_notifier = std::make_unique<QSocketNotifier>(m_listener, QSocketNotifier::Read);
-        QObject::connect(
-            m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(), [this] { accept(); });
-    }
-    ~SilentServer()
-    {
-        m_notifier.reset();
-        (void)!::write(m_stop[1], "x", 1);
-        for (std::thread& thread : m_relays)
-            thread.join();
-        for (int fd : m_clients)
-            ::close(fd);
-        for (int fd : { m_listener, m_stop[0], m_stop[1] })
-            ::close(fd);
-    }
-    SilentServer(const SilentServer&) = delete;
-    SilentServer& operator=(const SilentServer&) = delete;
-
-    int port() const { return m_port; }
-    int accepted() const { return static_cast<int>(m_clients.size()); }
-
-    void passOnToTheRealServer()
-    {
-        m_passing = true;
-        for (int client : m_clients)
-            startRelay(client);
-    }
-
-private:
-    void accept()
-    {
-        const int client = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
-        if (client < 0)
-            return;
-        m_clients.push_back(client);
-        if (m_passing)
-            startRelay(client);
-    }
-
-    void startRelay(int client)
-    {
-        const int stop = m_stop[0];
-        m_relays.emplace_back([client, stop] {
-            const int server = connectTcp(TestDatabase::host(), TestDatabase::port());
-            if (server >= 0) {
-                relay(client, server, stop);
-                ::close(server);
-            }
-            ::shutdown(client, SHUT_RDWR);
-        });
-    }
-
-    int m_listener = -1;
-    int m_stop[2] = { -1, -1 };
-    int m_port = 0;
-    bool m_passing = false;
-    std::vector<int> m_clients;
-    std::vector<std::thread> m_relays;
-    std::unique_ptr<QSocketNotifier> m_notifier;
-};
 
 QDialog* visibleProgressWindow()
 {
@@ -160,7 +55,10 @@ protected:
     {
         REQUIRE_TEST_DATABASE();
         db = std::make_unique<TestDatabase>();
-        ASSERT_NE(server.port(), 0);
+        // Silent until the test lets it pass the connection on to the real server: so a
+        // program that ignored a Cancel gets through after all and shows where the
+        // Cancel it remembered lands.
+        server.goSilent();
     }
 
     // Fills the connection dialog with the silent server's address and the test role;
@@ -178,7 +76,7 @@ protected:
     }
 
     std::unique_ptr<TestDatabase> db;
-    SilentServer server;
+    SilentLink server { TestDatabase::host(), TestDatabase::port() };
 };
 
 } // namespace
@@ -199,7 +97,7 @@ TEST_F(OpenDatabaseCancelTest, CancelWhileTheServerIsSilentEndsTheOpeningQuietly
         presser.stop();
         cancel->click();
         cancelled = true;
-        server.passOnToTheRealServer();
+        server.heal();
     });
     presser.start();
 

@@ -51,11 +51,13 @@ void SilentLink::serve()
     for (;;) {
         std::vector<pollfd> watched { { m_stop[0], POLLIN, 0 }, { m_listener, POLLIN, 0 } };
         const bool passing = !m_silent;
-        if (passing)
+        if (passing) {
+            answerTheWaiting();
             for (const Pair& pair : m_pairs) {
                 watched.push_back({ pair.client, POLLIN, 0 });
                 watched.push_back({ pair.server, POLLIN, 0 });
             }
+        }
         // A short tick so that going silent takes hold at once.
         if (::poll(watched.data(), watched.size(), 20) < 0)
             continue;
@@ -94,11 +96,21 @@ void SilentLink::accept()
     const int client = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
     if (client < 0)
         return;
-    const int server = m_silent ? -1 : connectTcp(m_serverHost, m_serverPort);
-    if (server < 0)
-        m_unanswered.push_back(client);
-    else
-        m_pairs.push_back({ client, server });
+    ++m_accepted;
+    m_unanswered.push_back(client);
+}
+
+// The connections accepted while silent (or since the last tick) reach the server now.
+void SilentLink::answerTheWaiting()
+{
+    for (int client : m_unanswered) {
+        const int server = connectTcp(m_serverHost, m_serverPort);
+        if (server >= 0)
+            m_pairs.push_back({ client, server });
+        else
+            ::close(client);
+    }
+    m_unanswered.clear();
 }
 
 // False at the end of the stream or on an error; what arrived is passed on whole.

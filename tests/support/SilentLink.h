@@ -1,7 +1,6 @@
 #pragma once
 
 #include <atomic>
-#include <mutex>
 #include <poll.h>
 #include <string>
 #include <thread>
@@ -11,7 +10,8 @@
 // can go silent the way a dropped network does: from then on nothing passes in
 // either direction and new connections are accepted but never answered, so neither
 // the statement nor a cancel request ever hears back. Nothing is closed, as a
-// dropped network closes nothing. Healing lets new connections through again.
+// dropped network closes nothing. Healing lets everything through again, the
+// connections accepted while silent too, with what they sent meanwhile.
 class SilentLink {
 public:
     SilentLink(const std::string& serverHost, const std::string& serverPort);
@@ -20,6 +20,8 @@ public:
     SilentLink& operator=(const SilentLink&) = delete;
 
     int port() const { return m_port; }
+    // The connections the link has accepted so far, silent or not.
+    int accepted() const { return m_accepted; }
     void goSilent() { m_silent = true; }
     void heal() { m_silent = false; }
 
@@ -32,6 +34,7 @@ private:
     void serve();
     void passOn(const std::vector<pollfd>& watched);
     void accept();
+    void answerTheWaiting();
     bool forward(int from, int to);
 
     std::string m_serverHost;
@@ -40,6 +43,7 @@ private:
     int m_port = 0;
     int m_stop[2] { -1, -1 };
     std::atomic<bool> m_silent { false };
+    std::atomic<int> m_accepted { 0 };
     std::vector<Pair> m_pairs;
     std::vector<int> m_unanswered;
     std::thread m_thread;
