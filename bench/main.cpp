@@ -14,9 +14,10 @@ int main(int argc, char** argv)
     const std::optional<BenchOptions> options = ParseBenchOptions(argc, argv);
     if (!options)
         return 2;
-    // The panels are real widgets; they need no screen to be measured.
+    // The panels are real widgets; they need no real screen to be measured, only one
+    // of a desktop's size.
     if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        setenv("QT_QPA_PLATFORM", "offscreen:configfile=" MARVOLANE_BENCH_SCREEN, 1);
     int qtArgc = 1;
     QApplication application(qtArgc, argv);
     mv::Application::setUpLocale();

@@ -50,18 +50,21 @@ const ListCellTexts::Text* ListCellTexts::find(const QStyleOptionViewItem& cell,
         return found->second.get();
 
     const QTextOption textOption = textOptionOf(cell);
-    QTextLayout whole(cell.text, cell.font);
+    auto text = std::make_unique<Text>();
+    // Most texts fit: the whole text laid out once is then the line drawn.
+    QTextLayout& whole = text->shown;
+    whole.setText(cell.text);
+    whole.setFont(cell.font);
+    // Drawing would drop the shaped glyphs otherwise.
+    whole.setCacheEnabled(true);
     const bool fits = layOutLine(whole, textOption, width) <= width;
     if (!fits && cell.textElideMode != Qt::ElideRight)
         return nullptr;
-    auto text = std::make_unique<Text>();
     text->wholeSize = whole.boundingRect().size().toSize();
-    text->shown.setText(
-        fits ? cell.text : QFontMetrics(cell.font).elidedText(cell.text, Qt::ElideRight, width));
-    text->shown.setFont(cell.font);
-    // Drawing would drop the shaped glyphs otherwise.
-    text->shown.setCacheEnabled(true);
-    layOutLine(text->shown, textOption, width);
+    if (!fits) {
+        text->shown.setText(QFontMetrics(cell.font).elidedText(cell.text, Qt::ElideRight, width));
+        layOutLine(text->shown, textOption, width);
+    }
 
     if (m_texts.size() >= MostTexts)
         m_texts.clear();
