@@ -191,7 +191,9 @@ bool SprintEdit::markStoriesPlanned()
 
 bool SprintEdit::SaveBeforeStoryChange()
 {
-    if (!Accept() || !Save())
+    // Also with nothing changed the sprint must still be there: a story written into a
+    // sprint deleted meanwhile would be in no sprint's backlog and not in the product's.
+    if (!Accept() || !editor.saveBeforeDependents())
         return false;
     giveStoryListTheSprint();
     return true;

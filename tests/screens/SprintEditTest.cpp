@@ -1,6 +1,8 @@
+#include "InChildEditor.h"
 #include "SprintEditTestFixture.h"
 
 #include "backlog/StoryBrowse.h"
+#include "backlog/StoryEdit.h"
 #include "framework/core/Qtf.h"
 
 using namespace mv;
@@ -168,6 +170,38 @@ TEST_F(SprintEditTest, TheStoryGateSavesANewSprintOnceAndCancelStillReturnsIt)
     EXPECT_EQ(listSprint, id);
     EXPECT_EQ(sprints(), 1);
     EXPECT_EQ(sprintColumn(id.toInt(), "SPRINT_GOAL"), "ship it");
+}
+
+// Another user deletes the sprint (still in planning) while its dialog is open; the
+// story list's gate must notice whether or not the sprint has changes to write.
+TEST_F(SprintEditTest, TheStoryGateRefusesAStoryForASprintDeletedMeanwhile)
+{
+    for (const bool changed : { false, true }) {
+        SCOPED_TRACE(changed ? "goal changed" : "nothing changed");
+        prompts.clear();
+        const int sprint = addSprint("Sprint " + std::to_string(int(changed)));
+        SprintEdit edit;
+        int storyEditorRuns = -1;
+        bool stayedOpen = false;
+        RunSteps steps(edit, { [&] {
+            exec("delete from SPRINT");
+            if (changed)
+                type(edit.m_goal, QStringLiteral("ship it"));
+            // A story editor that opened would be the user's way to a story in no sprint.
+            InChildEditor<StoryEdit> inStory(edit, {});
+            inStory.cancelFurtherRuns();
+            edit.StoryList().Add();
+            storyEditorRuns = inStory.runs();
+            stayedOpen = edit.isRunning();
+            edit.cancel.click();
+        } });
+        EXPECT_FALSE(edit.Edit(sprint));
+        EXPECT_EQ(storyEditorRuns, 0) << "no story editor opens for a sprint that is gone";
+        EXPECT_TRUE(stayedOpen);
+        EXPECT_EQ(prompts.shownTexts(),
+            QStringList { QStringLiteral("Unable to save data.&&")
+                + qtfEscape(QStringLiteral("Maybe it is deleted by an other user.")) });
+    }
 }
 
 TEST_F(SprintEditTest, AfterAStoryChangeTheSprintRowIsReadAgain)
