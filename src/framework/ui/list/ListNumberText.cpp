@@ -21,6 +21,9 @@ QString listNumberText(double value)
         if (text.endsWith(u'.'))
             text.chop(1);
     }
+    // A value that rounds to zero from below (a sum a hair under zero) is zero, unsigned.
+    if (text == QStringLiteral("-0"))
+        text = QStringLiteral("0");
     // Built anew rather than formatted by QLocale, which would add grouping.
     return text.replace(QStringLiteral("."), QLocale().decimalPoint());
 }
