@@ -14,6 +14,7 @@
 #include "sprints/SprintBrowseDlg.h"
 
 #include <algorithm>
+#include <cstdint>
 
 // The operations on the selected stories: delete, back to the product backlog,
 // into a sprint, and clone. Each runs in one transaction on the default session;
@@ -211,8 +212,11 @@ Value StoryBrowse::CloneStory(const Value& id)
     }
     story.STORY_NAME = StoryCloning::CloneName(story.STORY_NAME);
     // Read inside the transaction, so it counts the clones inserted before this one.
-    story.STORY_CODE
+    const std::int64_t code
         = StoryCloning::NextCode(SelectSingleValue(StoryCloning::HighestCodeSelect(story.STORY_PRODUCT_ID)));
+    if (!StoryCloning::CodeFits(code))
+        return Value();
+    story.STORY_CODE = static_cast<int>(code);
     cursor.execute(SqlInsert::recordWithoutKey(AsFields(story)));
     const Value newId = LastInsertId(STORY, STORY_ID);
     if (errorRollback(tr_("Unable to save clone of story.")))

@@ -2,15 +2,18 @@
 
 #include "db/DatabaseHelpers.h"
 #include "db/SchemaIds.h"
+#include "framework/core/Qtf.h"
 #include "framework/core/Translation.h"
 #include "framework/sql/Sql.h"
 #include "framework/sql/SqlPipeline.h"
 #include "framework/ui/Prompt.h"
 
 #include <algorithm>
+#include <limits>
 #include <set>
 
 using namespace mv;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -51,9 +54,23 @@ SqlSelect StoryCloning::HighestCodeSelect(int productId)
     return SqlSelect(maxOf(STORY_CODE)).from(STORY).where(STORY_PRODUCT_ID == productId);
 }
 
-int StoryCloning::NextCode(const Value& highestCode)
+std::int64_t StoryCloning::NextCode(const Value& highestCode)
 {
-    return (highestCode.isNull() ? 0 : highestCode.toInt()) + 1;
+    return (highestCode.isNull() ? 0 : highestCode.toInt64()) + 1;
+}
+
+bool StoryCloning::CodeFits(std::int64_t code)
+{
+    constexpr std::int64_t HighestCode = std::numeric_limits<std::int32_t>::max();
+    if (code <= HighestCode)
+        return true;
+    Session::defaultSession().clearError();
+    Session::defaultSession().rollback();
+    Prompt::warning(tr_("Unable to save clone of story.") + u"&&"_s
+        + qtfEscape(
+            tr_("The product's next story code would be larger than %1, the largest a story code can be.")
+                .arg(HighestCode)));
+    return false;
 }
 
 SqlSelect StoryCloning::TasksSelect(S_TASK& task, const Value& sourceId)
@@ -173,7 +190,10 @@ StoryCloning::Result StoryCloning::InsertStories(std::vector<Clone>& group)
             codeReads[i] = writes.size();
             writes.add(HighestCodeSelect(story.STORY_PRODUCT_ID));
         }
-        story.STORY_CODE = next_code[story.STORY_PRODUCT_ID]++;
+        const std::int64_t code = next_code[story.STORY_PRODUCT_ID]++;
+        if (!CodeFits(code))
+            return Result::Failed;
+        story.STORY_CODE = static_cast<int>(code);
         writes.add(SqlInsert::recordWithoutKey(AsFields(story)));
         idReads[i] = writes.size();
         writes.add(idSelect);

@@ -6,6 +6,7 @@
 #include "framework/sql/SqlSelect.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -46,8 +47,13 @@ public:
     // "Clone of <name>", but a clone of a clone keeps its one prefix.
     static std::string CloneName(const std::string& name);
     static mv::SqlSelect HighestCodeSelect(int productId);
-    // The code that follows a product's highest one (Null when it has none).
-    static int NextCode(const mv::Value& highestCode);
+    // The code that follows a product's highest one (Null when it has none), counted
+    // in 64 bits: past the column's range an int would wrap into the Null, and a clone
+    // without a code slips through the unique constraint.
+    static std::int64_t NextCode(const mv::Value& highestCode);
+    // False, after rolling the transaction back and telling the user, when the code is
+    // larger than the column can hold.
+    static bool CodeFits(std::int64_t code);
     static mv::SqlSelect TasksSelect(S_TASK& task, const mv::Value& sourceId);
     static mv::SqlInsert TaskCopyInsert(const S_TASK& task, const mv::Value& newId);
 
@@ -69,6 +75,6 @@ private:
 
     std::function<void()> after_story;
     // Per STORY_PRODUCT_ID (NullInt for none) the code its next clone gets.
-    std::map<int, int> next_code;
+    std::map<int, std::int64_t> next_code;
     mv::Value last_id;
 };

@@ -547,6 +547,53 @@ TEST_F(StoryBrowseOperationsTest, ACodeRaisedMeanwhileIsCountedOnAsOneByOne)
     EXPECT_EQ(changes, 1);
 }
 
+struct CodePastRange {
+    const char* name;
+    int highestCode; // of story "a"; story "b" has code 5
+    const char* meanwhile; // run after inserting the clone of "a"; empty: nothing
+};
+
+void PrintTo(const CodePastRange& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class StoryCloneCodePastRangeTest : public StoryBrowseOperationsTest,
+                                    public ::testing::WithParamInterface<CodePastRange> { };
+
+// The column holds 32-bit codes: counted on past the largest, a code would wrap into
+// the Null, and a clone without a code slips through the unique constraint. The same
+// holds when another user's story with the largest code comes in while the clones are
+// written, and the codes are read again one by one.
+TEST_P(StoryCloneCodePastRangeTest, IsRefusedWithNothingKept)
+{
+    const CodePastRange& c = GetParam();
+    insertStories({ { .name = "a", .importance = 20, .code = c.highestCode },
+        { .name = "b", .importance = 10, .code = 5 } });
+    if (*c.meanwhile)
+        exec(std::string("create function refuse_row() returns trigger language plpgsql as $$ begin ")
+            + c.meanwhile
+            + "; return new; end $$;"
+              "create trigger refuse_row after insert on STORY for each row"
+              " when (new.STORY_NAME = 'Clone of a') execute function refuse_row()");
+    showProductBacklog();
+    select(list, { 0, 1 });
+    list.CloneSelected();
+
+    EXPECT_EQ(storyColumn("STORY_CODE"), "1:" + std::to_string(c.highestCode) + " 2:5");
+    EXPECT_EQ(changes, 0);
+    ASSERT_EQ(prompts.shownTexts().size(), 1);
+    EXPECT_TRUE(prompts.shownTexts()[0].startsWith(u"Unable to save clone of story.&&"_s))
+        << prompts.shownTexts()[0].toStdString();
+    EXPECT_TRUE(prompts.shownTexts()[0].contains(u"2147483647"_s));
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, StoryCloneCodePastRangeTest,
+    ::testing::Values(CodePastRange { "CountedOnInAGroup", 2147483646, "" },
+        CodePastRange { "CountedOnOneByOne", 2147483600,
+            "insert into STORY (STORY_PRODUCT_ID, STORY_CODE, STORY_NAME) values (1, 2147483647, 'other')" }),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(StoryBrowseOperationsTest, ACloneOfAStoryAnotherUserDeletedEndsTheCloningWithNothingKept)
 {
     insertStories({ { .name = "a", .importance = 20 }, { .name = "b", .importance = 10 } });
