@@ -22,6 +22,7 @@
 // statement needs the answer of the one before it.
 
 using namespace mv;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -38,6 +39,24 @@ void beginOperation()
 {
     session().clearError();
     session().begin();
+}
+
+// Another user may have deleted the picked sprint while the picker was open: the
+// stories would then belong to no sprint and show in no list. Its key is held until
+// the commit, so a delete that comes later waits for the move and then takes the
+// moved stories back to the backlog with the sprint's other stories.
+bool holdPickedSprint(const Value& sprintId)
+{
+    const Value held
+        = SelectSingleValue(SqlSelect(SPRINT_ID).from(SPRINT).where(SPRINT_ID == sprintId).forKeyShare());
+    if (!held.isNull())
+        return true;
+    if (errorRollback(tr_("Error moving stories.")))
+        return false;
+    session().rollback();
+    Prompt::warning(tr_("Error moving stories.") + u"&&"_s
+        + tr_("The sprint was deleted by an other user, so no story was moved."));
+    return false;
 }
 
 } // namespace
@@ -138,6 +157,8 @@ bool StoryBrowse::MoveToSprint(const Value& sprintId)
 {
     if (sprintId.isNull())
         return true;
+    if (!holdPickedSprint(sprintId))
+        return false;
     // The picked sprint is recomputed first, then the ones the stories leave.
     AffectedSprints affected;
     affected.Add(sprintId);

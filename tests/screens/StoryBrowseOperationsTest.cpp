@@ -262,6 +262,29 @@ TEST_F(StoryBrowseOperationsTest, SetSprintMovesIntoThePickedSprintAndRecomputes
     EXPECT_EQ(changes, 1);
 }
 
+TEST_F(StoryBrowseOperationsTest, ASprintDeletedWhileThePickerWasOpenTakesNoStory)
+{
+    insertStories({ { .name = "a", .importance = 20, .points = 2, .sprint = 1 },
+        { .name = "b", .importance = 10, .points = 3 } });
+    showAllStories();
+    selectStories({ 1, 2 });
+    const auto picker = std::make_unique<NextModalWindow<SprintBrowseDlg>>([this](SprintBrowseDlg& shown) {
+        shown.Browse().m_array.setCursorRow(shown.Browse().m_array.findRow(Value(4)));
+        // Another user deletes the sprint as this one is about to pick it.
+        exec("delete from SPRINT where SPRINT_ID = 4");
+        shown.ok.click();
+    });
+    list.SetSprint();
+
+    EXPECT_EQ(picker->seen(), 1);
+    EXPECT_EQ(prompts.shownTexts(),
+        (QStringList {
+            u"Error moving stories.&&The sprint was deleted by an other user, so no story was moved."_s }));
+    EXPECT_EQ(storyColumn("STORY_SPRINT_ID"), "1:1 2:NULL");
+    EXPECT_EQ(velocities(), "1:99 2:99 3:99");
+    EXPECT_EQ(changes, 0);
+}
+
 TEST_F(StoryBrowseOperationsTest, ACancelledPickerChangesNoStoryButReloads)
 {
     insertStories({ { .name = "a", .importance = 20, .points = 2 } });

@@ -42,6 +42,12 @@ SqlSelect& SqlSelect::groupBy(const SqlSet& columns)
     return *this;
 }
 
+SqlSelect& SqlSelect::forKeyShare()
+{
+    m_forKeyShare = true;
+    return *this;
+}
+
 std::string SqlSelect::text() const
 {
     std::string out = "select " + m_columns.text();
@@ -53,6 +59,8 @@ std::string SqlSelect::text() const
         out += " group by " + m_groupBy.text();
     if (!m_orderBy.isEmpty())
         out += " order by " + m_orderBy.text();
+    if (m_forKeyShare)
+        out += " for key share";
     return out;
 }
 

@@ -8,7 +8,7 @@
 
 namespace mv {
 
-// select <columns> from <table>[, <table>][ where <condition>][ group by ...][ order by ...]
+// select <columns> from <table>[, <table>][ where <condition>][ group by ...][ order by ...][ for key share]
 class SqlSelect {
 public:
     explicit SqlSelect(SqlSet columns);
@@ -38,6 +38,10 @@ public:
         return groupBy(SqlSet { SqlVal(columns)... });
     }
 
+    // Holds the rows read until the transaction ends: no other session can delete
+    // them or change their keys meanwhile (their other columns stay free to change).
+    SqlSelect& forKeyShare();
+
     std::string text() const;
 
 private:
@@ -46,6 +50,7 @@ private:
     SqlBool m_where;
     SqlSet m_orderBy;
     SqlSet m_groupBy;
+    bool m_forKeyShare = false;
 };
 
 } // namespace mv
