@@ -165,6 +165,41 @@ TEST_F(TagPickerTest, AFailedLoadIsReportedAndNotConfirmed)
     EXPECT_TRUE(prompts.shownTexts()[0].startsWith(u"Unable to load data from database.&&"_s));
 }
 
+TEST_F(TagPickerTest, AnOkOverAListThatFailedToLoadAgainIsNotConfirmed)
+{
+    QString tagIds = id(docs) + u","_s + id(bug);
+    InModal<TagEdit> editors({
+        [&](TagEdit& edit) {
+            storyedittest::retype(edit.m_name, u"api"_s);
+            // The new tag is written; reading the list again afterwards fails.
+            exec("revoke select on TAG from current_user");
+            edit.ok.click();
+        },
+        [&](TagEdit& edit) {
+            storyedittest::retype(edit.m_name, u"zzz"_s);
+            edit.ok.click();
+        },
+    });
+    int rowsAfterFailure = -1;
+    int rowsAfterRecovery = -1;
+    EXPECT_FALSE(pick(tagIds, [&](TagBrowse& picker) {
+        picker.Insert();
+        rowsAfterFailure = picker.m_array.rowCount();
+        exec("grant select on TAG to current_user");
+        // The list reads again, but the ticks of the lost rows are gone.
+        picker.Insert();
+        rowsAfterRecovery = picker.m_array.rowCount();
+        picker.ok.click();
+    }));
+    exec("grant select on TAG to current_user");
+    EXPECT_EQ(editors.runs(), 2);
+    EXPECT_EQ(rowsAfterFailure, 0);
+    EXPECT_EQ(rowsAfterRecovery, 4);
+    EXPECT_EQ(tagIds, id(docs) + u","_s + id(bug)) << "the caller's tags are kept";
+    ASSERT_EQ(prompts.shownTexts().size(), 1);
+    EXPECT_TRUE(prompts.shownTexts()[0].startsWith(u"Unable to load data from database.&&"_s));
+}
+
 // An add, edit or delete inside the picker that the lost connection cut off; the
 // list is read again afterwards.
 struct CutChange {
