@@ -101,7 +101,7 @@ void TableBrowse::insert(const std::function<Value()>& addRecord)
     if (!id.isNull())
         reloadAndShow(id, kept);
     else
-        reloadAfterLoss(loss);
+        reloadAfterLoss(loss, kept);
 }
 
 void TableBrowse::edit(const std::function<bool(const Value& id)>& editRecord)
@@ -116,14 +116,18 @@ void TableBrowse::edit(const std::function<bool(const Value& id)>& editRecord)
     if (editRecord(id))
         reloadAndShow(id, kept);
     else
-        reloadAfterLoss(loss);
+        reloadAfterLoss(loss, kept);
 }
 
-// A change cut off by a lost connection was rolled back on the server.
-void TableBrowse::reloadAfterLoss(const ConnectionLossWatch& loss)
+// A change cut off by a lost connection was rolled back on the server. What the
+// rows carried is put back, or the picker's OK would drop the caller's tags.
+void TableBrowse::reloadAfterLoss(const ConnectionLossWatch& loss, const QString& kept)
 {
-    if (loss.lostSince())
-        m_load();
+    if (!loss.lostSince())
+        return;
+    m_load();
+    if (m_restoreKept)
+        m_restoreKept(kept);
 }
 
 // The rows come back in the order the server gives them; they are not sorted again.
@@ -149,10 +153,11 @@ void TableBrowse::remove(SqlId table, const std::function<bool(const Value& id)>
         return;
     Session::defaultSession().clearError();
     const SqlId keyColumn = m_list.listModel().indexId(0);
+    const QString kept = m_readKept ? m_readKept() : QString();
     const ConnectionLossWatch loss;
     if (!SqlCursor().execute(SqlDelete(table).where(keyColumn == id))) {
         Prompt::warning(fillFormat(tr_("Unable to delete the selected record.&&%s"), { lastErrorText() }));
-        reloadAfterLoss(loss);
+        reloadAfterLoss(loss, kept);
         return;
     }
     m_list.removeRow(m_list.findRow(id));

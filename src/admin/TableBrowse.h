@@ -90,7 +90,7 @@ public:
 
 private:
     void reloadAndShow(const mv::Value& id, const QString& kept);
-    void reloadAfterLoss(const ConnectionLossWatch& loss);
+    void reloadAfterLoss(const ConnectionLossWatch& loss, const QString& kept);
 
     mv::TopWindow& m_window;
     mv::ListControl& m_list;

@@ -40,7 +40,7 @@ bool TagBrowse::Select(int productId, QString& tagIds)
     if (!Load())
         return false;
     SetSelected(tagIds);
-    if (browse.runUnsorted() != TopWindow::IdOk)
+    if (browse.runUnsorted() != TopWindow::IdOk || m_loadFailed)
         return false;
     tagIds = GetSelected();
     return true;
@@ -88,8 +88,10 @@ bool TagBrowse::Load()
               rows.push_back({ Value(id), Value(tag.name) });
           });
     m_array.appendRows(std::move(rows));
-    if (!loaded)
+    if (!loaded) {
+        m_loadFailed = true;
         TableBrowse::reportLoadFailure();
+    }
     return loaded;
 }
 

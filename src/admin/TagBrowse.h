@@ -34,7 +34,8 @@ public:
     // replaced on OK by the ticked ids in the list's order (by name); ids that are
     // no tags of the product are dropped. False, and tagIds untouched, on Cancel,
     // and when the tags cannot be loaded (reported), so an OK over a list that
-    // failed to load can never empty the caller's tags.
+    // failed to load, at the start or after an add, edit or delete, can never
+    // empty the caller's tags.
     bool Select(int productId, QString& tagIds);
     // Ticks exactly the rows whose id is in the text; nothing outside the picker.
     void SetSelected(const QString& tagIds);
@@ -52,6 +53,10 @@ public:
 
 private:
     bool IsPicker() const;
+
+    // A load failed during this run: the ticks of the rows it lost are gone, also
+    // after a later load that works, so the picker's OK can no longer be taken.
+    bool m_loadFailed = false;
 
     TableBrowse browse { *this, m_array };
 };

@@ -51,6 +51,9 @@ void MainWindow::BasicDataMenu(QMenu& menu)
 
 // The selector lists a new or renamed product at once, but keeps its choice and
 // signals no change: the tabs go on showing the product they were loaded for.
+// Only a chosen product that was deleted changes the product: its tabs go, or work
+// added there would belong to no product any list shows. A list that could not be
+// read says nothing of that, and the tabs stay.
 void MainWindow::ManageProducts()
 {
     {
@@ -59,8 +62,10 @@ void MainWindow::ManageProducts()
         dialog.Run();
     }
     const mv::Value product = m_product_id.getData();
-    LoadProductList(m_product_id);
+    const bool listed = LoadProductList(m_product_id);
     m_product_id.setData(product);
+    if (listed && !product.isNull() && m_product_id.getData().isNull())
+        ProductChanged();
 }
 
 void MainWindow::ManageTags()

@@ -6,14 +6,15 @@
 #include "framework/sql/Sql.h"
 #include "framework/ui/DropList.h"
 
-void LoadProductList(mv::DropList& list)
+bool LoadProductList(mv::DropList& list)
 {
     list.clearEntries();
     mv::SqlCursor cursor;
     if (!cursor.execute(mv::SqlSelect(mv::SqlSet { PRODUCT_ID, PRODUCT_NAME }).from(PRODUCT)))
-        return;
+        return false;
     while (cursor.fetch())
         list.add(cursor[0], cursor[1]);
+    return true;
 }
 
 namespace {

@@ -12,8 +12,8 @@ class MapConvert;
 // A failing select is not reported: the target is just left empty.
 
 // Fills the product selector with every product, in the order the server returns them.
-// A failing select leaves it empty.
-void LoadProductList(mv::DropList& list);
+// A failing select leaves it empty and gives false.
+bool LoadProductList(mv::DropList& list);
 
 // LOGIN_ID -> LOGIN_REALNAME of every login.
 void LoadLoginMap(MapConvert& map);

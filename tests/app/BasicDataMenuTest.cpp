@@ -85,4 +85,56 @@ TEST_F(BasicDataMenuTest, ProductsEditOnADoubleClickAndRefillTheSelectorWithoutA
     EXPECT_EQ(window.m_tab.pageCount(), 0) << "no product change was signalled";
 }
 
+// The selected product deleted in the "Products" dialog, or the product list failing
+// to read afterwards.
+struct ProductsAfterwards {
+    const char* name;
+    bool deleteSelected;
+    bool listReadable;
+    int tabsLeft;
+};
+
+void PrintTo(const ProductsAfterwards& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+const ProductsAfterwards productsAfterwards[] = {
+    { "SelectedDeleted", true, true, 0 },
+    { "ListUnreadable", false, false, 4 },
+};
+
+class BasicDataProducts : public BasicDataMenuTest,
+                          public ::testing::WithParamInterface<ProductsAfterwards> { };
+
+TEST_P(BasicDataProducts, OnlyAProductThatIsGoneTakesItsTabsAway)
+{
+    const ProductsAfterwards& c = GetParam();
+    MainWindow window;
+    LoadProductList(window.m_product_id);
+    window.m_product_id.setData(Value(1));
+    window.ProductChanged();
+    ASSERT_EQ(window.m_tab.pageCount(), 4);
+    InModal<ProductBrowse> browsing({ [&](ProductBrowse& shown) {
+        if (c.deleteSelected) {
+            shown.m_array.setCursorRow(shown.m_array.findRow(Value(1)));
+            prompts.queue(PromptAnswer::Ok);
+            shown.Delete();
+        }
+        if (!c.listReadable)
+            exec("revoke select on PRODUCT from current_user");
+        shown.cancel.click();
+    } });
+    item(openBasicData(window), u"Products"_s)->trigger();
+    exec("grant select on PRODUCT to current_user");
+    EXPECT_EQ(count("select * from PRODUCT where PRODUCT_ID = 1"), c.deleteSelected ? 0 : 1);
+    EXPECT_EQ(window.m_tab.pageCount(), c.tabsLeft);
+    if (c.tabsLeft == 0) {
+        EXPECT_TRUE(window.m_product_id.getData().isNull());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BasicDataProducts, ::testing::ValuesIn(productsAfterwards),
+    [](const ::testing::TestParamInfo<ProductsAfterwards>& info) { return std::string(info.param.name); });
+
 } // namespace

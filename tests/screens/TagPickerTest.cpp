@@ -2,6 +2,8 @@
 
 #include "admin/TagBrowse.h"
 #include "admin/TagEdit.h"
+#include "support/FaultInjector.h"
+#include "support/ShownReports.h"
 
 using namespace mv;
 using namespace Qt::StringLiterals;
@@ -162,6 +164,110 @@ TEST_F(TagPickerTest, AFailedLoadIsReportedAndNotConfirmed)
     ASSERT_EQ(prompts.shownTexts().size(), 1);
     EXPECT_TRUE(prompts.shownTexts()[0].startsWith(u"Unable to load data from database.&&"_s));
 }
+
+TEST_F(TagPickerTest, AnOkOverAListThatFailedToLoadAgainIsNotConfirmed)
+{
+    QString tagIds = id(docs) + u","_s + id(bug);
+    InModal<TagEdit> editors({
+        [&](TagEdit& edit) {
+            storyedittest::retype(edit.m_name, u"api"_s);
+            // The new tag is written; reading the list again afterwards fails.
+            exec("revoke select on TAG from current_user");
+            edit.ok.click();
+        },
+        [&](TagEdit& edit) {
+            storyedittest::retype(edit.m_name, u"zzz"_s);
+            edit.ok.click();
+        },
+    });
+    int rowsAfterFailure = -1;
+    int rowsAfterRecovery = -1;
+    EXPECT_FALSE(pick(tagIds, [&](TagBrowse& picker) {
+        picker.Insert();
+        rowsAfterFailure = picker.m_array.rowCount();
+        exec("grant select on TAG to current_user");
+        // The list reads again, but the ticks of the lost rows are gone.
+        picker.Insert();
+        rowsAfterRecovery = picker.m_array.rowCount();
+        picker.ok.click();
+    }));
+    exec("grant select on TAG to current_user");
+    EXPECT_EQ(editors.runs(), 2);
+    EXPECT_EQ(rowsAfterFailure, 0);
+    EXPECT_EQ(rowsAfterRecovery, 4);
+    EXPECT_EQ(tagIds, id(docs) + u","_s + id(bug)) << "the caller's tags are kept";
+    ASSERT_EQ(prompts.shownTexts().size(), 1);
+    EXPECT_TRUE(prompts.shownTexts()[0].startsWith(u"Unable to load data from database.&&"_s));
+}
+
+// An add, edit or delete inside the picker that the lost connection cut off; the
+// list is read again afterwards.
+struct CutChange {
+    const char* name;
+    std::function<void(TagBrowse&, FaultInjector&, PromptSeam&)> change;
+};
+
+void PrintTo(const CutChange& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+// The tag editor's save meets the lost connection; the user then cancels.
+std::unique_ptr<InModal<TagEdit>> cutEditorSave(FaultInjector& injector)
+{
+    return std::make_unique<InModal<TagEdit>>(std::vector<std::function<void(TagEdit&)>> {
+        [&injector](TagEdit& edit) {
+            storyedittest::retype(edit.m_name, u"api"_s);
+            injector.cutNow();
+            edit.ok.click();
+        },
+        [](TagEdit& edit) { edit.cancel.click(); },
+    });
+}
+
+const CutChange cutChanges[] = {
+    { "Add",
+        [](TagBrowse& picker, FaultInjector& injector, PromptSeam&) {
+            const auto editor = cutEditorSave(injector);
+            picker.Insert();
+        } },
+    { "Edit",
+        [](TagBrowse& picker, FaultInjector& injector, PromptSeam&) {
+            const auto editor = cutEditorSave(injector);
+            picker.m_array.setCursorRow(0);
+            picker.Edit();
+        } },
+    { "Delete",
+        [](TagBrowse& picker, FaultInjector& injector, PromptSeam& prompts) {
+            picker.m_array.setCursorRow(0);
+            prompts.queue(PromptAnswer::Ok);
+            injector.cutNow();
+            picker.Delete();
+        } },
+};
+
+class TagPickerAfterLoss : public TagPickerTest, public ::testing::WithParamInterface<CutChange> { };
+
+TEST_P(TagPickerAfterLoss, TheTicksSurviveTheListBeingReadAgain)
+{
+    addTag(1, "aaa");
+    FaultInjector injector(database().connectString(), session());
+    QString tagIds = id(docs) + u","_s + id(bug);
+    QStringList ticked;
+    EXPECT_TRUE(pick(tagIds, [&](TagBrowse& picker) {
+        GetParam().change(picker, injector, prompts);
+        ticked = tickedNames(picker);
+        picker.ok.click();
+    }));
+    EXPECT_TRUE(injector.cut());
+    EXPECT_EQ(ticked, (QStringList { u"bug"_s, u"docs"_s }));
+    EXPECT_EQ(tagIds, id(bug) + u","_s + id(docs)) << "an OK keeps the caller's tags";
+    const std::string reports = TakeShownReports(prompts, errorReports);
+    EXPECT_NE(reports.find("The connection to the database was lost."), std::string::npos) << reports;
+}
+
+INSTANTIATE_TEST_SUITE_P(EachChange, TagPickerAfterLoss, ::testing::ValuesIn(cutChanges),
+    [](const ::testing::TestParamInfo<CutChange>& info) { return std::string(info.param.name); });
 
 TEST_F(TagPickerTest, TheStoryEditorsTagButtonPicksTagsThatAreSavedWithTheStory)
 {

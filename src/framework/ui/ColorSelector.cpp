@@ -16,14 +16,15 @@ const QString PaletteBlock = QStringLiteral("PalCtrl");
 const QString DialogBlock = QStringLiteral("DlgSelectColor");
 
 // Takes the palette the settings hold, once per run: at the first use of the
-// selector, or when the settings are stored before any use.
+// selector, or when the settings are stored before any use. Only a palette that was
+// there counts: the settings file makes a backup of the blocks, through the store
+// below, before it reads them, and a block taken while still empty would leave the
+// file's palette unread and overwritten at the end of the run.
 void takePaletteBlock()
 {
     static bool taken = false;
-    if (taken)
-        return;
-    taken = true;
-    SettingsBlocks::global().loadBlock(PaletteBlock, &ColorSelector::serializePalette);
+    if (!taken)
+        taken = SettingsBlocks::global().loadBlock(PaletteBlock, &ColorSelector::serializePalette);
 }
 
 // The settings always carry the selector's current palette: it is handed back to
