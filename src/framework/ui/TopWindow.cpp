@@ -290,9 +290,22 @@ bool TopWindow::isCtrlEnter(const QKeyEvent& key)
         && (key.modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
 }
 
-bool TopWindow::handleKey(QKeyEvent&)
+bool TopWindow::handleKey(QKeyEvent& key)
 {
-    return false;
+    // An arrow key the focused control left moves the focus as Tab and Shift+Tab do:
+    // down or right to the next control, up or left to the one before.
+    if ((key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    switch (key.key()) {
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+        return moveFocus(true);
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+        return moveFocus(false);
+    default:
+        return false;
+    }
 }
 
 bool TopWindow::pressButton(QAbstractButton* button)

@@ -16,7 +16,7 @@ namespace mv {
 //
 // The window handles Enter itself instead of leaving it to QDialog, which would press
 // the default button on a Return in any line edit: a key that no control took reaches
-// handleKey(), which edit dialogs override (Enter as Tab, Ctrl+Enter); what that leaves
+// handleKey() (arrow keys move the focus; edit dialogs add Enter as Tab and Ctrl+Enter); what that leaves
 // goes to the standard keys (Enter presses the default button, Esc the cancel button).
 //
 // The close button: with a cancel button it rejects with the cancel code; without one
@@ -89,8 +89,8 @@ public:
     static bool isCtrlEnter(const QKeyEvent& key);
 
 protected:
-    // A key no control took. Return true when handled. The base handles nothing, so
-    // the standard keys apply; edit dialogs override it.
+    // A key no control took. Return true when handled. The base moves the focus on
+    // the arrow keys; the rest go to the standard keys. Edit dialogs add to it.
     virtual bool handleKey(QKeyEvent& key);
     // Enter presses the default button, Esc the cancel button.
     bool handleStandardKey(const QKeyEvent& key);

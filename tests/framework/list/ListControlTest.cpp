@@ -1,6 +1,7 @@
 #include "ListTestSupport.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QHeaderView>
 #include <QMenu>
 #include <QPainter>
@@ -293,6 +294,24 @@ TEST_F(ListControlTest, EnterAndDoubleClickGoToTheProgram)
     QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, QPoint(5, list.viewport()->height() - 3));
     EXPECT_EQ(doubleClicks, 1);
     EXPECT_EQ(activations, 0);
+}
+
+// A window moves the focus on an arrow key its control passes on: the list keeps
+// every arrow, also where its cursor cannot move.
+TEST_F(ListControlTest, ArrowKeysStayInTheListAtItsEnds)
+{
+    loadRows(list, 3);
+    showFocused();
+    for (const int row : { 0, 2 })
+        for (const Qt::Key key : { Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right }) {
+            list.setCursorRow(row);
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+            QApplication::sendEvent(&list, &press);
+            EXPECT_TRUE(press.isAccepted()) << "row " << row << ", key " << key;
+        }
+    list.setCursorRow(2);
+    QTest::keyClick(&list, Qt::Key_Up);
+    EXPECT_EQ(list.cursorRow(), 1);
 }
 
 // The menu of the work lists: Add always, Edit and Delete with a cursor, copy with a selection.

@@ -273,6 +273,33 @@ TEST(TopWindow, KeyHookCanTurnEnterIntoTab)
     EXPECT_EQ(code, TopWindow::IdOk);
 }
 
+TEST(TopWindow, ArrowKeysAControlLeavesMoveTheFocus)
+{
+    Dialog dialog;
+    runDriven(dialog, [&] {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.isActiveWindow(); }));
+        const auto focusAfter = [&](QWidget& at, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+            at.setFocus();
+            QTest::keyClick(&at, key, modifiers);
+            return dialog.focusWidget();
+        };
+        // A one-line field keeps left and right for its text cursor.
+        EXPECT_EQ(focusAfter(dialog.m_name, Qt::Key_Down), &dialog.m_port);
+        EXPECT_EQ(focusAfter(dialog.m_name, Qt::Key_Right), &dialog.m_name);
+        EXPECT_EQ(focusAfter(dialog.m_other, Qt::Key_Up), &dialog.m_port);
+        EXPECT_EQ(focusAfter(dialog.m_other, Qt::Key_Down), &dialog.ok);
+        EXPECT_EQ(focusAfter(dialog.ok, Qt::Key_Right), &dialog.cancel);
+        EXPECT_EQ(focusAfter(dialog.cancel, Qt::Key_Left), &dialog.ok);
+        // The spin field steps its number on up and down, at the end of its range too.
+        dialog.m_port.setRange(0, 10);
+        dialog.m_port.setData(Value(10));
+        EXPECT_EQ(focusAfter(dialog.m_port, Qt::Key_Up), &dialog.m_port);
+        // With a modifier an arrow is no focus key.
+        EXPECT_EQ(focusAfter(dialog.m_other, Qt::Key_Down, Qt::ShiftModifier), &dialog.m_other);
+        EXPECT_TRUE(dialog.isRunning());
+    });
+}
+
 TEST(TopWindow, FlagsFollowSizeableAndBoxes)
 {
     TopWindow window;

@@ -46,6 +46,12 @@ bool isPlainEnter(const QKeyEvent& event)
     return enter && (event.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
+bool isArrowKey(const QKeyEvent& event)
+{
+    const int key = event.key();
+    return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right;
+}
+
 QKeySequence keyOf(const QKeyEvent& event)
 {
     return QKeySequence(QKeyCombination(event.modifiers() & ~Qt::KeypadModifier, Qt::Key(event.key())));
@@ -489,6 +495,10 @@ void ListControl::keyPressEvent(QKeyEvent* event)
         return;
     }
     QTableView::keyPressEvent(event);
+    // The view passes on an arrow key that cannot move its cursor (the first or last
+    // row, a single column); in a dialog that would move the focus out of the list.
+    if (isArrowKey(*event))
+        event->accept();
 }
 
 // An item view makes its first row current when it gets the focus; a list here
