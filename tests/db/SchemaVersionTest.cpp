@@ -6,11 +6,6 @@
 #include "db/SchemaVersion.h"
 #include "framework/sql/Sql.h"
 
-#include <libpq-fe.h>
-
-#include <chrono>
-#include <thread>
-
 using namespace mv;
 using namespace schematest;
 
@@ -192,30 +187,9 @@ TEST_F(SchemaCreationTest, AFailingFirstRowRollsTheNewTablesBackWithItsOwnMessag
 // first name the other took and, once the other commits, fails and rolls back.
 TEST_F(SchemaCreationTest, ASecondCopyCreatingTheSameTablesFailsCleanlyAndReportsIt)
 {
-    PGconn* other = PQconnectdb(database().connectString().c_str());
-    ASSERT_EQ(PQstatus(other), CONNECTION_OK);
-    PQclear(PQexec(other, "begin; create table DBVERSION (VERSION integer)"));
-
-    std::thread committer([&] {
-        PGconn* watcher = PQconnectdb(database().connectString().c_str());
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        for (;;) {
-            PGresult* waiting = PQexec(watcher,
-                "select count(*) from pg_stat_activity where datname = "
-                "current_database() and wait_event_type = 'Lock'");
-            const bool blocked
-                = PQresultStatus(waiting) == PGRES_TUPLES_OK && std::string(PQgetvalue(waiting, 0, 0)) != "0";
-            PQclear(waiting);
-            if (blocked || std::chrono::steady_clock::now() > giveUp)
-                break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        PQclear(PQexec(other, "commit"));
-        PQfinish(watcher);
-    });
+    OtherCopy other(database().connectString(), "create table DBVERSION (VERSION integer)");
     const bool prepared = prepare();
-    committer.join();
-    PQfinish(other);
+    other.join();
 
     EXPECT_FALSE(prepared);
     ASSERT_EQ(errorReports.reports().size(), 1);
