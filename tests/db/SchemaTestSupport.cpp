@@ -130,7 +130,7 @@ OtherCopy::OtherCopy(const std::string& connectString, const std::string& statem
     PQclear(result);
     m_committer = std::thread([this] {
         PGconn* watcher = PQconnectdb(m_connectString.c_str());
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (!anySessionWaitsForALock(watcher) && std::chrono::steady_clock::now() < giveUp)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         PQclear(PQexec(m_connection, "commit"));

@@ -44,7 +44,7 @@ protected:
 
 // Another copy of the program doing the same schema work at the same moment: its
 // statements run at once in a transaction of its own, which it commits once a
-// session of the database waits for one of its locks (or after a minute).
+// session of the database waits for one of its locks (or after ten seconds).
 class OtherCopy {
 public:
     OtherCopy(const std::string& connectString, const std::string& statements);
