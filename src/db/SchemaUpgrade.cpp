@@ -35,6 +35,17 @@ bool abandonStep(Session& session, const UpgradeStep& step, const QString& failu
     return false;
 }
 
+// Another copy opening the same database at this moment may be running this step:
+// it holds the version row until it commits. Waiting for that row and reading it
+// again tells whether the step is still to be done; running it on top of the
+// other's would only fail and end this opening with an upgrade error.
+bool doneMeanwhile(const UpgradeStep& step)
+{
+    const Value version = SelectSingleValue(SqlSelect(VERSION).from(DBVERSION).forUpdate());
+    // A failed read is left recorded: the step goes on and its commit reports it.
+    return !Session::defaultSession().wasError() && (version.isNull() || version.toInt() != step.from);
+}
+
 bool runStep(ProgressWindow& progress, const UpgradeStep& step)
 {
     const std::optional<int> version = DbVersion();
@@ -49,6 +60,11 @@ bool runStep(ProgressWindow& progress, const UpgradeStep& step)
     session.clearError();
     SessionStatementExecutor executor(session);
     session.begin();
+    if (doneMeanwhile(step)) {
+        // The version check that follows the steps judges what the other copy left.
+        session.rollback();
+        return true;
+    }
 
     cursor.execute(SqlUpdate(DBVERSION).set(VERSION, step.from + 1).where(SqlBool::trueCondition()));
     if (step.convertData)

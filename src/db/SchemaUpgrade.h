@@ -8,7 +8,8 @@ class ProgressWindow;
 // script are committed together or not at all. A failure is reported in the
 // database-error window, a Cancel in the progress window with a warning; both
 // roll the step back and give false. A database at another version is left
-// alone and gives true.
+// alone and gives true, and so is one that another copy of the program brought
+// past the step while this one waited for it.
 
 // Version 1 to 2: the importance columns of TASK and IMPEDIMENT.
 bool UpgradeToV2(mv::ProgressWindow& progress);

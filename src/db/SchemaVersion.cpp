@@ -15,6 +15,18 @@ using namespace mv;
 
 namespace {
 
+// The server's SQLSTATE for a table that does not exist.
+const std::string UndefinedTable = "42P01";
+
+// Shows the format filled with the session's error, and clears the error.
+void reportReadFailure(const QString& format)
+{
+    Session& session = Session::defaultSession();
+    const QString error = qtfEscape(QString::fromStdString(session.lastError()));
+    session.clearError();
+    Prompt::warning(fillFormat(format, { error }));
+}
+
 // The rows a new database starts with. Returns the message for the first row
 // that could not be written, empty when all were.
 QString insertFirstRows(const std::string& userName)
@@ -106,14 +118,19 @@ bool createSchema(ProgressWindow& progress, const std::string& userName)
 
 } // namespace
 
-bool TablesExist()
+std::optional<bool> TablesExist()
 {
     SqlCursor cursor;
-    cursor.session().clearError();
+    Session& session = cursor.session();
+    session.clearError();
     cursor.execute(SqlSelect(SqlSet::all()).from(LOGIN));
-    if (!cursor.session().wasError())
+    if (!session.wasError())
         return true;
-    cursor.session().clearError();
+    // Taking any other failure for missing tables would try to create tables that
+    // exist, and the user would hear of that instead of what really went wrong.
+    if (session.lastSqlState() != UndefinedTable)
+        return std::nullopt;
+    session.clearError();
     return false;
 }
 
@@ -126,20 +143,16 @@ std::optional<int> DbVersion()
 {
     // Only a missing table, a missing row or a NULL mean "no version"; taking any
     // other failure for that would write a second version row into a working database.
-    static const std::string undefinedTable = "42P01";
     const Value version = SelectSingleValue(SqlSelect(VERSION).from(DBVERSION));
     const Session& session = Session::defaultSession();
-    if (session.wasError() && session.lastSqlState() != undefinedTable)
+    if (session.wasError() && session.lastSqlState() != UndefinedTable)
         return std::nullopt;
     return version.isNull() ? -1 : version.toInt();
 }
 
 void ReportUnreadableDbVersion()
 {
-    Session& session = Session::defaultSession();
-    const QString error = qtfEscape(QString::fromStdString(session.lastError()));
-    session.clearError();
-    Prompt::warning(fillFormat(tr_("Unable to read the version of the database.&&%s"), { error }));
+    reportReadFailure(tr_("Unable to read the version of the database.&&%s"));
 }
 
 bool CheckDatabaseVersion(const std::string& userName)
@@ -171,7 +184,12 @@ bool CheckDatabaseVersion(const std::string& userName)
 
 bool PrepareSchema(ProgressWindow& progress, const std::string& userName)
 {
-    if (!TablesExist())
+    const std::optional<bool> tablesExist = TablesExist();
+    if (!tablesExist) {
+        reportReadFailure(tr_("Unable to read the tables of the database.&&%s"));
+        return false;
+    }
+    if (!*tablesExist)
         return createSchema(progress, userName);
     return CheckDatabaseVersion(userName);
 }

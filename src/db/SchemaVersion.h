@@ -14,9 +14,12 @@ class StatementExecutor;
 // The schema version this program works with.
 inline constexpr int CurrentDbVersion = 3;
 
-// Whether LOGIN can be queried; an empty LOGIN table counts as existing.
-// Leaves the session's error state clear.
-bool TablesExist();
+// Whether LOGIN can be queried; an empty LOGIN table counts as existing, and only
+// the server's "no such table" counts as missing. Nothing when LOGIN could not be
+// queried for any other reason (a lock wait cut off, a lost connection, a missing
+// right): the session keeps that error, and no caller may take it for a database
+// without tables. Otherwise leaves the session's error state clear.
+std::optional<bool> TablesExist();
 
 // Runs a built-in script statement by statement; false only when the gate
 // (or the executor) stopped it.
@@ -40,5 +43,7 @@ bool CheckDatabaseVersion(const std::string& userName);
 // The schema work of an opening. Without tables, the creation scripts and the
 // first rows run in one transaction on the progress window's gate: a failure or
 // a Cancel rolls all of it back and is reported, so no database is ever left
-// half-created. With tables, CheckDatabaseVersion. False when the opening must end.
+// half-created. With tables, CheckDatabaseVersion. When LOGIN cannot be queried
+// at all, the server's error is shown and nothing is written. False when the
+// opening must end.
 bool PrepareSchema(mv::ProgressWindow& progress, const std::string& userName);

@@ -5,6 +5,7 @@
 #include <libpq-fe.h>
 
 #include <algorithm>
+#include <chrono>
 
 namespace schematest {
 
@@ -102,6 +103,51 @@ void FreshDatabaseTest::createVersionTwoSchema()
     exec("alter table TASK add TASK_IMPORTANCE double precision;"
          "alter table IMPEDIMENT add IMPEDIMENT_IMPORTANCE double precision;"
          "insert into DBVERSION (VERSION) values (2)");
+}
+
+namespace {
+
+bool anySessionWaitsForALock(PGconn* watcher)
+{
+    PGresult* waiting = PQexec(watcher,
+        "select count(*) from pg_stat_activity where datname = current_database()"
+        " and wait_event_type = 'Lock'");
+    const bool blocked
+        = PQresultStatus(waiting) == PGRES_TUPLES_OK && std::string(PQgetvalue(waiting, 0, 0)) != "0";
+    PQclear(waiting);
+    return blocked;
+}
+
+} // namespace
+
+OtherCopy::OtherCopy(const std::string& connectString, const std::string& statements)
+    : m_connection(PQconnectdb(connectString.c_str()))
+    , m_connectString(connectString)
+{
+    EXPECT_EQ(PQstatus(m_connection), CONNECTION_OK) << PQerrorMessage(m_connection);
+    PGresult* result = PQexec(m_connection, ("begin; " + statements).c_str());
+    EXPECT_EQ(PQresultStatus(result), PGRES_COMMAND_OK) << PQresultErrorMessage(result);
+    PQclear(result);
+    m_committer = std::thread([this] {
+        PGconn* watcher = PQconnectdb(m_connectString.c_str());
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!anySessionWaitsForALock(watcher) && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        PQclear(PQexec(m_connection, "commit"));
+        PQfinish(watcher);
+    });
+}
+
+OtherCopy::~OtherCopy()
+{
+    join();
+    PQfinish(m_connection);
+}
+
+void OtherCopy::join()
+{
+    if (m_committer.joinable())
+        m_committer.join();
 }
 
 std::string versionOneTablesScript()

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
+
+struct pg_conn;
 
 namespace schematest {
 
@@ -37,6 +40,25 @@ protected:
     static void createVersionOneSchema();
     // Version 2: version 1 plus the importance columns, added last; stamped 2.
     static void createVersionTwoSchema();
+};
+
+// Another copy of the program doing the same schema work at the same moment: its
+// statements run at once in a transaction of its own, which it commits once a
+// session of the database waits for one of its locks (or after ten seconds).
+class OtherCopy {
+public:
+    OtherCopy(const std::string& connectString, const std::string& statements);
+    ~OtherCopy();
+    OtherCopy(const OtherCopy&) = delete;
+    OtherCopy& operator=(const OtherCopy&) = delete;
+
+    // Waits for the commit.
+    void join();
+
+private:
+    pg_conn* m_connection;
+    std::string m_connectString;
+    std::thread m_committer;
 };
 
 // The creation scripts turned into the version-1 layout the way older databases

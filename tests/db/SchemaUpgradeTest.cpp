@@ -127,6 +127,54 @@ TEST_F(SchemaUpgradeTest, AStepThatCannotReadTheVersionFailsAndSaysWhy)
     }
 }
 
+// Another copy opens the same old database at the same moment and does a step first.
+// Ours waits for the version row and then finds the step done: it goes on from the
+// version the other left, rather than running the step again on top of it, failing
+// and ending the opening with an upgrade error on a database that was upgraded.
+struct RacedStep {
+    const char* name;
+    int startVersion;
+    const char* otherCopysStep; // what the other copy has done, uncommitted, when ours starts
+};
+
+void PrintTo(const RacedStep& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class SchemaUpgradeRace : public SchemaUpgradeTest, public ::testing::WithParamInterface<RacedStep> { };
+
+TEST_P(SchemaUpgradeRace, AnotherCopyUpgradingAtTheSameMomentLeavesThisOneToGoOn)
+{
+    GetParam().startVersion == 1 ? createVersionOneSchema() : createVersionTwoSchema();
+    addRows();
+
+    OtherCopy other(database().connectString(), GetParam().otherCopysStep);
+    const bool opened = prepare();
+    other.join();
+
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(errorReports.reports().isEmpty());
+    EXPECT_TRUE(prompts.shown().isEmpty());
+    EXPECT_EQ(version(), "3");
+    EXPECT_EQ(schemaSnapshot(), upgradedSnapshot());
+    EXPECT_FALSE(session().wasError());
+}
+
+INSTANTIATE_TEST_SUITE_P(Upgrades, SchemaUpgradeRace,
+    ::testing::Values(RacedStep { "ToVersionTwo", 1,
+                          "update DBVERSION set VERSION = 2 where 0=0;"
+                          "alter table TASK add TASK_IMPORTANCE double precision;"
+                          "alter table IMPEDIMENT add IMPEDIMENT_IMPORTANCE double precision" },
+        RacedStep { "ToVersionThree", 2,
+            "update DBVERSION set VERSION = 3 where 0=0;"
+            "drop index IDX_ONE$MILESTONE_PRODUCT_ID; drop index IDX_ORYTAG$STORYTAG_STORY_ID;"
+            "drop index IDX_NT$IMPEDIMENT_PRODUCT_ID;"
+            "create index IDX_MILESTONE$MILESTONE_PRODUCT_ID on MILESTONE(MILESTONE_PRODUCT_ID);"
+            "create index IDX_STORYTAG$STORYTAG_STORY_ID on STORYTAG(STORYTAG_STORY_ID);"
+            "create index IDX_IMPEDIMENT$IMPEDIMENT_PRODUCT_ID on IMPEDIMENT(IMPEDIMENT_PRODUCT_ID)" }),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct FailingStep {
     const char* name;
     int startVersion;

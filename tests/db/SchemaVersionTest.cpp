@@ -6,11 +6,6 @@
 #include "db/SchemaVersion.h"
 #include "framework/sql/Sql.h"
 
-#include <libpq-fe.h>
-
-#include <chrono>
-#include <thread>
-
 using namespace mv;
 using namespace schematest;
 
@@ -192,30 +187,9 @@ TEST_F(SchemaCreationTest, AFailingFirstRowRollsTheNewTablesBackWithItsOwnMessag
 // first name the other took and, once the other commits, fails and rolls back.
 TEST_F(SchemaCreationTest, ASecondCopyCreatingTheSameTablesFailsCleanlyAndReportsIt)
 {
-    PGconn* other = PQconnectdb(database().connectString().c_str());
-    ASSERT_EQ(PQstatus(other), CONNECTION_OK);
-    PQclear(PQexec(other, "begin; create table DBVERSION (VERSION integer)"));
-
-    std::thread committer([&] {
-        PGconn* watcher = PQconnectdb(database().connectString().c_str());
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        for (;;) {
-            PGresult* waiting = PQexec(watcher,
-                "select count(*) from pg_stat_activity where datname = "
-                "current_database() and wait_event_type = 'Lock'");
-            const bool blocked
-                = PQresultStatus(waiting) == PGRES_TUPLES_OK && std::string(PQgetvalue(waiting, 0, 0)) != "0";
-            PQclear(waiting);
-            if (blocked || std::chrono::steady_clock::now() > giveUp)
-                break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        PQclear(PQexec(other, "commit"));
-        PQfinish(watcher);
-    });
+    OtherCopy other(database().connectString(), "create table DBVERSION (VERSION integer)");
     const bool prepared = prepare();
-    committer.join();
-    PQfinish(other);
+    other.join();
 
     EXPECT_FALSE(prepared);
     ASSERT_EQ(errorReports.reports().size(), 1);
@@ -309,48 +283,63 @@ INSTANTIATE_TEST_SUITE_P(NewerOrNonsensical, VersionRefused,
         return (version < 0 ? "MinusVersion" : "Version") + std::to_string(version < 0 ? -version : version);
     });
 
-// A version that cannot be read is not "no version": taking it for one wrote a
-// second version row, a second default product and a new login into a working database.
-struct UnreadableVersion {
+// A table that cannot be read is not a missing one. Taking an unreadable version for
+// none wrote a second version row, a second default product and a new login into a
+// working database; taking an unreadable LOGIN for a missing table tried to create
+// tables that exist and told the user it could not create them, hiding the real cause.
+struct UnreadableTable {
     const char* name;
-    const char* hold; // makes the select of the version fail, on a connection of its own
+    const char* hold; // makes the select of the table fail, on a connection of its own
     const char* release;
+    const char* message; // how the warning starts, before the server's error
 };
 
-void PrintTo(const UnreadableVersion& c, std::ostream* out)
+void PrintTo(const UnreadableTable& c, std::ostream* out)
 {
     *out << c.name;
 }
 
-class VersionUnreadable : public SchemaCreationTest,
-                          public ::testing::WithParamInterface<UnreadableVersion> { };
+class TableUnreadable : public SchemaCreationTest, public ::testing::WithParamInterface<UnreadableTable> { };
 
-TEST_P(VersionUnreadable, EndsTheOpeningWithTheServersErrorAndWritesNothing)
+TEST_P(TableUnreadable, EndsTheOpeningWithTheServersErrorAndWritesNothing)
 {
     createCurrentSchema();
     exec("insert into DBVERSION (VERSION) values (3)");
+    const std::vector<std::string> before = schemaSnapshot();
     ASSERT_TRUE(session().run("set statement_timeout = 300"));
     exec(GetParam().hold);
     const bool opened = prepare("someone_else");
     exec(GetParam().release);
 
     EXPECT_FALSE(opened);
+    EXPECT_TRUE(errorReports.reports().isEmpty());
     ASSERT_EQ(prompts.shown().size(), 1);
     const QString text = prompts.shownTexts()[0];
-    EXPECT_TRUE(text.startsWith(QStringLiteral("Unable to read the version of the database.&&")))
-        << text.toStdString();
-    EXPECT_GT(text.size(), 46) << "the server's error is missing";
+    const QString expectedStart = QString::fromUtf8(GetParam().message);
+    EXPECT_TRUE(text.startsWith(expectedStart)) << text.toStdString();
+    EXPECT_GT(text.size(), expectedStart.size()) << "the server's error is missing";
+    ASSERT_EQ(progressSeam.windows().size(), 1);
+    EXPECT_TRUE(progressSeam.windows()[0].texts.isEmpty()); // no creation was attempted
+    EXPECT_EQ(schemaSnapshot(), before);
     EXPECT_EQ(scalar("select string_agg(VERSION::text, ',') from DBVERSION"), "3");
     EXPECT_EQ(count("select 1 from LOGIN"), 0);
     EXPECT_EQ(count("select 1 from PRODUCT"), 0);
     EXPECT_FALSE(session().wasError());
 }
 
-INSTANTIATE_TEST_SUITE_P(Opening, VersionUnreadable,
-    ::testing::Values(UnreadableVersion { "SelectRefused", "revoke select on DBVERSION from current_user",
-                          "grant select on DBVERSION to current_user" },
-        UnreadableVersion {
-            "LockedByAnotherUser", "begin; lock table DBVERSION in access exclusive mode", "rollback" }),
+const char* const VersionUnreadable = "Unable to read the version of the database.&&";
+const char* const TablesUnreadable = "Unable to read the tables of the database.&&";
+
+INSTANTIATE_TEST_SUITE_P(Opening, TableUnreadable,
+    ::testing::Values(
+        UnreadableTable { "VersionSelectRefused", "revoke select on DBVERSION from current_user",
+            "grant select on DBVERSION to current_user", VersionUnreadable },
+        UnreadableTable { "VersionLockedByAnotherUser",
+            "begin; lock table DBVERSION in access exclusive mode", "rollback", VersionUnreadable },
+        UnreadableTable { "LoginSelectRefused", "revoke select on LOGIN from current_user",
+            "grant select on LOGIN to current_user", TablesUnreadable },
+        UnreadableTable { "LoginLockedByAnotherUser", "begin; lock table LOGIN in access exclusive mode",
+            "rollback", TablesUnreadable }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(VersionCheckTest, VersionThreeOpensWithoutAnyWriteOrUpgradeWindow)
@@ -378,10 +367,10 @@ TEST_F(VersionCheckTest, DbVersionReadsTheFirstRowAndMinusOneForNothing)
 
 TEST_F(VersionCheckTest, TablesExistAsksLoginAndLeavesNoError)
 {
-    EXPECT_FALSE(TablesExist());
+    EXPECT_EQ(TablesExist(), false);
     EXPECT_FALSE(session().wasError());
     exec("create table LOGIN (LOGIN_ID integer)");
-    EXPECT_TRUE(TablesExist());
+    EXPECT_EQ(TablesExist(), true);
     EXPECT_FALSE(session().wasError());
 }
 

@@ -8,7 +8,8 @@
 
 namespace mv {
 
-// select <columns> from <table>[, <table>][ where <condition>][ group by ...][ order by ...][ for key share]
+// select <columns> from <table>[, <table>][ where <condition>][ group by ...][ order by ...]
+//   [ for key share | for update]
 class SqlSelect {
 public:
     explicit SqlSelect(SqlSet columns);
@@ -41,6 +42,9 @@ public:
     // Holds the rows read until the transaction ends: no other session can delete
     // them or change their keys meanwhile (their other columns stay free to change).
     SqlSelect& forKeyShare();
+    // Holds the rows read until the transaction ends, first waiting for any other
+    // transaction that changed or holds them: what is read is what was committed.
+    SqlSelect& forUpdate();
 
     std::string text() const;
 
@@ -50,7 +54,7 @@ private:
     SqlBool m_where;
     SqlSet m_orderBy;
     SqlSet m_groupBy;
-    bool m_forKeyShare = false;
+    const char* m_rowLock = nullptr; // the locking clause, none when null
 };
 
 } // namespace mv
