@@ -12,17 +12,19 @@ DatabaseErrorReporter& reporter()
     return installed;
 }
 
-void reportAndRollBack(Session& session, const QString& message)
+// Rolled back before the report: the report waits for the user, and the failed
+// transaction's locks would keep other users waiting as long.
+void rollBackAndReport(Session& session, const QString& message)
 {
     const QString errorText = QString::fromStdString(session.lastError());
     const QString statement = QString::fromStdString(session.lastErrorStatement());
+    session.clearError();
+    session.rollback();
     if (reporter())
         reporter()(message, errorText, statement);
     else
         qWarning(
             "Database error: %s\n%s\n%s", qPrintable(message), qPrintable(errorText), qPrintable(statement));
-    session.clearError();
-    session.rollback();
 }
 
 } // namespace
@@ -38,7 +40,7 @@ bool commitOrReport(Session& session, const QString& message)
         return false;
     if (session.commit())
         return true;
-    reportAndRollBack(session, message);
+    rollBackAndReport(session, message);
     return false;
 }
 
@@ -46,7 +48,7 @@ bool errorRollback(Session& session, const QString& message)
 {
     if (!session.wasError())
         return false;
-    reportAndRollBack(session, message);
+    rollBackAndReport(session, message);
     return true;
 }
 

@@ -80,6 +80,36 @@ TEST_F(TransactionReportTest, CommitOrReportReportsACommitTheServerRolledBack)
     EXPECT_EQ(itemCount(), 0);
 }
 
+// The report waits for the user; the failed transaction must not keep other users
+// waiting on its locks meanwhile.
+TEST_F(TransactionReportTest, TheTransactionIsOverWhileTheReportIsShown)
+{
+    Session other;
+    ASSERT_TRUE(other.open(database().connectString())) << other.lastError();
+    std::vector<std::string> openTransactions;
+    setDatabaseErrorReporter([&](const QString&, const QString&, const QString&) {
+        SqlCursor cursor(other);
+        EXPECT_TRUE(cursor.execute("select count(*) from pg_stat_activity where datname = current_database()"
+                                   " and pid <> pg_backend_pid() and state like 'idle in transaction%'"));
+        EXPECT_TRUE(cursor.fetch());
+        openTransactions.push_back(std::string(cursor.text(0)));
+    });
+    for (const bool commitFails : { false, true }) {
+        beginWork(!commitFails);
+        if (commitFails) {
+            // A check deferred to the commit, which fails there.
+            ASSERT_TRUE(
+                SqlCursor().execute("create temp table DEFERRED_CHECK (X int unique deferrable initially "
+                                    "deferred); insert into DEFERRED_CHECK values (1), (1)"));
+        }
+        EXPECT_FALSE(commitOrReport(QStringLiteral("Unable to save.")));
+    }
+    beginWork(true);
+    EXPECT_TRUE(errorRollback(QStringLiteral("Recalculation failed.")));
+    EXPECT_EQ(openTransactions, (std::vector<std::string> { "0", "0", "0" }));
+    EXPECT_EQ(itemCount(), 0);
+}
+
 TEST_F(TransactionReportTest, ErrorRollbackRollsBackOnlyAfterAFailure)
 {
     beginWork(false);
