@@ -1,6 +1,7 @@
 #include "StoryEditTestFixture.h"
 
 #include "framework/core/Qtf.h"
+#include "support/OtherUser.h"
 
 using namespace mv;
 using namespace storyedittest;
@@ -77,6 +78,36 @@ TEST_F(StoryEditTest, ATypedCodeTheProductHasIsReportedAndTheNextOkDrawsOne)
     EXPECT_TRUE(idForgotten);
     EXPECT_EQ(story(id.toInt(), "STORY_CODE"), "4");
     EXPECT_EQ(stories(), 2);
+}
+
+// Another user deletes the sprint, which moves its stories back to the product
+// backlog, while a new story's dialog for it is open: the story would show in no list.
+TEST_F(StoryEditTest, ANewStoryForASprintDeletedMeanwhileIsRefusedAndKeepsItsTypedCode)
+{
+    const int sprint = addSprint(0);
+    OtherUser other { database().connectString() };
+    StoryEdit edit;
+    edit.SetSprintId(sprint);
+    QString codeKept;
+    RunSteps steps(edit,
+        { [&] {
+             other.exec("delete from SPRINT where SPRINT_ID = " + std::to_string(sprint));
+             QTest::keyClicks(&edit.m_name, QStringLiteral("New"));
+             QTest::keyClicks(&edit.m_code, QStringLiteral("5"));
+             edit.ok.click();
+         },
+            [&] {
+                codeKept = edit.m_code.text();
+                edit.cancel.click();
+            } });
+    EXPECT_TRUE(edit.Add(1, 0).isNull());
+    EXPECT_EQ(steps.runs(), 2) << "the dialog stays open after the refusal";
+    EXPECT_EQ(codeKept, QStringLiteral("5"));
+    EXPECT_EQ(stories(), 0);
+    EXPECT_EQ(prompts.shownTexts(),
+        QStringList { QStringLiteral("Unable to save data.&&")
+            + qtfEscape(
+                QStringLiteral("The sprint was deleted by an other user, so the story was not saved.")) });
 }
 
 TEST_F(StoryEditTest, NoCodePastTheColumnsRangeIsDrawnAndNothingIsWritten)
