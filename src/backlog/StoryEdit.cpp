@@ -271,7 +271,14 @@ bool StoryEdit::SaveTagsAndVelocity()
     SetStoryTags(editor.id(), m_tag_ids.getData().toString());
     if (errorRollback())
         return false;
-    return RecalcSprintVelocity(sprint_field.getData());
+    // Another user may have moved the story to another sprint while the dialog was
+    // open (an unchanged sprint is not written back): the figure that counts the
+    // story's points is that of the sprint the row is in now.
+    const Value sprint
+        = SelectSingleValue(SqlSelect(STORY_SPRINT_ID).from(STORY).where(STORY_ID == editor.id()));
+    if (errorRollback())
+        return false;
+    return RecalcSprintVelocity(sprint);
 }
 
 void StoryEdit::Serialize(SerialStream& stream)

@@ -277,6 +277,30 @@ INSTANTIATE_TEST_SUITE_P(SprintStates, StoryEditVelocity,
         VelocityCase { "Closed", 2, "99", "99" }),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Another user moves the story to another planning sprint while its dialog is open;
+// the move recomputed both sprints, and the points changed here must count in the
+// sprint the story is in now.
+TEST_F(StoryEditTest, APointsChangeCountsInTheSprintAnotherUserMovedTheStoryTo)
+{
+    const int from = addSprint(0, 1);
+    const int to = addSprint(0, 99);
+    const int id = addStory("STORY_PRODUCT_ID, STORY_NAME, STORY_SPRINT_ID, STORY_POINTS",
+        "1, 'Moved', " + std::to_string(from) + ", 1");
+    OtherUser other { database().connectString() };
+    StoryEdit edit;
+    RunSteps steps(edit, { [&] {
+        other.exec("update STORY set STORY_SPRINT_ID = " + std::to_string(to));
+        other.exec("update SPRINT set SPRINT_ESTIMATED_VELOCITY = case SPRINT_ID when " + std::to_string(to)
+            + " then 1 else NULL end");
+        edit.m_points.choose(5); // 5 points
+        edit.ok.click();
+    } });
+    EXPECT_TRUE(edit.Edit(id));
+    EXPECT_EQ(story(id, "STORY_SPRINT_ID"), std::to_string(to)) << "the move stays";
+    EXPECT_EQ(velocity(to), "5");
+    EXPECT_EQ(velocity(from), "NULL");
+}
+
 TEST_F(StoryEditTest, AStoryDeletedMeanwhileIsAFailedSaveThatWritesNoTagRows)
 {
     const int id = addStory("STORY_PRODUCT_ID, STORY_NAME, STORY_TAG_IDS", "1, 'Doomed', '1'");
