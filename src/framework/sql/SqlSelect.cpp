@@ -44,7 +44,13 @@ SqlSelect& SqlSelect::groupBy(const SqlSet& columns)
 
 SqlSelect& SqlSelect::forKeyShare()
 {
-    m_forKeyShare = true;
+    m_rowLock = " for key share";
+    return *this;
+}
+
+SqlSelect& SqlSelect::forNoKeyUpdate()
+{
+    m_rowLock = " for no key update";
     return *this;
 }
 
@@ -59,8 +65,7 @@ std::string SqlSelect::text() const
         out += " group by " + m_groupBy.text();
     if (!m_orderBy.isEmpty())
         out += " order by " + m_orderBy.text();
-    if (m_forKeyShare)
-        out += " for key share";
+    out += m_rowLock;
     return out;
 }
 

@@ -8,7 +8,8 @@
 
 namespace mv {
 
-// select <columns> from <table>[, <table>][ where <condition>][ group by ...][ order by ...][ for key share]
+// select <columns> from <table>[, <table>][ where <condition>][ group by ...][ order by ...][ for key share |
+// for no key update]
 class SqlSelect {
 public:
     explicit SqlSelect(SqlSet columns);
@@ -41,6 +42,9 @@ public:
     // Holds the rows read until the transaction ends: no other session can delete
     // them or change their keys meanwhile (their other columns stay free to change).
     SqlSelect& forKeyShare();
+    // Holds the rows read until the transaction ends against every other change: an
+    // update of them by another session waits, and a value read stays the stored one.
+    SqlSelect& forNoKeyUpdate();
 
     std::string text() const;
 
@@ -50,7 +54,7 @@ private:
     SqlBool m_where;
     SqlSet m_orderBy;
     SqlSet m_groupBy;
-    bool m_forKeyShare = false;
+    std::string m_rowLock;
 };
 
 } // namespace mv

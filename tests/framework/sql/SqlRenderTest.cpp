@@ -157,6 +157,8 @@ std::vector<RenderCase> renderCases()
             "select ITEM_CODE, sum(ITEM_WEIGHT) from ITEM group by ITEM_CODE order by ITEM_CODE"),
         statement("select for key share", SqlSelect(ITEM_ID).from(ITEM).where(codeIs1).forKeyShare(),
             "select ITEM_ID from ITEM where ITEM_CODE = 1 for key share"),
+        statement("select for no key update", SqlSelect(ITEM_NAME).from(ITEM).where(codeIs1).forNoKeyUpdate(),
+            "select ITEM_NAME from ITEM where ITEM_CODE = 1 for no key update"),
         statement("select distinct", SqlSelect(distinct(SqlSet { ITEM_CODE })).from(ITEM),
             "select distinct ITEM_CODE from ITEM"),
         statement("select max", SqlSelect(maxOf(ITEM_CODE) + 1).from(ITEM).where(ITEM_NAME == "x"),
