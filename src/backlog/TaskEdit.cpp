@@ -102,7 +102,8 @@ void TaskEdit::FillLists()
 
 void TaskEdit::LoadStoryHeader(const Value& storyId)
 {
-    // A story that is gone leaves the header as it was; the task can still be saved.
+    // A story that is gone leaves the header as it was; the save of a new task finds
+    // out and refuses it.
     if (!storyId.isNull())
         story_ctrls.load(storyId);
 }
