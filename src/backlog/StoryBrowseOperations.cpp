@@ -59,6 +59,19 @@ bool holdPickedSprint(const Value& sprintId)
     return false;
 }
 
+// Another user may have moved a story to another sprint since the list was read:
+// that sprint's figure changes as well. False when the read failed (reported with
+// the text and rolled back).
+bool addSprintsTheStoriesAreIn(const SqlSet& storyIds, AffectedSprints& affected, const QString& errorText)
+{
+    SqlCursor cursor;
+    cursor.execute(
+        SqlSelect(STORY_SPRINT_ID).from(STORY).where(in(STORY_ID, storyIds)).orderBy(STORY_SPRINT_ID));
+    while (cursor.fetch())
+        affected.Add(cursor[0]);
+    return !errorRollback(errorText);
+}
+
 } // namespace
 
 bool StoryBrowse::ReadyForSelectedStories()
@@ -130,11 +143,17 @@ bool StoryBrowse::UpdateSelectedStories(const QString& progressText, AffectedSpr
 {
     const std::vector<int> selected = m_array.selectedRows();
     ProgressWindow progress(progressText, static_cast<int>(selected.size()));
-    StatementBatch batch([&](std::size_t sent) { progress.setPos(selected[sent - 1]); });
+    SqlSet storyIds;
     for (int row : selected) {
-        batch.Add(update(m_array.key(row)));
         affected.Add(m_array.get(row, STORY_SPRINT_ID));
+        storyIds.add(m_array.key(row));
     }
+    // Read before the first batch of updates goes out.
+    if (!addSprintsTheStoriesAreIn(storyIds, affected, tr_("Error moving stories.")))
+        return false;
+    StatementBatch batch([&](std::size_t sent) { progress.setPos(selected[sent - 1]); });
+    for (int row : selected)
+        batch.Add(update(m_array.key(row)));
     batch.Flush();
     return affected.Recalc();
 }
@@ -176,9 +195,16 @@ void StoryBrowse::CloneSelected()
     beginOperation();
     AffectedSprints affected;
     std::vector<Value> ids;
+    SqlSet storyIds;
     for (int row : m_array.selectedRows()) {
         affected.Add(m_array.get(row, STORY_SPRINT_ID));
         ids.push_back(m_array.key(row));
+        storyIds.add(m_array.key(row));
+    }
+    // The clones go into the sprints their stories are in when they are read.
+    if (!addSprintsTheStoriesAreIn(storyIds, affected, tr_("Error cloning story."))) {
+        reloadAfterLoss(loss);
+        return;
     }
     const Value last = CloneStories(ids, progress);
     if (last.isNull() || !affected.Recalc()) {

@@ -56,7 +56,7 @@ StoryEdit::StoryEdit(QWidget* parent)
     editor.setTitles(tr_("Edit Story: "), tr_("Add Story"));
     editor.setNameControl(m_name);
     editor.setSaveSteps({
-        .beforeInsert = [this] { return DrawNextCode(); },
+        .beforeInsert = [this] { return HoldSprint() && DrawNextCode(); },
         .insertUndone = [this] { ForgetUndoneCode(); },
         .beforeUpdate = {},
         .afterWrite = [this] { return SaveTagsAndVelocity(); },
@@ -222,6 +222,17 @@ void StoryEdit::OnStateChanged()
     m_date_done.setModify();
 }
 
+bool StoryEdit::HoldSprint()
+{
+    // The sprint's delete moves its stories back to the product backlog; a story
+    // written into a sprint deleted while this dialog was open would show in no list.
+    const Value sprint = sprint_field.getData();
+    sprint_gone = !sprint.isNull()
+        && !editor.holdReferencedRow(SPRINT, SPRINT_ID, sprint,
+            tr_("The sprint was deleted by an other user, so the story was not saved."));
+    return !sprint_gone;
+}
+
 bool StoryEdit::DrawNextCode()
 {
     insert_written = false;
@@ -247,8 +258,9 @@ bool StoryEdit::DrawNextCode()
 void StoryEdit::ForgetUndoneCode()
 {
     // A refused row (a code the product already has) leaves no code to keep; a
-    // drawn code was only good inside the transaction that was undone.
-    if (code_drawn || !insert_written)
+    // drawn code was only good inside the transaction that was undone. A row refused
+    // for its sprint was never sent, so a typed code is still the user's.
+    if (code_drawn || (!insert_written && !sprint_gone))
         m_code.setData(Value());
     code_drawn = false;
 }
@@ -259,7 +271,14 @@ bool StoryEdit::SaveTagsAndVelocity()
     SetStoryTags(editor.id(), m_tag_ids.getData().toString());
     if (errorRollback())
         return false;
-    return RecalcSprintVelocity(sprint_field.getData());
+    // Another user may have moved the story to another sprint while the dialog was
+    // open (an unchanged sprint is not written back): the figure that counts the
+    // story's points is that of the sprint the row is in now.
+    const Value sprint
+        = SelectSingleValue(SqlSelect(STORY_SPRINT_ID).from(STORY).where(STORY_ID == editor.id()));
+    if (errorRollback())
+        return false;
+    return RecalcSprintVelocity(sprint);
 }
 
 void StoryEdit::Serialize(SerialStream& stream)

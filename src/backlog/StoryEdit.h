@@ -72,6 +72,8 @@ private:
     void PickTags();
 
     // Steps of the save transaction.
+    // False when the story's sprint is gone (reported).
+    bool HoldSprint();
     // False when the product has no next code to give (reported).
     bool DrawNextCode();
     void ForgetUndoneCode();
@@ -85,5 +87,8 @@ private:
     // and whether that insert's row was written before the transaction was undone.
     bool code_drawn = false;
     bool insert_written = false;
+    // Whether the running insert was refused before anything was drawn or sent,
+    // because the story's sprint had been deleted.
+    bool sprint_gone = false;
     RecordEditor editor { *this, ctrls };
 };

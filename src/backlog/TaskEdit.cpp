@@ -45,7 +45,7 @@ TaskEdit::TaskEdit(QWidget* parent)
     editor.setNameControl(m_name);
     editor.setStartControl(m_name);
     editor.setSaveSteps({
-        .beforeInsert = {},
+        .beforeInsert = [this] { return HoldStory(); },
         .insertUndone = {},
         .beforeUpdate = {},
         // The story's sum is read back from the rows as this transaction sees them.
@@ -102,9 +102,20 @@ void TaskEdit::FillLists()
 
 void TaskEdit::LoadStoryHeader(const Value& storyId)
 {
-    // A story that is gone leaves the header as it was; the task can still be saved.
+    // A story that is gone leaves the header as it was; the save of a new task finds
+    // out and refuses it.
     if (!storyId.isNull())
         story_ctrls.load(storyId);
+}
+
+bool TaskEdit::HoldStory()
+{
+    // The story's delete takes its tasks along; a task written for a story deleted
+    // while this dialog was open would belong to nothing and show in no list.
+    const Value story = story_field.getData();
+    return story.isNull()
+        || editor.holdReferencedRow(STORY, STORY_ID, story,
+            tr_("The story was deleted by an other user, so the task was not saved."));
 }
 
 Value TaskEdit::Add(double importance)

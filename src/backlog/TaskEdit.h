@@ -49,6 +49,7 @@ private:
     void BindRecord();
     void FillLists();
     void LoadStoryHeader(const mv::Value& storyId);
+    bool HoldStory();
     void SetAddDefaults(double importance);
     void OnStateChanged();
 

@@ -238,6 +238,15 @@ bool RecordEditor::confirmRowExists()
     return false;
 }
 
+bool RecordEditor::holdReferencedRow(
+    SqlId table, SqlId keyColumn, const Value& id, const QString& goneText) const
+{
+    if (!SelectSingleValue(SqlSelect(keyColumn).from(table).where(keyColumn == id).forKeyShare()).isNull())
+        return true;
+    warnSaveFailed(qtfEscape(session().wasError() ? lastErrorText() : goneText));
+    return false;
+}
+
 void RecordEditor::focusStart() const
 {
     QWidget* start = m_startControl ? m_startControl : (m_nameControl ? widgetOf(*m_nameControl) : nullptr);

@@ -112,6 +112,13 @@ public:
     // tasks): with nothing to write it still makes sure the row exists, which a save
     // that sends no statement cannot notice. A row that is gone is a failed save.
     bool saveBeforeDependents();
+    // Inside the save transaction (a beforeInsert step): the row another table's key
+    // names for the record, held until the commit so that another user's delete of it
+    // waits and then finds the record written. A row that is gone (deleted by another
+    // user while the dialog was open) is reported with goneText and gives false, as a
+    // failed select does with the database's error: the record would point at nothing.
+    bool holdReferencedRow(
+        mv::SqlId table, mv::SqlId keyColumn, const mv::Value& id, const QString& goneText) const;
 
     // Runs the dialog on the existing record until it is saved (true) or not (false).
     bool edit(const mv::Value& id, const EditSteps& steps);

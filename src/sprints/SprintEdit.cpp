@@ -77,7 +77,7 @@ SprintEdit::SprintEdit(QWidget* parent)
     editor.useSettingsBlock(SettingsBlockName, [this](SerialStream& stream) { Serialize(stream); });
 
     RecordEditor::SaveSteps steps;
-    steps.beforeUpdate = [this] { return markStoriesPlanned(); };
+    steps.beforeUpdate = [this] { return stateStillAsLoaded() && markStoriesPlanned(); };
     steps.updateErrorMessage = tr_("Error saving data.");
     steps.commitMessage = tr_("Error saving data.");
     editor.setSaveSteps(std::move(steps));
@@ -136,7 +136,10 @@ void SprintEdit::setAddDefaults(const Value& productId)
 bool SprintEdit::Edit(const Value& sprintId)
 {
     RecordEditor::EditSteps steps;
-    steps.afterLoad = [this, sprintId] { return showStories(product_field.getData(), sprintId); };
+    steps.afterLoad = [this, sprintId] {
+        loaded_state = m_state.getData();
+        return showStories(product_field.getData(), sprintId);
+    };
     return editor.edit(sprintId, steps);
 }
 
@@ -156,7 +159,10 @@ bool SprintEdit::Accept()
 
 bool SprintEdit::LoadData(const Value& sprintId)
 {
-    return editor.load(sprintId);
+    if (!editor.load(sprintId))
+        return false;
+    loaded_state = m_state.getData();
+    return true;
 }
 
 void SprintEdit::Reload()
@@ -189,12 +195,32 @@ bool SprintEdit::markStoriesPlanned()
     return !errorRollback();
 }
 
+bool SprintEdit::stateStillAsLoaded()
+{
+    if (!static_cast<ValueControl&>(m_state).isModified() || loaded_state.isNull())
+        return true;
+    // Held until the commit, so the state read is the one this save replaces.
+    const Value stored = SelectSingleValue(
+        SqlSelect(SPRINT_STATE).from(SPRINT).where(SPRINT_ID == editor.id()).forNoKeyUpdate());
+    if (errorRollback(tr_("Error saving data.")))
+        return false;
+    // A row that is gone is the update's to report.
+    if (stored.isNull() || stored.toInt() == loaded_state.toInt())
+        return true;
+    session().rollback();
+    Prompt::warning(tr_("Error saving data.") + QStringLiteral("&&")
+        + tr_("The state of the sprint was changed by an other user, so nothing was saved."));
+    return false;
+}
+
 bool SprintEdit::SaveBeforeStoryChange()
 {
     // Also with nothing changed the sprint must still be there: a story written into a
     // sprint deleted meanwhile would be in no sprint's backlog and not in the product's.
     if (!Accept() || !editor.saveBeforeDependents())
         return false;
+    // The row now holds the state shown, whether the story change reads it again or not.
+    loaded_state = m_state.getData();
     giveStoryListTheSprint();
     return true;
 }

@@ -66,6 +66,10 @@ private:
     void buildPages();
     void connectActions();
     void setAddDefaults(const mv::Value& productId);
+    // Another user may have started, closed or reopened the sprint while this dialog
+    // was open: a state chosen here would undo that (and a start would mark planned
+    // the stories added to the running sprint). False when it was (reported).
+    bool stateStillAsLoaded();
     // Stories in the sprint become planned when it is saved as started.
     bool markStoriesPlanned();
     void estimateFromDatabase();
@@ -83,4 +87,6 @@ private:
     StoryBrowse* story_list = nullptr;
     mv::DocEdit notes;
     RecordEditor editor;
+    // The state as last read from the row; Null for a sprint not saved yet.
+    mv::Value loaded_state;
 };

@@ -3,6 +3,7 @@
 #include "backlog/StoryBrowse.h"
 #include "db/SchemaIds.h"
 #include "sprints/SprintBrowse.h"
+#include "support/OtherUser.h"
 
 #include <vector>
 
@@ -164,6 +165,40 @@ TEST_F(SprintEditTest, AStoryThatJoinsAfterTheGateSavedAStartedSprintIsMarkedByT
                   + ", " + std::to_string(late) + ")"),
         2);
 }
+
+// Another user starts or closes the sprint while this user's dialog still shows it in
+// planning; starting it here would undo that, wipe the closing figures and mark planned
+// a story that joined the running sprint.
+class SprintStateChangedMeanwhileTest : public SprintEditTest, public ::testing::WithParamInterface<int> { };
+
+TEST_P(SprintStateChangedMeanwhileTest, ChoosingAStateIsRefusedAndNothingIsWritten)
+{
+    const int state = GetParam();
+    const int sprint = addSprint("Sprint 1", 0);
+    const int joined = addStory(sprint, 3);
+    OtherUser other { database().connectString() };
+    SprintEdit edit;
+    RunSteps steps(edit,
+        { [&] {
+             other.exec("update SPRINT set SPRINT_STATE = " + std::to_string(state)
+                 + ", SPRINT_ACTUAL_VELOCITY = 7 where SPRINT_ID = " + std::to_string(sprint));
+             chooseState(edit, SprintEdit::SPRINT_STARTED);
+             type(edit.m_goal, QStringLiteral("goal"));
+             edit.ok.click();
+         },
+            [&] { edit.cancel.click(); } });
+    EXPECT_FALSE(edit.Edit(sprint));
+    EXPECT_EQ(steps.runs(), 2) << "the dialog stays open after the refusal";
+    EXPECT_EQ(prompts.shownTexts(),
+        QStringList { QStringLiteral("Error saving data.&&The state of the sprint was changed by an other "
+                                     "user, so nothing was saved.") });
+    EXPECT_EQ(sprintColumn(sprint, "concat_ws('|', SPRINT_STATE, SPRINT_ACTUAL_VELOCITY, SPRINT_GOAL)"),
+        std::to_string(state) + "|7");
+    EXPECT_EQ(scalar("select STORY_PLANNED from STORY where STORY_ID = " + std::to_string(joined)), "0");
+}
+
+INSTANTIATE_TEST_SUITE_P(OtherUsersState, SprintStateChangedMeanwhileTest, ::testing::Values(1, 2),
+    [](const ::testing::TestParamInfo<int>& info) { return info.param == 1 ? "Started" : "Closed"; });
 
 TEST_F(SprintEditTest, AFailingPlannedMarkRollsBackAndKeepsTheDialogOpen)
 {

@@ -6,6 +6,7 @@
 #include "db/SchemaIds.h"
 #include "framework/ui/list/ListDrop.h"
 #include "sprints/SprintBrowseDlg.h"
+#include "support/OtherUser.h"
 
 #include <QMenu>
 #include <QTest>
@@ -284,6 +285,48 @@ TEST_F(StoryBrowseOperationsTest, ASprintDeletedWhileThePickerWasOpenTakesNoStor
     EXPECT_EQ(velocities(), "1:99 2:99 3:99");
     EXPECT_EQ(changes, 0);
 }
+
+// Another user moved the story from sprint 1 to sprint 3 after the list was read
+// (and the move recomputed both): an operation on the story must recompute sprint 3
+// as well, not only the sprint the list still shows.
+struct MovedMeanwhileCase {
+    const char* name;
+    void (StoryBrowse::*operation)();
+    int picked; // the sprint picked in the picker the operation opens, or 0
+    const char* velocities;
+};
+
+void PrintTo(const MovedMeanwhileCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class StoryMovedMeanwhileTest : public StoryBrowseOperationsTest,
+                                public ::testing::WithParamInterface<MovedMeanwhileCase> { };
+
+TEST_P(StoryMovedMeanwhileTest, TheSprintTheStoryIsInNowIsRecomputed)
+{
+    const MovedMeanwhileCase& c = GetParam();
+    insertStories({ { .name = "a", .importance = 20, .points = 2, .sprint = 1 } });
+    showAllStories();
+    selectStories({ 1 });
+    OtherUser other { database().connectString() };
+    other.exec("update STORY set STORY_SPRINT_ID = 3; update SPRINT set SPRINT_ESTIMATED_VELOCITY = "
+               "case SPRINT_ID when 1 then NULL when 3 then 2 else 99 end");
+    const auto picker = c.picked ? pickSprint(c.picked) : nullptr;
+    (list.*c.operation)();
+
+    EXPECT_TRUE(prompts.shownTexts().isEmpty()) << prompts.shownTexts().join(u'|').toStdString();
+    EXPECT_EQ(velocities(), c.velocities);
+    EXPECT_EQ(changes, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Operations, StoryMovedMeanwhileTest,
+    ::testing::Values(MovedMeanwhileCase { "BackToTheProductBacklog", &StoryBrowse::UnsetSprint, 0,
+                          "1:NULL 2:99 3:NULL 4:99" },
+        MovedMeanwhileCase { "IntoAPickedSprint", &StoryBrowse::SetSprint, 4, "1:NULL 2:99 3:NULL 4:2" },
+        MovedMeanwhileCase { "Cloned", &StoryBrowse::CloneSelected, 0, "1:NULL 2:99 3:4 4:99" }),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StoryBrowseOperationsTest, ACancelledPickerChangesNoStoryButReloads)
 {

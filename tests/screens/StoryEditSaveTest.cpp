@@ -1,6 +1,7 @@
 #include "StoryEditTestFixture.h"
 
 #include "framework/core/Qtf.h"
+#include "support/OtherUser.h"
 
 using namespace mv;
 using namespace storyedittest;
@@ -77,6 +78,36 @@ TEST_F(StoryEditTest, ATypedCodeTheProductHasIsReportedAndTheNextOkDrawsOne)
     EXPECT_TRUE(idForgotten);
     EXPECT_EQ(story(id.toInt(), "STORY_CODE"), "4");
     EXPECT_EQ(stories(), 2);
+}
+
+// Another user deletes the sprint, which moves its stories back to the product
+// backlog, while a new story's dialog for it is open: the story would show in no list.
+TEST_F(StoryEditTest, ANewStoryForASprintDeletedMeanwhileIsRefusedAndKeepsItsTypedCode)
+{
+    const int sprint = addSprint(0);
+    OtherUser other { database().connectString() };
+    StoryEdit edit;
+    edit.SetSprintId(sprint);
+    QString codeKept;
+    RunSteps steps(edit,
+        { [&] {
+             other.exec("delete from SPRINT where SPRINT_ID = " + std::to_string(sprint));
+             QTest::keyClicks(&edit.m_name, QStringLiteral("New"));
+             QTest::keyClicks(&edit.m_code, QStringLiteral("5"));
+             edit.ok.click();
+         },
+            [&] {
+                codeKept = edit.m_code.text();
+                edit.cancel.click();
+            } });
+    EXPECT_TRUE(edit.Add(1, 0).isNull());
+    EXPECT_EQ(steps.runs(), 2) << "the dialog stays open after the refusal";
+    EXPECT_EQ(codeKept, QStringLiteral("5"));
+    EXPECT_EQ(stories(), 0);
+    EXPECT_EQ(prompts.shownTexts(),
+        QStringList { QStringLiteral("Unable to save data.&&")
+            + qtfEscape(
+                QStringLiteral("The sprint was deleted by an other user, so the story was not saved.")) });
 }
 
 TEST_F(StoryEditTest, NoCodePastTheColumnsRangeIsDrawnAndNothingIsWritten)
@@ -245,6 +276,30 @@ INSTANTIATE_TEST_SUITE_P(SprintStates, StoryEditVelocity,
     ::testing::Values(VelocityCase { "Planning", 0, "8", "10" }, VelocityCase { "Started", 1, "99", "99" },
         VelocityCase { "Closed", 2, "99", "99" }),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Another user moves the story to another planning sprint while its dialog is open;
+// the move recomputed both sprints, and the points changed here must count in the
+// sprint the story is in now.
+TEST_F(StoryEditTest, APointsChangeCountsInTheSprintAnotherUserMovedTheStoryTo)
+{
+    const int from = addSprint(0, 1);
+    const int to = addSprint(0, 99);
+    const int id = addStory("STORY_PRODUCT_ID, STORY_NAME, STORY_SPRINT_ID, STORY_POINTS",
+        "1, 'Moved', " + std::to_string(from) + ", 1");
+    OtherUser other { database().connectString() };
+    StoryEdit edit;
+    RunSteps steps(edit, { [&] {
+        other.exec("update STORY set STORY_SPRINT_ID = " + std::to_string(to));
+        other.exec("update SPRINT set SPRINT_ESTIMATED_VELOCITY = case SPRINT_ID when " + std::to_string(to)
+            + " then 1 else NULL end");
+        edit.m_points.choose(5); // 5 points
+        edit.ok.click();
+    } });
+    EXPECT_TRUE(edit.Edit(id));
+    EXPECT_EQ(story(id, "STORY_SPRINT_ID"), std::to_string(to)) << "the move stays";
+    EXPECT_EQ(velocity(to), "5");
+    EXPECT_EQ(velocity(from), "NULL");
+}
 
 TEST_F(StoryEditTest, AStoryDeletedMeanwhileIsAFailedSaveThatWritesNoTagRows)
 {

@@ -1,6 +1,8 @@
 #include "TaskTestFixture.h"
 
 #include "db/SchemaIds.h"
+#include "framework/core/Qtf.h"
+#include "support/OtherUser.h"
 
 using namespace mv;
 using namespace Qt::StringLiterals;
@@ -183,6 +185,33 @@ TEST_F(TaskTest, ATaskDeletedWhileOpenIsAFailedSaveThatRollsNothingUp)
     ASSERT_EQ(prompts.shownTexts().size(), 1);
     EXPECT_TRUE(prompts.shownTexts().front().startsWith(u"Unable to save data."_s));
     EXPECT_EQ(storyHours(story), "1") << "the roll-up was undone with the update";
+}
+
+// Another user deletes the story, and with it its tasks, while a new task's dialog is
+// open: the task would belong to nothing and show in no list.
+TEST_F(TaskTest, ANewTaskForAStoryDeletedMeanwhileIsRefusedAndNothingIsWritten)
+{
+    const int story = addStory(1, "Checkout");
+    OtherUser other { database().connectString() };
+    TaskEdit edit;
+    edit.SetStoryId(story);
+    QString nameKept;
+    RunSteps steps(edit,
+        { [&] {
+             other.exec("delete from STORY where STORY_ID = " + std::to_string(story));
+             fillAndSave(edit, u"t"_s, u"3"_s);
+         },
+            [&] {
+                nameKept = edit.m_name.text();
+                edit.cancel.click();
+            } });
+    EXPECT_TRUE(edit.Add(10).isNull());
+    EXPECT_EQ(steps.runs(), 2) << "the dialog stays open after the refusal";
+    EXPECT_EQ(nameKept, u"t"_s);
+    EXPECT_EQ(tasks(), 0);
+    EXPECT_EQ(prompts.shownTexts(),
+        QStringList { u"Unable to save data.&&"_s
+            + qtfEscape(u"The story was deleted by an other user, so the task was not saved."_s) });
 }
 
 TEST_F(TaskTest, ARolledBackInsertForgetsItsIdSoTheNextOkInsertsOnce)

@@ -54,6 +54,12 @@ SqlSelect& SqlSelect::forUpdate()
     return *this;
 }
 
+SqlSelect& SqlSelect::forNoKeyUpdate()
+{
+    m_rowLock = " for no key update";
+    return *this;
+}
+
 std::string SqlSelect::text() const
 {
     std::string out = "select " + m_columns.text();

@@ -9,7 +9,7 @@
 namespace mv {
 
 // select <columns> from <table>[, <table>][ where <condition>][ group by ...][ order by ...]
-//   [ for key share | for update]
+//   [ for key share | for no key update | for update]
 class SqlSelect {
 public:
     explicit SqlSelect(SqlSet columns);
@@ -45,6 +45,9 @@ public:
     // Holds the rows read until the transaction ends, first waiting for any other
     // transaction that changed or holds them: what is read is what was committed.
     SqlSelect& forUpdate();
+    // Holds the rows read until the transaction ends against every other change: an
+    // update of them by another session waits, and a value read stays the stored one.
+    SqlSelect& forNoKeyUpdate();
 
     std::string text() const;
 

@@ -159,6 +159,8 @@ std::vector<RenderCase> renderCases()
             "select ITEM_ID from ITEM where ITEM_CODE = 1 for key share"),
         statement("select for update", SqlSelect(ITEM_ID).from(ITEM).where(codeIs1).forUpdate(),
             "select ITEM_ID from ITEM where ITEM_CODE = 1 for update"),
+        statement("select for no key update", SqlSelect(ITEM_NAME).from(ITEM).where(codeIs1).forNoKeyUpdate(),
+            "select ITEM_NAME from ITEM where ITEM_CODE = 1 for no key update"),
         statement("select distinct", SqlSelect(distinct(SqlSet { ITEM_CODE })).from(ITEM),
             "select distinct ITEM_CODE from ITEM"),
         statement("select max", SqlSelect(maxOf(ITEM_CODE) + 1).from(ITEM).where(ITEM_NAME == "x"),
