@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backlog/AffectedSprints.h"
 #include "backlog/StoryBrowseColumns.h"
 #include "backlog/StoryFilter.h"
 #include "common/MapConvert.h"
@@ -13,7 +14,6 @@
 #include <functional>
 #include <vector>
 
-class AffectedSprints;
 namespace mv {
 class ProgressWindow;
 }
@@ -105,6 +105,7 @@ protected:
     // A pending order is written before the delete, so the rows that stay keep it.
     bool prepareDelete() override { return saveImportancesWhenPending(); }
     std::vector<std::string> deleteDependents(const mv::Value& key) override;
+    bool startDelete() override;
     bool finishDelete() override;
 
 private:
@@ -142,4 +143,6 @@ private:
     MapConvert milestone_map;
     MapConvert login_map;
     MapConvert sprint_map;
+    // The sprints a running delete recomputes once the stories are gone.
+    AffectedSprints m_sprintsOfDeleted;
 };

@@ -101,15 +101,23 @@ std::vector<std::string> StoryBrowse::deleteDependents(const Value& key)
     return { SqlDelete(TASK).where(TASK_STORY_ID == key).text() };
 }
 
+bool StoryBrowse::startDelete()
+{
+    // The sprints the rows were in as the list read them, then any sprint another
+    // user has moved one of the stories to since: read before the stories go.
+    m_sprintsOfDeleted = AffectedSprints();
+    SqlSet storyIds;
+    const std::vector<int> selected = m_array.selectedRows();
+    for (auto row = selected.rbegin(); row != selected.rend(); ++row) {
+        m_sprintsOfDeleted.Add(m_array.get(*row, STORY_SPRINT_ID));
+        storyIds.add(m_array.key(*row));
+    }
+    return addSprintsTheStoriesAreIn(storyIds, m_sprintsOfDeleted, features().deleteErrorText);
+}
+
 bool StoryBrowse::finishDelete()
 {
-    // The rows leave the list only after the commit, so every selected row is still
-    // here to say which sprint it was in, whether its delete removed it or not.
-    AffectedSprints affected;
-    const std::vector<int> selected = m_array.selectedRows();
-    for (auto row = selected.rbegin(); row != selected.rend(); ++row)
-        affected.Add(m_array.get(*row, STORY_SPRINT_ID));
-    return affected.Recalc();
+    return m_sprintsOfDeleted.Recalc();
 }
 
 void StoryBrowse::UnsetSprint()

@@ -240,6 +240,7 @@ ListRowDeletion WorkItemPanel::rowDeletion()
     deletion.table = m_features.table;
     deletion.condition = [this](const mv::Value& key) { return deleteCondition(key); };
     deletion.dependents = [this](const mv::Value& key) { return deleteDependents(key); };
+    deletion.openingWork = [this] { return startDelete(); };
     deletion.closingWork = [this] { return finishDelete(); };
     deletion.commitErrorText = m_features.deleteErrorText;
     deletion.leftoverText = m_features.deleteLeftoverText;

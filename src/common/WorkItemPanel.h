@@ -112,6 +112,7 @@ protected:
     // The steps of the delete that differ per list; see ListRowDeletion.
     virtual mv::SqlBool deleteCondition(const mv::Value& key) const;
     virtual std::vector<std::string> deleteDependents(const mv::Value&) { return {}; }
+    virtual bool startDelete() { return true; }
     virtual bool finishDelete() { return true; }
 
     // Runs the gate where the list has one; true where it has none.

@@ -114,6 +114,8 @@ bool DeleteListRows(mv::ListControl& list, const ListRowDeletion& deletion)
     session.clearError();
     session.begin();
     const mv::Value restoreKey = keyBelowSelection(list, selected);
+    if (deletion.openingWork && !deletion.openingWork())
+        return false;
     const std::vector<int> deleted = deleteRows(list, selected, deletion, progress);
     if (deletion.closingWork && !deletion.closingWork())
         return false;

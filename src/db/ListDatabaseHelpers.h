@@ -37,6 +37,9 @@ struct ListRowDeletion {
     // The statements for a row whose delete removed something (its dependent rows);
     // they are sent pipelined after the deletes, each only for such a row.
     std::function<std::vector<std::string>(const mv::Value& key)> dependents;
+    // Work after the transaction began, before the first delete. False: it has
+    // already reported and rolled back, and the delete stops.
+    std::function<bool()> openingWork;
     // Work after the last row, before the commit. False: it has already reported
     // and rolled back, and the delete stops.
     std::function<bool()> closingWork;

@@ -328,6 +328,23 @@ INSTANTIATE_TEST_SUITE_P(Operations, StoryMovedMeanwhileTest,
         MovedMeanwhileCase { "Cloned", &StoryBrowse::CloneSelected, 0, "1:NULL 2:99 3:4 4:99" }),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(StoryBrowseOperationsTest, ADeleteRecomputesTheSprintAnotherUserMovedTheStoryTo)
+{
+    insertStories({ { .name = "a", .importance = 20, .points = 2, .sprint = 1 },
+        { .name = "b", .importance = 10, .points = 3, .sprint = 3 } });
+    showAllStories();
+    selectStories({ 1 });
+    OtherUser other { database().connectString() };
+    other.exec("update STORY set STORY_SPRINT_ID = 3 where STORY_ID = 1; update SPRINT set "
+               "SPRINT_ESTIMATED_VELOCITY = case SPRINT_ID when 1 then NULL when 3 then 5 else 99 end");
+    prompts.queue(PromptAnswer::Ok);
+    list.Delete();
+
+    EXPECT_EQ(prompts.shownTexts(), (QStringList { u"Do you really want to delete the selected record?"_s }));
+    EXPECT_EQ(storyColumn("STORY_SPRINT_ID"), "2:3");
+    EXPECT_EQ(velocities(), "1:NULL 2:99 3:3 4:99");
+}
+
 TEST_F(StoryBrowseOperationsTest, ACancelledPickerChangesNoStoryButReloads)
 {
     insertStories({ { .name = "a", .importance = 20, .points = 2 } });
