@@ -269,7 +269,7 @@ TEST_F(StoryBrowseOperationsTest, ASprintDeletedWhileThePickerWasOpenTakesNoStor
         { .name = "b", .importance = 10, .points = 3 } });
     showAllStories();
     selectStories({ 1, 2 });
-    const auto picker = std::make_unique<NextModalWindow<SprintBrowseDlg>>([this](SprintBrowseDlg& shown) {
+    const auto picker = std::make_unique<NextModalWindow<SprintBrowseDlg>>([](SprintBrowseDlg& shown) {
         shown.Browse().m_array.setCursorRow(shown.Browse().m_array.findRow(Value(4)));
         // Another user deletes the sprint as this one is about to pick it.
         exec("delete from SPRINT where SPRINT_ID = 4");
