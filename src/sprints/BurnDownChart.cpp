@@ -103,6 +103,8 @@ void BurnDownChart::setUpChart()
     m_scatter.setTitleFont(titleFont);
     m_scatter.setXAxisLabel(mv::tr_("Time in Days"));
     m_scatter.setYAxisLabel(mv::tr_("Story Points"));
+    // Sunk into its panel like the entry fields and lists; exports show the chart only.
+    m_scatter.setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
 
     m_no_chart.setAlignment(Qt::AlignCenter);
     m_no_chart.setWordWrap(true);
@@ -212,7 +214,7 @@ QSize BurnDownChart::PagePlacement(const QSize& chart)
 
 void BurnDownChart::DrawPage(QPainter& painter) const
 {
-    const QSize placed = PagePlacement(m_scatter.size());
+    const QSize placed = PagePlacement(m_scatter.chartSize());
     if (placed.isEmpty())
         return;
     m_scatter.drawInto(painter, QRectF(QPointF(0, 0), QSizeF(placed)), PageRenderScale);

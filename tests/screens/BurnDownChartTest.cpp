@@ -4,6 +4,7 @@
 #include "framework/chart/ChartSeries.h"
 #include "sprints/BurnDownChart.h"
 
+#include <QFrame>
 #include <QImage>
 #include <QPainter>
 
@@ -143,7 +144,7 @@ TEST_F(BurnDownChartTest, ALongSprintNameGivesWayToTheDates)
         QStringLiteral("Burn Down Chart of ") + name + QStringLiteral(" (2009-03-02 - 2009-03-16)"));
     for (const int scale : { 1, BurnDownChart::ImageScale }) {
         mv::ChartPainter painter(data(), scale);
-        QImage image(chart.m_scatter.size() * scale, QImage::Format_RGB32);
+        QImage image(chart.m_scatter.chartSize() * scale, QImage::Format_RGB32);
         QPainter onImage(&image);
         painter.paint(onImage, QSizeF(image.size()));
         const QString shown = painter.shownTitle();
@@ -268,10 +269,24 @@ QRect drawnArea(const BurnDownChart& chart)
     return covered;
 }
 
+// The chart sits in the same sunken frame as the entry fields; the frame is the
+// window's, not the chart's, so pages and images hold the chart inside it only.
+TEST(BurnDownPage, TheChartIsFramedLikeAField)
+{
+    BurnDownChart chart;
+    const auto* frame = qobject_cast<const QFrame*>(&chart.m_scatter);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->frameShape(), QFrame::StyledPanel);
+    EXPECT_EQ(frame->frameShadow(), QFrame::Sunken);
+    EXPECT_GT(frame->frameWidth(), 0);
+}
+
 TEST(BurnDownPage, DrawPageFillsThePlacedRectangle)
 {
     BurnDownChart chart;
-    chart.m_scatter.resize(400, 200);
+    const int frame = 2 * chart.m_scatter.frameWidth();
+    chart.m_scatter.resize(400 + frame, 200 + frame);
+    ASSERT_EQ(chart.m_scatter.chartSize(), QSize(400, 200));
     const QRect drawn = drawnArea(chart);
     EXPECT_EQ(drawn.topLeft(), QPoint(0, 0));
     EXPECT_NEAR(drawn.width(), 6377, 10);

@@ -94,7 +94,7 @@ TEST_P(ImageExports, AskForTheFormatsFileAndWriteTheChartAtThreeTimesItsSize)
     EXPECT_EQ(reader.format(), QByteArray(format.decoderFormat));
     const QImage image = reader.read();
     ASSERT_FALSE(image.isNull()) << reader.errorString().toStdString();
-    EXPECT_EQ(image.size(), chart.m_scatter.size() * 3);
+    EXPECT_EQ(image.size(), chart.m_scatter.chartSize() * 3);
     EXPECT_GT(pixelsNear(image, QColor(255, 0, 0), format.colourMargin), 50);
     EXPECT_GT(pixelsNear(image, QColor(0, 0, 255), format.colourMargin), 50);
 }

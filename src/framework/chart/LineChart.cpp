@@ -12,7 +12,7 @@
 namespace mv {
 
 LineChart::LineChart(QWidget* parent)
-    : QWidget(parent)
+    : QFrame(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     refreshAccessibleTexts();
@@ -148,13 +148,14 @@ void LineChart::renderChart(QPainter& painter, const QSizeF& area, int scale) co
 
 QImage LineChart::toImage(int scale) const
 {
-    if (scale < 1 || width() <= 0 || height() <= 0)
+    const QSize chart = chartSize();
+    if (scale < 1 || chart.width() <= 0 || chart.height() <= 0)
         return {};
     // QImage takes int sides; a scale that overflows them gives no image rather than a wrapped one.
     constexpr int largest = std::numeric_limits<int>::max();
-    if (width() > largest / scale || height() > largest / scale)
+    if (chart.width() > largest / scale || chart.height() > largest / scale)
         return {};
-    QImage image(size() * scale, QImage::Format_ARGB32_Premultiplied);
+    QImage image(chart * scale, QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
         return {};
     image.fill(Qt::transparent);
@@ -166,9 +167,10 @@ QImage LineChart::toImage(int scale) const
 
 void LineChart::drawInto(QPainter& painter, const QRectF& target, int scale) const
 {
-    if (width() <= 0 || height() <= 0 || target.isEmpty() || scale < 1)
+    const QSize chart = chartSize();
+    if (chart.width() <= 0 || chart.height() <= 0 || target.isEmpty() || scale < 1)
         return;
-    const QSizeF area = QSizeF(size()) * scale;
+    const QSizeF area = QSizeF(chart) * scale;
     painter.save();
     painter.translate(target.topLeft());
     painter.scale(target.width() / area.width(), target.height() / area.height());
@@ -190,7 +192,17 @@ QSize LineChart::minimumSizeHint() const
 void LineChart::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    renderChart(painter, QSizeF(size()), 1);
+    // The widget is opaque: the frame's band is painted whole, not only its lines.
+    if (frameWidth() > 0) {
+        painter.fillRect(rect(), palette().window());
+        drawFrame(&painter);
+    }
+    const QRect chart = contentsRect();
+    if (chart.isEmpty())
+        return;
+    painter.translate(chart.topLeft());
+    painter.setClipRect(QRect(QPoint(0, 0), chart.size()));
+    renderChart(painter, QSizeF(chart.size()), 1);
 }
 
 void LineChart::changed()

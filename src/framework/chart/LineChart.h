@@ -2,8 +2,8 @@
 
 #include "framework/chart/ChartData.h"
 
+#include <QFrame>
 #include <QImage>
-#include <QWidget>
 
 class QPainter;
 
@@ -17,7 +17,10 @@ namespace mv {
 // Mark sizes and line thicknesses are in device-independent pixels at scale 1 (see
 // ChartSeries). The accessible name follows the title and the accessible description
 // tells the axes and the series, unless the program sets its own.
-class LineChart : public QWidget {
+//
+// It has no frame unless given one; the chart is the area inside the frame, and that
+// area's size is what images and pages are scaled from.
+class LineChart : public QFrame {
     Q_OBJECT
 public:
     explicit LineChart(QWidget* parent = nullptr);
@@ -53,14 +56,17 @@ public:
     const ChartData& data() const { return m_data; }
     void setData(const ChartData& data);
 
+    // The size of the chart on screen: the widget inside its frame.
+    QSize chartSize() const { return contentsRect().size(); }
+
     // Draws the chart into the rectangle from (0, 0) to `area` of the painter, with every
-    // length `scale` times its on-screen length. The widget paints with renderChart(p, size(), 1).
+    // length `scale` times its on-screen length. The widget paints with renderChart(p, chartSize(), 1).
     void renderChart(QPainter& painter, const QSizeF& area, int scale) const;
-    // The chart as a picture `scale` times the widget's size; a null image when the widget
+    // The chart as a picture `scale` times its size; a null image when the chart
     // has no area yet or the image cannot be had.
     QImage toImage(int scale) const;
-    // Draws the chart as vector graphics, rendered at `scale` times the widget's size and
-    // fitted into `target` (a printer or PDF page, a QPicture). Nothing when the widget has
+    // Draws the chart as vector graphics, rendered at `scale` times its size and
+    // fitted into `target` (a printer or PDF page, a QPicture). Nothing when the chart has
     // no area yet.
     void drawInto(QPainter& painter, const QRectF& target, int scale = 6) const;
 
