@@ -66,6 +66,9 @@ StoryBrowse::StoryBrowse(QWidget* parent)
     panelLayout().addControl(
         &m_label_story_points_selelected, { mv::fromRight(2, 206), mv::fromBottom(5, 19) });
     SetUpSprintButtons();
+    // "Save Importances" was made with the shared row, before the sprint buttons; Tab
+    // follows the row as it reads, left to right.
+    QWidget::setTabOrder(&m_button_unset_sprint, m_save_importances);
     // In a panel narrower than its layout the label would come over the buttons.
     panelLayout().keepRightOf(&m_label_story_points_selelected, rowButtons());
     panelLayout().addControl(&story_filter, { mv::stretched(4, 4), mv::fromTop(0, 54) });

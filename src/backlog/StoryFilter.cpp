@@ -4,6 +4,7 @@
 #include "common/TagIdList.h"
 #include "db/SchemaIds.h"
 #include "framework/core/Translation.h"
+#include "framework/ui/TabOrder.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -116,6 +117,9 @@ void StoryFilter::HostValueControl(QWidget* control)
         return;
     m_parent.layout()->addWidget(control);
     control->show();
+    // A control hosted later joins the tab order at the panel's end; Tab goes from the
+    // mode to its value and on to "Show", as they stand.
+    placeInTabOrderAfter(m_filter_by, m_parent);
 }
 
 void StoryFilter::OnFilterBy()

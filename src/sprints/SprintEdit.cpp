@@ -9,6 +9,7 @@
 #include "framework/serial/SerialStream.h"
 #include "framework/sql/Sql.h"
 #include "framework/ui/Prompt.h"
+#include "framework/ui/TabOrder.h"
 #include "framework/ui/UrlLauncher.h"
 #include "framework/ui/WindowPlacementIO.h"
 #include "framework/ui/list/ListNumberText.h"
@@ -106,6 +107,10 @@ void SprintEdit::buildPages()
 {
     m_tab.addPage(pageAround(*story_list), tr_("Stories"));
     m_tab.addPage(pageAround(notes), tr_("Notes"));
+    // The pages were made apart from the layout and joined the tab order behind the
+    // buttons; Tab goes from the tabs into the page shown, then on to the buttons.
+    for (int page = m_tab.pageCount() - 1; page >= 0; --page)
+        placeInTabOrderAfter(*m_tab.tabBar(), *m_tab.pageAt(page));
 }
 
 void SprintEdit::connectActions()
