@@ -77,31 +77,54 @@ protected:
     std::unique_ptr<FaultInjector> injector;
 };
 
-TEST_F(SchemaFaultTest, ALossAtAnyCreationLeavesNoTableAndTheNextOpeningCreatesThemAll)
+// Every table and index the scripts create, tables first.
+const std::vector<std::string>& createdSchemaNames()
 {
-    std::vector<std::string> names = createdNames(TablesScript);
-    const std::size_t tables = names.size();
-    for (const std::string& index : createdNames(IndexesScript))
-        names.push_back(index);
-    ASSERT_GE(tables, 8u);
-    ASSERT_GT(names.size(), tables);
-    const std::string before = state();
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> all = createdNames(TablesScript);
+        for (const std::string& index : createdNames(IndexesScript))
+            all.push_back(index);
+        return all;
+    }();
+    return names;
+}
 
-    for (const std::string& name : names) {
-        SCOPED_TRACE("cut at the creation of " + name);
-        injector->cutAtCreationOf(name);
+TEST(SchemaScripts, CreateTheTablesAndIndexesTheFaultCasesCutAt)
+{
+    const std::size_t tables = createdNames(TablesScript).size();
+    EXPECT_GE(tables, 8u);
+    EXPECT_GT(createdSchemaNames().size(), tables);
+}
+
+// One case per creation, each on a fresh database: the cuts run side by side.
+class CreationFault : public SchemaFaultTest, public ::testing::WithParamInterface<std::string> { };
+
+TEST_P(CreationFault, ALossLeavesNoTableAndTheNextOpeningCreatesThemAll)
+{
+    const std::string before = state();
+    injector->cutAtCreationOf(GetParam());
+    {
         ProgressWindow progress;
         EXPECT_FALSE(PrepareSchema(progress, userName()));
-        EXPECT_TRUE(injector->cut());
-        injector->disarm();
-        expectUnchangedAndReported(before);
     }
+    EXPECT_TRUE(injector->cut());
+    injector->disarm();
+    expectUnchangedAndReported(before);
 
     ProgressWindow progress;
     EXPECT_TRUE(PrepareSchema(progress, userName())) << takeReports();
-    EXPECT_EQ(static_cast<std::size_t>(tableCount()), tables);
-    RecordProperty("fault_points", static_cast<int>(names.size()));
+    EXPECT_EQ(static_cast<std::size_t>(tableCount()), createdNames(TablesScript).size());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    AtEveryCreation, CreationFault, ::testing::ValuesIn(createdSchemaNames()), [](const auto& info) {
+        // Index names hold a '$', which a case name cannot.
+        std::string name = info.param;
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c)))
+                c = '_';
+        return name;
+    });
 
 class UpgradeFault;
 
