@@ -60,13 +60,18 @@ bool holdPickedSprint(const Value& sprintId)
 }
 
 // Another user may have moved a story to another sprint since the list was read:
-// that sprint's figure changes as well. False when the read failed (reported with
-// the text and rolled back).
+// that sprint's figure changes as well. The stories are held until the commit: a
+// move still under way is waited for, or its sprint would be read as it was before
+// and never recomputed, and no move can come between the read and the operation.
+// False when the read failed (reported with the text and rolled back).
 bool addSprintsTheStoriesAreIn(const SqlSet& storyIds, AffectedSprints& affected, const QString& errorText)
 {
     SqlCursor cursor;
-    cursor.execute(
-        SqlSelect(STORY_SPRINT_ID).from(STORY).where(in(STORY_ID, storyIds)).orderBy(STORY_SPRINT_ID));
+    cursor.execute(SqlSelect(STORY_SPRINT_ID)
+                       .from(STORY)
+                       .where(in(STORY_ID, storyIds))
+                       .orderBy(STORY_SPRINT_ID)
+                       .forNoKeyUpdate());
     while (cursor.fetch())
         affected.Add(cursor[0]);
     return !errorRollback(errorText);
