@@ -362,8 +362,9 @@ void PrintTo(const MoveUnderWayCase& c, std::ostream* out)
     *out << c.name;
 }
 
-class StoryMoveUnderWayTest : public StoryBrowseOperationsTest,
-                              public ::testing::WithParamInterface<MoveUnderWayCase> {
+// Another user's transaction holds a story while this user's operation runs; the
+// operation waits in the waiting window.
+class StoryLockWaitTest : public StoryBrowseOperationsTest {
 protected:
     void TearDown() override
     {
@@ -371,6 +372,9 @@ protected:
         StoryBrowseOperationsTest::TearDown();
     }
 };
+
+class StoryMoveUnderWayTest : public StoryLockWaitTest,
+                              public ::testing::WithParamInterface<MoveUnderWayCase> { };
 
 TEST_P(StoryMoveUnderWayTest, TheOperationWaitsForItAndRecomputesTheSprintTheStoryWentTo)
 {
@@ -400,6 +404,31 @@ INSTANTIATE_TEST_SUITE_P(Operations, StoryMoveUnderWayTest,
             "BackToTheProductBacklog", &StoryBrowse::UnsetSprint, false, "1:NULL 2:99 3:3 4:99" },
         MoveUnderWayCase { "Cloned", &StoryBrowse::CloneSelected, false, "1:NULL 2:99 3:7 4:99" }),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Another user's new task holds the story's key and is about to roll its hours up
+// into the story as the delete starts: the delete waits for that save and then takes
+// the task along, rather than the two waiting for each other until one fails.
+TEST_F(StoryLockWaitTest, ADeleteWaitsForANewTaskOfTheStory)
+{
+    insertStories({ { .name = "a", .importance = 20, .points = 2, .sprint = 1 } });
+    showAllStories();
+    selectStories({ 1 });
+    installDatabaseWaitWindow();
+    OtherUser other { database().connectString() };
+    other.hold("select STORY_ID from STORY where STORY_ID = 1 for key share");
+    other.exec("insert into TASK (TASK_STORY_ID, TASK_NAME, TASK_HOURS_ESTIMATED) values (1, 'new', 3)");
+    // Fires only while the waiting window serves events.
+    QTimer::singleShot(1200, [&other] {
+        other.exec("update STORY set STORY_SUM_OF_TASK_HOURS_ESTIMATED = 3 where STORY_ID = 1");
+        other.commit();
+    });
+    prompts.queue(PromptAnswer::Ok);
+    list.Delete();
+
+    EXPECT_EQ(prompts.shownTexts(), (QStringList { u"Do you really want to delete the selected record?"_s }));
+    EXPECT_EQ(scalar("select count(*) from STORY") + "/" + scalar("select count(*) from TASK"), "0/0");
+    EXPECT_EQ(changes, 1);
+}
 
 TEST_F(StoryBrowseOperationsTest, ACancelledPickerChangesNoStoryButReloads)
 {
