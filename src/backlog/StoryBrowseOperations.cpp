@@ -60,13 +60,19 @@ bool holdPickedSprint(const Value& sprintId)
 }
 
 // Another user may have moved a story to another sprint since the list was read:
-// that sprint's figure changes as well. False when the read failed (reported with
-// the text and rolled back).
-bool addSprintsTheStoriesAreIn(const SqlSet& storyIds, AffectedSprints& affected, const QString& errorText)
+// that sprint's figure changes as well. The stories are held until the commit: a
+// move still under way is waited for, or its sprint would be read as it was before
+// and never recomputed, and no move can come between the read and the operation.
+// A delete holds them as its delete will, so a save that holds a story's key (a new
+// task) waits for the delete rather than both waiting for each other. False when the
+// read failed (reported with the text and rolled back).
+bool addSprintsTheStoriesAreIn(
+    const SqlSet& storyIds, AffectedSprints& affected, const QString& errorText, bool deleting = false)
 {
+    SqlSelect select
+        = SqlSelect(STORY_SPRINT_ID).from(STORY).where(in(STORY_ID, storyIds)).orderBy(STORY_SPRINT_ID);
     SqlCursor cursor;
-    cursor.execute(
-        SqlSelect(STORY_SPRINT_ID).from(STORY).where(in(STORY_ID, storyIds)).orderBy(STORY_SPRINT_ID));
+    cursor.execute(deleting ? select.forUpdate() : select.forNoKeyUpdate());
     while (cursor.fetch())
         affected.Add(cursor[0]);
     return !errorRollback(errorText);
@@ -112,7 +118,7 @@ bool StoryBrowse::startDelete()
         m_sprintsOfDeleted.Add(m_array.get(*row, STORY_SPRINT_ID));
         storyIds.add(m_array.key(*row));
     }
-    return addSprintsTheStoriesAreIn(storyIds, m_sprintsOfDeleted, features().deleteErrorText);
+    return addSprintsTheStoriesAreIn(storyIds, m_sprintsOfDeleted, features().deleteErrorText, true);
 }
 
 bool StoryBrowse::finishDelete()

@@ -245,6 +245,9 @@ bool StoryEdit::DrawNextCode()
     // and a NULL code slips through the unique constraint unnoticed.
     const std::int64_t next = (highest.isNull() ? 0 : highest.toInt64()) + 1;
     if (next > HighestStoryCode) {
+        // Ended before the box, which waits for the user: the sprint held for the story
+        // would keep another user's delete of it waiting as long.
+        Session::defaultSession().rollback();
         Prompt::warning(fillFormat(tr_("Unable to save data.&&%s"),
             { qtfEscape(tr_("The product's next story code would be larger than %1, the largest a story "
                             "code can be. Type a free code into the Story ID field.")

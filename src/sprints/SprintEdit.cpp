@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <vector>
 
 using namespace mv;
 
@@ -204,18 +205,38 @@ bool SprintEdit::stateStillAsLoaded()
 {
     if (!static_cast<ValueControl&>(m_state).isModified() || loaded_state.isNull())
         return true;
-    // Held until the commit, so the state read is the one this save replaces.
-    const Value stored = SelectSingleValue(
-        SqlSelect(SPRINT_STATE).from(SPRINT).where(SPRINT_ID == editor.id()).forNoKeyUpdate());
+    // Held until the commit, so the state read is the one this save replaces. The
+    // figures that follow the state come along for the refusal below.
+    const RecordBinding stateColumns = stateAndFigureColumns();
+    SqlCursor cursor;
+    cursor.execute(stateColumns.select(editor.id()).forNoKeyUpdate());
+    std::vector<Value> stored;
+    if (cursor.fetch())
+        for (int i = 0; i < stateColumns.count(); ++i)
+            stored.push_back(cursor.value(i));
     if (errorRollback(tr_("Error saving data.")))
         return false;
     // A row that is gone is the update's to report.
-    if (stored.isNull() || stored.toInt() == loaded_state.toInt())
+    if (stored.empty() || stored[0].isNull() || stored[0].toInt() == loaded_state.toInt())
         return true;
     session().rollback();
+    // The dialog shows what the other user left, unmarked: the user sees the change,
+    // and the next OK saves the rest of the input without undoing it.
+    for (int i = 0; i < stateColumns.count(); ++i)
+        stateColumns.control(i).setData(stored[static_cast<std::size_t>(i)]);
+    stateColumns.clearModify();
+    loaded_state = m_state.getData();
     Prompt::warning(tr_("Error saving data.") + QStringLiteral("&&")
         + tr_("The state of the sprint was changed by an other user, so nothing was saved."));
     return false;
+}
+
+RecordBinding SprintEdit::stateAndFigureColumns()
+{
+    RecordBinding columns(SPRINT, SPRINT_ID);
+    columns(m_state, SPRINT_STATE)(m_estimated_velocity, SPRINT_ESTIMATED_VELOCITY)(
+        m_focus_factor, SPRINT_FOCUS_FACTOR)(m_actual_velocity, SPRINT_ACTUAL_VELOCITY);
+    return columns;
 }
 
 bool SprintEdit::SaveBeforeStoryChange()

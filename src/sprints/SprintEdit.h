@@ -68,8 +68,11 @@ private:
     void setAddDefaults(const mv::Value& productId);
     // Another user may have started, closed or reopened the sprint while this dialog
     // was open: a state chosen here would undo that (and a start would mark planned
-    // the stories added to the running sprint). False when it was (reported).
+    // the stories added to the running sprint). False when it was (reported); the
+    // dialog then shows the state and its figures as the row holds them.
     bool stateStillAsLoaded();
+    // The state and the figures a chosen state recomputes.
+    mv::RecordBinding stateAndFigureColumns();
     // Stories in the sprint become planned when it is saved as started.
     bool markStoriesPlanned();
     void estimateFromDatabase();

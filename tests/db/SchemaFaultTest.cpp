@@ -197,9 +197,9 @@ TEST_P(UpgradeFault, ALossAtAnyStatementOrWriteKeepsTheOldVersionAndTheStepThenG
 
 INSTANTIATE_TEST_SUITE_P(EveryStep, UpgradeFault,
     ::testing::Values(UpgradeCase { "ToVersionTwo", [](UpgradeFault& t) { t.createVersionOne(); },
-                          UpgradeToV2, { "task", "impediment" }, "2" },
+                          UpgradeToV2, { "dbversion", "task", "impediment" }, "2" },
         UpgradeCase { "ToVersionThree", [](UpgradeFault& t) { t.createVersionTwo(); }, UpgradeToV3,
-            { "milestone", "storytag", "impediment" }, "3" }),
+            { "dbversion", "milestone", "storytag", "impediment" }, "3" }),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

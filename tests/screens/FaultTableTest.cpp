@@ -19,6 +19,9 @@
 #include "sprints/SprintBrowse.h"
 #include "sprints/SprintBrowseDlg.h"
 
+#include <algorithm>
+#include <iterator>
+
 using namespace screenfault;
 using storyedittest::retype;
 
@@ -254,6 +257,52 @@ TEST_P(FaultTable, ALossWhileIdleIsReportedAtTheChangeWhichWritesNothingAndTheNe
 
 INSTANTIATE_TEST_SUITE_P(EveryChange, FaultTable, ::testing::ValuesIn(Changes),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A change that holds rows before it writes (the stories it moves or deletes, the
+// sprint or story a new row is to join, the sprint whose state it sets) loses the
+// connection at that read: nothing is written, the loss is told once, and the same
+// change then goes through.
+struct LockedReadCase {
+    const char* change; // a name in Changes
+    const char* table; // the table whose rows it holds first
+};
+
+void PrintTo(const LockedReadCase& c, std::ostream* out)
+{
+    *out << c.change;
+}
+
+class LockedReadCutOff : public ScreenFaultTest, public ::testing::WithParamInterface<LockedReadCase> { };
+
+TEST_P(LockedReadCutOff, NothingIsWrittenTheLossIsToldOnceAndTheChangeThenGoesThrough)
+{
+    const auto found = std::find_if(std::begin(Changes), std::end(Changes),
+        [](const FaultCase& c) { return std::string(c.name) == GetParam().change; });
+    ASSERT_NE(found, std::end(Changes));
+    const std::string before = injector->contents();
+    injector->cutAtTable(GetParam().table);
+    found->change(*this);
+    EXPECT_TRUE(injector->cut());
+    injector->disarm();
+    EXPECT_EQ(injector->contents(), before);
+    const std::string reports = takeReports();
+    const std::string lost = ConnectionLost.toStdString();
+    const std::size_t first = reports.find(lost);
+    EXPECT_NE(first, std::string::npos) << reports;
+    EXPECT_EQ(reports.find(lost, first + 1), std::string::npos) << reports;
+
+    found->change(*this);
+    EXPECT_NE(injector->contents(), before);
+    EXPECT_EQ(takeReports().find(lost), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(HeldRows, LockedReadCutOff,
+    ::testing::Values(LockedReadCase { "StoriesDeleted", "story" },
+        LockedReadCase { "StoriesMovedBackToTheBacklog", "story" },
+        LockedReadCase { "StoriesCloned", "story" }, LockedReadCase { "StoriesMovedIntoASprint", "sprint" },
+        LockedReadCase { "NewStoryInASprint", "sprint" }, LockedReadCase { "NewTaskWithHourRollUp", "story" },
+        LockedReadCase { "SprintStarted", "sprint" }),
+    [](const auto& info) { return std::string(info.param.change); });
 
 } // namespace
 

@@ -171,13 +171,18 @@ TEST_F(SprintEditTest, AStoryThatJoinsAfterTheGateSavedAStartedSprintIsMarkedByT
 // a story that joined the running sprint.
 class SprintStateChangedMeanwhileTest : public SprintEditTest, public ::testing::WithParamInterface<int> { };
 
-TEST_P(SprintStateChangedMeanwhileTest, ChoosingAStateIsRefusedAndNothingIsWritten)
+// The dialog then shows the state and figures the other user left, and the next OK
+// saves the rest of what this user typed without undoing the change.
+TEST_P(SprintStateChangedMeanwhileTest, ChoosingAStateIsRefusedAndTheNextOkSavesOnlyTheRest)
 {
     const int state = GetParam();
     const int sprint = addSprint("Sprint 1", 0);
     const int joined = addStory(sprint, 3);
+    const std::string columns = "concat_ws('|', SPRINT_STATE, SPRINT_ACTUAL_VELOCITY, SPRINT_GOAL)";
     OtherUser other { database().connectString() };
     SprintEdit edit;
+    std::string afterRefusal;
+    Value shownState;
     RunSteps steps(edit,
         { [&] {
              other.exec("update SPRINT set SPRINT_STATE = " + std::to_string(state)
@@ -186,14 +191,19 @@ TEST_P(SprintStateChangedMeanwhileTest, ChoosingAStateIsRefusedAndNothingIsWritt
              type(edit.m_goal, QStringLiteral("goal"));
              edit.ok.click();
          },
-            [&] { edit.cancel.click(); } });
-    EXPECT_FALSE(edit.Edit(sprint));
+            [&] {
+                afterRefusal = sprintColumn(sprint, columns);
+                shownState = edit.m_state.getData();
+                edit.ok.click();
+            } });
+    EXPECT_TRUE(edit.Edit(sprint));
     EXPECT_EQ(steps.runs(), 2) << "the dialog stays open after the refusal";
     EXPECT_EQ(prompts.shownTexts(),
         QStringList { QStringLiteral("Error saving data.&&The state of the sprint was changed by an other "
                                      "user, so nothing was saved.") });
-    EXPECT_EQ(sprintColumn(sprint, "concat_ws('|', SPRINT_STATE, SPRINT_ACTUAL_VELOCITY, SPRINT_GOAL)"),
-        std::to_string(state) + "|7");
+    EXPECT_EQ(afterRefusal, std::to_string(state) + "|7");
+    EXPECT_EQ(shownState, Value(state));
+    EXPECT_EQ(sprintColumn(sprint, columns), std::to_string(state) + "|7|goal");
     EXPECT_EQ(scalar("select STORY_PLANNED from STORY where STORY_ID = " + std::to_string(joined)), "0");
 }
 

@@ -4,12 +4,14 @@
 #include "backlog/AffectedSprints.h"
 #include "backlog/StoryCloning.h"
 #include "db/SchemaIds.h"
+#include "framework/ui/DatabaseWaitWindow.h"
 #include "framework/ui/list/ListDrop.h"
 #include "sprints/SprintBrowseDlg.h"
 #include "support/OtherUser.h"
 
 #include <QMenu>
 #include <QTest>
+#include <QTimer>
 
 #include <numeric>
 
@@ -343,6 +345,89 @@ TEST_F(StoryBrowseOperationsTest, ADeleteRecomputesTheSprintAnotherUserMovedTheS
     EXPECT_EQ(prompts.shownTexts(), (QStringList { u"Do you really want to delete the selected record?"_s }));
     EXPECT_EQ(storyColumn("STORY_SPRINT_ID"), "2:3");
     EXPECT_EQ(velocities(), "1:NULL 2:99 3:3 4:99");
+}
+
+// Another user is moving the story from sprint 1 to sprint 3 (and has recomputed
+// both) as this user's operation starts: the operation waits for that move and then
+// recomputes sprint 3 too, which counts the story no more (or its clone as well).
+struct MoveUnderWayCase {
+    const char* name;
+    void (StoryBrowse::*operation)();
+    bool asks; // whether the operation asks before it runs
+    const char* velocities;
+};
+
+void PrintTo(const MoveUnderWayCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+// Another user's transaction holds a story while this user's operation runs; the
+// operation waits in the waiting window.
+class StoryLockWaitTest : public StoryBrowseOperationsTest {
+protected:
+    void TearDown() override
+    {
+        setStatementWaitHandler(nullptr);
+        StoryBrowseOperationsTest::TearDown();
+    }
+};
+
+class StoryMoveUnderWayTest : public StoryLockWaitTest,
+                              public ::testing::WithParamInterface<MoveUnderWayCase> { };
+
+TEST_P(StoryMoveUnderWayTest, TheOperationWaitsForItAndRecomputesTheSprintTheStoryWentTo)
+{
+    const MoveUnderWayCase& c = GetParam();
+    insertStories({ { .name = "a", .importance = 20, .points = 2, .sprint = 1 },
+        { .name = "b", .importance = 10, .points = 3, .sprint = 3 } });
+    showAllStories();
+    selectStories({ 1 });
+    installDatabaseWaitWindow();
+    OtherUser other { database().connectString() };
+    other.hold("update STORY set STORY_SPRINT_ID = 3 where STORY_ID = 1");
+    other.exec("update SPRINT set SPRINT_ESTIMATED_VELOCITY = case SPRINT_ID when 1 then NULL when 3 then 5"
+               " else 99 end");
+    // Fires only while the waiting window serves events.
+    QTimer::singleShot(1200, [&other] { other.commit(); });
+    if (c.asks)
+        prompts.queue(PromptAnswer::Ok);
+    (list.*c.operation)();
+
+    EXPECT_EQ(velocities(), c.velocities);
+    EXPECT_EQ(changes, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Operations, StoryMoveUnderWayTest,
+    ::testing::Values(MoveUnderWayCase { "Delete", &StoryBrowse::Delete, true, "1:NULL 2:99 3:3 4:99" },
+        MoveUnderWayCase {
+            "BackToTheProductBacklog", &StoryBrowse::UnsetSprint, false, "1:NULL 2:99 3:3 4:99" },
+        MoveUnderWayCase { "Cloned", &StoryBrowse::CloneSelected, false, "1:NULL 2:99 3:7 4:99" }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Another user's new task holds the story's key and is about to roll its hours up
+// into the story as the delete starts: the delete waits for that save and then takes
+// the task along, rather than the two waiting for each other until one fails.
+TEST_F(StoryLockWaitTest, ADeleteWaitsForANewTaskOfTheStory)
+{
+    insertStories({ { .name = "a", .importance = 20, .points = 2, .sprint = 1 } });
+    showAllStories();
+    selectStories({ 1 });
+    installDatabaseWaitWindow();
+    OtherUser other { database().connectString() };
+    other.hold("select STORY_ID from STORY where STORY_ID = 1 for key share");
+    other.exec("insert into TASK (TASK_STORY_ID, TASK_NAME, TASK_HOURS_ESTIMATED) values (1, 'new', 3)");
+    // Fires only while the waiting window serves events.
+    QTimer::singleShot(1200, [&other] {
+        other.exec("update STORY set STORY_SUM_OF_TASK_HOURS_ESTIMATED = 3 where STORY_ID = 1");
+        other.commit();
+    });
+    prompts.queue(PromptAnswer::Ok);
+    list.Delete();
+
+    EXPECT_EQ(prompts.shownTexts(), (QStringList { u"Do you really want to delete the selected record?"_s }));
+    EXPECT_EQ(scalar("select count(*) from STORY") + "/" + scalar("select count(*) from TASK"), "0/0");
+    EXPECT_EQ(changes, 1);
 }
 
 TEST_F(StoryBrowseOperationsTest, ACancelledPickerChangesNoStoryButReloads)

@@ -1,7 +1,11 @@
 #include "StoryEditTestFixture.h"
 
 #include "framework/core/Qtf.h"
+#include "framework/sql/Sql.h"
+#include "framework/ui/PromptSeam.h"
 #include "support/OtherUser.h"
+
+#include <vector>
 
 using namespace mv;
 using namespace storyedittest;
@@ -108,6 +112,34 @@ TEST_F(StoryEditTest, ANewStoryForASprintDeletedMeanwhileIsRefusedAndKeepsItsTyp
         QStringList { QStringLiteral("Unable to save data.&&")
             + qtfEscape(
                 QStringLiteral("The sprint was deleted by an other user, so the story was not saved.")) });
+}
+
+// The box waits for the user: the sprint a new story was to join must not stay held
+// meanwhile, or another user's delete of that sprint would wait as long.
+TEST_F(StoryEditTest, NoCodeLeftToDrawIsToldWithTheStorysSprintNoLongerHeld)
+{
+    const int sprint = addSprint(0);
+    addStory("STORY_PRODUCT_ID, STORY_CODE, STORY_NAME", "1, 2147483647, 'Last code'");
+    Session other;
+    ASSERT_TRUE(other.open(database().connectString())) << other.lastError();
+    std::vector<bool> sprintFree;
+    prompts.setUnexpectedBoxHandler([&](const PromptSeam::Shown&) {
+        SqlCursor cursor(other);
+        sprintFree.push_back(cursor.execute("select SPRINT_ID from SPRINT where SPRINT_ID = "
+            + std::to_string(sprint) + " for update nowait"));
+    });
+    StoryEdit edit;
+    edit.SetSprintId(sprint);
+    RunSteps steps(edit,
+        { [&] {
+             QTest::keyClicks(&edit.m_name, QStringLiteral("New"));
+             edit.ok.click();
+         },
+            [&] { edit.cancel.click(); } });
+    EXPECT_TRUE(edit.Add(1, 0).isNull());
+    EXPECT_EQ(prompts.shownTexts().size(), 1);
+    EXPECT_EQ(sprintFree, std::vector<bool> { true });
+    EXPECT_EQ(stories(), 1);
 }
 
 TEST_F(StoryEditTest, NoCodePastTheColumnsRangeIsDrawnAndNothingIsWritten)

@@ -22,6 +22,8 @@ public:
         ASSERT_TRUE(m_session.run(lockStatement)) << m_session.lastError();
     }
     void release() { m_session.rollback(); }
+    // Ends the transaction hold opened, keeping what it wrote.
+    void commit() { EXPECT_TRUE(m_session.commit()) << m_session.lastError(); }
     void exec(const std::string& statement)
     {
         ASSERT_TRUE(m_session.run(statement)) << m_session.lastError();

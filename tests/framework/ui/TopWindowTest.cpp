@@ -2,21 +2,28 @@
 #include "framework/ui/Acceptor.h"
 #include "framework/ui/AnchorLayout.h"
 #include "framework/ui/Button.h"
+#include "framework/ui/DocEdit.h"
+#include "framework/ui/DropList.h"
+#include "framework/ui/EditDate.h"
 #include "framework/ui/EditIntSpin.h"
 #include "framework/ui/EditString.h"
 #include "framework/ui/LayoutTable.h"
+#include "framework/ui/TabControl.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 using namespace mv;
 
@@ -299,6 +306,74 @@ TEST(TopWindow, ArrowKeysAControlLeavesMoveTheFocus)
         EXPECT_TRUE(dialog.isRunning());
     });
 }
+
+// The arrow keys a control uses itself stay in it, also where they can move nothing
+// (the first entry, the end of the text, the last tab): only what it leaves moves the focus.
+struct ArrowControlCase {
+    const char* name;
+    std::function<QWidget*(QWidget& window)> make; // the control, focused from here on
+    std::vector<Qt::Key> kept;
+};
+
+void PrintTo(const ArrowControlCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class ArrowKeysInAControl : public ::testing::TestWithParam<ArrowControlCase> { };
+
+TEST_P(ArrowKeysInAControl, StayWhereTheControlUsesThem)
+{
+    for (const Qt::Key key : GetParam().kept) {
+        TopWindow window;
+        auto* column = new QVBoxLayout(&window);
+        column->addWidget(new EditString(&window));
+        QWidget* control = GetParam().make(window);
+        column->addWidget(control);
+        column->addWidget(new EditString(&window));
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window.isActiveWindow(); }));
+        control->setFocus();
+        QWidget* focused = QApplication::focusWidget();
+        QTest::keyClick(focused, key);
+        EXPECT_EQ(QApplication::focusWidget(), focused) << "key " << std::hex << key;
+    }
+}
+
+const std::vector<Qt::Key> AllArrows { Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right };
+
+INSTANTIATE_TEST_SUITE_P(Controls, ArrowKeysInAControl,
+    ::testing::Values(ArrowControlCase { "MultiLineText",
+                          [](QWidget& window) {
+                              auto* text = new DocEdit(&window);
+                              text->setPlainText(QStringLiteral("one\ntwo"));
+                              return text;
+                          },
+                          AllArrows },
+        ArrowControlCase { "DropListAtItsFirstEntry",
+            [](QWidget& window) {
+                auto* list = new DropList(&window);
+                list->add(Value(1), Value(QStringLiteral("one")));
+                list->add(Value(2), Value(QStringLiteral("two")));
+                list->setData(Value(1));
+                return list;
+            },
+            { Qt::Key_Up, Qt::Key_Down } },
+        ArrowControlCase { "DateField", [](QWidget& window) { return new EditDate(&window); },
+            { Qt::Key_Left, Qt::Key_Right } },
+        ArrowControlCase { "SpinField", [](QWidget& window) { return new EditIntSpin(&window); }, AllArrows },
+        ArrowControlCase { "TabBarOnItsLastTab",
+            [](QWidget& window) -> QWidget* {
+                auto* tabs = new TabControl(&window);
+                tabs->addTab(new QWidget, QStringLiteral("one"));
+                tabs->addTab(new QWidget, QStringLiteral("two"));
+                tabs->setCurrentIndex(1);
+                tabs->tabBar()->setFocusPolicy(Qt::StrongFocus);
+                return tabs->tabBar();
+            },
+            { Qt::Key_Left, Qt::Key_Right } }),
+    [](const ::testing::TestParamInfo<ArrowControlCase>& info) { return std::string(info.param.name); });
 
 TEST(TopWindow, FlagsFollowSizeableAndBoxes)
 {
