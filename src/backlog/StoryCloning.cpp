@@ -46,7 +46,13 @@ std::string StoryCloning::CloneName(const std::string& name)
     const QString source = QString::fromStdString(name);
     if (source.startsWith(tr_("Clone of")))
         return name;
-    return fillFormat(tr_("Clone of %s"), { source }).toStdString();
+    // STORY_NAME holds 200 characters: a name that already fills most of them keeps
+    // what fits behind the prefix rather than making the whole clone fail. Counted in
+    // characters, as the database counts them, not in UTF-16 units.
+    constexpr qsizetype StoryNameLength = 200;
+    const QList<uint> characters = fillFormat(tr_("Clone of %s"), { source }).toUcs4();
+    const qsizetype kept = std::min(characters.size(), StoryNameLength);
+    return QString::fromUcs4(reinterpret_cast<const char32_t*>(characters.constData()), kept).toStdString();
 }
 
 SqlSelect StoryCloning::HighestCodeSelect(int productId)

@@ -44,7 +44,8 @@ public:
     const mv::Value& LastId() const { return last_id; }
 
     // The pieces of a clone that cloning one story at a time uses as well.
-    // "Clone of <name>", but a clone of a clone keeps its one prefix.
+    // "Clone of <name>", cut to the column's 200 characters; a clone of a clone keeps
+    // its one prefix.
     static std::string CloneName(const std::string& name);
     static mv::SqlSelect HighestCodeSelect(int productId);
     // The code that follows a product's highest one (Null when it has none), counted

@@ -471,6 +471,22 @@ TEST_F(StoryBrowseOperationsTest, TheOperationsWantASelectionAndStopAtARefusingG
     EXPECT_EQ(changes, 0);
 }
 
+// A name may fill the column's 200 characters; its clone keeps as much of it as fits
+// behind the prefix, counted in characters as the database counts them.
+TEST_F(StoryBrowseOperationsTest, CloneOfALongNameKeepsWhatFitsTheColumn)
+{
+    const std::string kept = std::string(188, 'a') + "\u00e9\u00e9\u00e9";
+    insertStories({ { .name = kept + "\U0001F600\U0001F600\U0001F600", .importance = 20 } });
+    showProductBacklog();
+    selectStories({ 1 });
+    list.CloneSelected();
+
+    EXPECT_TRUE(errorReports.reports().empty());
+    EXPECT_TRUE(prompts.shown().isEmpty());
+    EXPECT_EQ(scalar("select STORY_NAME from STORY where STORY_ID = 2"), "Clone of " + kept);
+    EXPECT_EQ(scalar("select char_length(STORY_NAME) from STORY where STORY_ID = 2"), "200");
+}
+
 TEST_F(StoryBrowseOperationsTest, CloneCopiesTheStoriesWithTheirTasksAndTagsUnderTheNextCodes)
 {
     insertStories({ { .name = "Login",

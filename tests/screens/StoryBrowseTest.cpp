@@ -263,6 +263,36 @@ TEST_F(StoryBrowseTest, TheLabelSumsThePointsOfTheSelectedStories)
     }
 }
 
+// A reload that leaves no story selected (every story gone from the view, or the one under
+// the cursor gone) must not keep the sum of stories the list no longer shows.
+TEST_F(StoryBrowseTest, TheLabelEmptiesWhenAReloadLeavesNoStorySelected)
+{
+    struct Case {
+        const char* name;
+        const char* moveToSprint;
+        std::vector<int> keysLeft;
+    };
+    const Case cases[] = {
+        { "NoStoryLeft", "update STORY set STORY_SPRINT_ID = 2", {} },
+        { "CursorStoryGone", "update STORY set STORY_SPRINT_ID = 2 where STORY_ID = 1", { 2 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec("truncate STORY restart identity");
+        insertStories({ { .name = "a", .importance = 40, .points = 3 }, { .name = "b", .importance = 30 } });
+        StoryBrowse fresh;
+        fresh.InitProductBacklog();
+        ASSERT_TRUE(fresh.ShowProductBacklog(Value(1)));
+        select(fresh, { 0 });
+        ASSERT_EQ(fresh.m_label_story_points_selelected.text(), u"Selected: 3 points of 1 stories"_s);
+
+        exec(c.moveToSprint);
+        ASSERT_TRUE(fresh.LoadData());
+        EXPECT_EQ(keys(fresh), c.keysLeft);
+        EXPECT_EQ(fresh.m_label_story_points_selelected.text(), u""_s);
+    }
+}
+
 // The label of the selected points is anchored to the right edge and the buttons to the
 // left: in a panel narrower than its layout it starts right of the buttons and shows what
 // fits, its whole text as the tip; at the layout's size or wider it sits where drawn.

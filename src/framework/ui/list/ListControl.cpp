@@ -141,8 +141,14 @@ void ListControl::setColumnsMovable(bool movable)
 
 void ListControl::clear()
 {
+    // A model reset drops the cursor and the selection without a word from the selection
+    // model, so whoever shows something of the selected rows is told here.
+    const bool hadCursorOrSelection
+        = selectionModel()->currentIndex().isValid() || selectionModel()->hasSelection();
     m_model->clearRows();
     clearSelection();
+    if (hadCursorOrSelection && m_onCursorOrSelection)
+        m_onCursorOrSelection();
 }
 
 void ListControl::removeRowSet(std::vector<int> rows)
