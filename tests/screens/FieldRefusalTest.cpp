@@ -89,7 +89,7 @@ TEST_P(FieldRefusal, OkShowsWhyAndThenFocusesTheField)
 INSTANTIATE_TEST_SUITE_P(Fields, FieldRefusal,
     ::testing::Values(
         RefusalCase { "NegativePoints", Field::StoryPoints, "-1", "Number must be between 0 and 100000." },
-        RefusalCase { "PointsNotANumber", Field::StoryPoints, "abc", "Number must be between 0 and 100000." },
+        RefusalCase { "PointsNotANumber", Field::StoryPoints, "abc", "Invalid number." },
         RefusalCase { "NegativeHours", Field::TaskHours, "-1", "Number must be between 0 and 100000." },
         RefusalCase {
             "HoursNoSumCouldHold", Field::TaskHours, "1e308", "Number must be between 0 and 100000." }),

@@ -29,9 +29,10 @@ TEST(EditDoubleSpinTest, StepsByOneNeverBelowZeroAndMayBeEmpty)
     EXPECT_EQ(hours.getData(), Value(3.5)) << "a typed fraction is kept while stepping";
     hours.setText(u"-1"_s);
     EXPECT_FALSE(hours.acceptCheck());
+    EXPECT_EQ(hours.refusalReason(), u"Number must be between 0 and 1e+307."_s);
     hours.setText(u"two"_s);
     EXPECT_FALSE(hours.acceptCheck());
-    EXPECT_EQ(hours.refusalReason(), u"Number must be between 0 and 1e+307."_s);
+    EXPECT_EQ(hours.refusalReason(), u"Invalid number."_s);
 }
 
 TEST(EditDoubleSpinTest, AMaximumRefusesWhatLiesAboveAndStopsTheSteps)

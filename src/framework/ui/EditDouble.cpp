@@ -54,7 +54,9 @@ QString EditDouble::refusalReason() const
     if (text().trimmed().isEmpty())
         return m_notNull ? tr_("Empty field not allowed.") : QString();
     const auto number = this->number();
-    if (!number || *number < m_minimum || *number > m_maximum)
+    if (!number)
+        return tr_("Invalid number.");
+    if (*number < m_minimum || *number > m_maximum)
         return tr_("Number must be between %1 and %2.").arg(doubleText(m_minimum), doubleText(m_maximum));
     return {};
 }

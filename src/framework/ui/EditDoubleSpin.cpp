@@ -48,7 +48,9 @@ QString EditDoubleSpin::refusalReason() const
     if (text().trimmed().isEmpty())
         return {};
     const auto number = mv::readDouble(text());
-    if (!number || !inRange(*number))
+    if (!number)
+        return mv::tr_("Invalid number.");
+    if (!inRange(*number))
         return mv::tr_("Number must be between %1 and %2.")
             .arg(mv::doubleText(m_minimum), mv::doubleText(m_maximum));
     return {};

@@ -23,6 +23,8 @@ QString IntRange::refusal(const QString& text) const
 {
     if (text.trimmed().isEmpty())
         return m_notNull ? tr_("Empty field not allowed.") : QString();
+    if (!readInteger(text))
+        return tr_("Invalid number.");
     if (read(text).isNull())
         return tr_("Number must be between %1 and %2.").arg(m_minimum).arg(m_maximum);
     return {};

@@ -188,6 +188,12 @@ TEST(TopWindow, RefusalReporterHearsWhy)
     setRefusalReporter({});
     EXPECT_EQ(culprit, &dialog.m_port);
     EXPECT_EQ(heard, QStringLiteral("Number must be between 0 and 65535."));
+
+    setRefusalReporter([&](QWidget&, const QString& reason) { heard = reason; });
+    dialog.m_port.setText(QStringLiteral("54x"));
+    EXPECT_FALSE(dialog.accept());
+    setRefusalReporter({});
+    EXPECT_EQ(heard, QStringLiteral("Invalid number."));
 }
 
 // A check may add children to the window it is asked from: the question it asks
