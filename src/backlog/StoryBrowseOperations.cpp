@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <ranges>
 
 // The operations on the selected stories: delete, back to the product backlog,
 // into a sprint, and clone. Each runs in one transaction on the default session;
@@ -78,6 +79,19 @@ bool addSprintsTheStoriesAreIn(
     return !errorRollback(errorText);
 }
 
+// The ids of the stories in the rows, in the rows' order; the sprints the list
+// shows them in join the affected ones in the same order.
+template <class Rows>
+SqlSet storiesOfRows(const ListControl& list, const Rows& rows, AffectedSprints& affected)
+{
+    SqlSet storyIds;
+    for (int row : rows) {
+        affected.Add(list.get(row, STORY_SPRINT_ID));
+        storyIds.add(list.key(row));
+    }
+    return storyIds;
+}
+
 } // namespace
 
 bool StoryBrowse::ReadyForSelectedStories()
@@ -112,12 +126,8 @@ bool StoryBrowse::startDelete()
     // The sprints the rows were in as the list read them, then any sprint another
     // user has moved one of the stories to since: read before the stories go.
     m_sprintsOfDeleted = AffectedSprints();
-    SqlSet storyIds;
     const std::vector<int> selected = m_array.selectedRows();
-    for (auto row = selected.rbegin(); row != selected.rend(); ++row) {
-        m_sprintsOfDeleted.Add(m_array.get(*row, STORY_SPRINT_ID));
-        storyIds.add(m_array.key(*row));
-    }
+    const SqlSet storyIds = storiesOfRows(m_array, std::ranges::reverse_view(selected), m_sprintsOfDeleted);
     return addSprintsTheStoriesAreIn(storyIds, m_sprintsOfDeleted, features().deleteErrorText, true);
 }
 
@@ -157,13 +167,9 @@ bool StoryBrowse::UpdateSelectedStories(const QString& progressText, AffectedSpr
 {
     const std::vector<int> selected = m_array.selectedRows();
     ProgressWindow progress(progressText, static_cast<int>(selected.size()));
-    SqlSet storyIds;
-    for (int row : selected) {
-        affected.Add(m_array.get(row, STORY_SPRINT_ID));
-        storyIds.add(m_array.key(row));
-    }
     // Read before the first batch of updates goes out.
-    if (!addSprintsTheStoriesAreIn(storyIds, affected, tr_("Error moving stories.")))
+    if (!addSprintsTheStoriesAreIn(
+            storiesOfRows(m_array, selected, affected), affected, tr_("Error moving stories.")))
         return false;
     StatementBatch batch([&](std::size_t sent) { progress.setPos(selected[sent - 1]); });
     for (int row : selected)
@@ -208,15 +214,13 @@ void StoryBrowse::CloneSelected()
     const ConnectionLossWatch loss;
     beginOperation();
     AffectedSprints affected;
+    const std::vector<int> selected = m_array.selectedRows();
     std::vector<Value> ids;
-    SqlSet storyIds;
-    for (int row : m_array.selectedRows()) {
-        affected.Add(m_array.get(row, STORY_SPRINT_ID));
+    for (int row : selected)
         ids.push_back(m_array.key(row));
-        storyIds.add(m_array.key(row));
-    }
     // The clones go into the sprints their stories are in when they are read.
-    if (!addSprintsTheStoriesAreIn(storyIds, affected, tr_("Error cloning story."))) {
+    if (!addSprintsTheStoriesAreIn(
+            storiesOfRows(m_array, selected, affected), affected, tr_("Error cloning story."))) {
         reloadAfterLoss(loss);
         return;
     }
