@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <ranges>
 
 // The operations on the selected stories: delete, back to the product backlog,
 // into a sprint, and clone. Each runs in one transaction on the default session;
@@ -127,7 +126,9 @@ bool StoryBrowse::startDelete()
     // user has moved one of the stories to since: read before the stories go.
     m_sprintsOfDeleted = AffectedSprints();
     const std::vector<int> selected = m_array.selectedRows();
-    const SqlSet storyIds = storiesOfRows(m_array, std::ranges::reverse_view(selected), m_sprintsOfDeleted);
+    // Last row first, as the delete goes.
+    const std::vector<int> lastFirst(selected.rbegin(), selected.rend());
+    const SqlSet storyIds = storiesOfRows(m_array, lastFirst, m_sprintsOfDeleted);
     return addSprintsTheStoriesAreIn(storyIds, m_sprintsOfDeleted, features().deleteErrorText, true);
 }
 
