@@ -139,9 +139,22 @@ bool RecordEditor::update()
         return false;
     if (m_saveSteps.afterWrite && !m_saveSteps.afterWrite())
         return false;
-    const QString commitMessage
+    return commitSave();
+}
+
+bool RecordEditor::commitSave()
+{
+    // The message names the server's reason, which is known only once the statement
+    // or the commit itself has failed: a check the server defers to the commit fails there.
+    const QString format
         = m_saveSteps.commitMessage.isEmpty() ? tr_("Unable to save data.&&%s") : m_saveSteps.commitMessage;
-    return commitOrReport(fillFormat(commitMessage, { qtfEscape(lastErrorText()) }));
+    const auto refused = [&] { return errorRollback(fillFormat(format, { qtfEscape(lastErrorText()) })); };
+    if (refused())
+        return false;
+    if (session().commit())
+        return true;
+    refused();
+    return false;
 }
 
 bool RecordEditor::writeUpdate()
@@ -185,10 +198,7 @@ bool RecordEditor::insert()
     if (session().wasError() || newId.isNull())
         return undoInsert(qtfEscape(lastErrorText()));
     m_id = newId;
-    const QString commitMessage
-        = m_saveSteps.commitMessage.isEmpty() ? tr_("Unable to save data.&&%s") : m_saveSteps.commitMessage;
-    if ((m_saveSteps.afterWrite && !m_saveSteps.afterWrite())
-        || !commitOrReport(fillFormat(commitMessage, { qtfEscape(lastErrorText()) }))) {
+    if ((m_saveSteps.afterWrite && !m_saveSteps.afterWrite()) || !commitSave()) {
         // Rolled back and reported: the id drawn in that transaction names no row.
         forgetInsert();
         return false;

@@ -103,6 +103,8 @@ public:
     // The update step on the kept id: nothing runs when no bound control is marked;
     // an update that finds no row is a failed save.
     bool update();
+    // Commits the save, or reports its failure (before or at the commit) and rolls back.
+    bool commitSave();
     // The insert step: the row and the read-back of its new id in one transaction;
     // on success the id is kept.
     bool insert();

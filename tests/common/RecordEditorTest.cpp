@@ -235,6 +235,52 @@ TEST_F(RecordEditorTest, AfterAnUndoneInsertTheNextOkInsertsAgain)
     EXPECT_EQ(id.toString(), scalar("select PRODUCT_ID from PRODUCT"));
 }
 
+// A check the server makes only at commit (a deferred constraint) refuses the save:
+// the report names the server's reason in its message too, the dialog stays with
+// the user's input, and nothing is kept.
+TEST_F(RecordEditorTest, ASaveRefusedAtCommitReportsTheServersReasonAndKeepsNothing)
+{
+    exec("create function REFUSE_AT_COMMIT() returns trigger language plpgsql as "
+         "$$ begin raise exception 'refused at commit'; end $$;"
+         "create constraint trigger PRODUCT_AT_COMMIT after insert or update on PRODUCT "
+         "deferrable initially deferred for each row execute function REFUSE_AT_COMMIT()");
+    for (const bool adding : { false, true }) {
+        SCOPED_TRACE(adding ? "insert" : "update");
+        exec("alter table PRODUCT disable trigger PRODUCT_AT_COMMIT");
+        const int id = adding ? 0 : addProduct("Alpha");
+        exec("alter table PRODUCT enable trigger PRODUCT_AT_COMMIT");
+        const int before = products();
+        TestEdit edit;
+        QString kept;
+        RunSteps steps(edit,
+            { [&] {
+                 edit.m_name.clear();
+                 QTest::keyClicks(&edit.m_name, QStringLiteral("Beta"));
+                 edit.ok.click();
+             },
+                [&] {
+                    kept = edit.m_name.text();
+                    edit.cancel.click();
+                } });
+        if (adding)
+            EXPECT_TRUE(edit.Add().isNull());
+        else
+            EXPECT_FALSE(edit.Edit(id));
+        EXPECT_EQ(kept, QStringLiteral("Beta"));
+        ASSERT_EQ(errorReports.reports().size(), 1);
+        const QString message = errorReports.reports().front().message;
+        const QString reason = errorReports.reports().front().errorText;
+        EXPECT_TRUE(reason.contains(QStringLiteral("refused at commit"))) << reason.toStdString();
+        EXPECT_EQ(message, saveWarning(reason)) << message.toStdString();
+        errorReports.clear();
+        EXPECT_EQ(products(), before);
+        if (!adding) {
+            EXPECT_EQ(productRow(id), "Alpha|P|text");
+        }
+        EXPECT_FALSE(session().wasError());
+    }
+}
+
 TEST_F(RecordEditorTest, WorkItemFlowKeepsTheIdAndRunsItsSettingsHooks)
 {
     TestEdit edit;
