@@ -239,6 +239,27 @@ TEST_P(FaultTable, ALossAtAnyWriteLeavesTheDatabaseAsItWasIsReportedAndTheChange
     RecordProperty("fault_points", run.points);
 }
 
+// The server refuses one of the rows (a constraint or another application's trigger):
+// the whole change is rolled back and told once, with the server's own reason.
+TEST_P(FaultTable, ARefusedWriteAnywhereLeavesTheDatabaseAsItWasIsToldOnceAndTheChangeThenGoesThrough)
+{
+    const std::string before = injector->contents();
+    const FaultRunResult run = RefuseAtEveryWrite(
+        *injector, [this] { GetParam().change(*this); },
+        [&](int point) {
+            SCOPED_TRACE("refused at write " + std::to_string(point));
+            EXPECT_EQ(injector->contents(), before);
+            const Told told = takeMessages();
+            EXPECT_EQ(told.count, 1) << told.texts;
+            EXPECT_NE(told.texts.find("the server refuses row " + std::to_string(point) + " of "),
+                std::string::npos)
+                << told.texts;
+        });
+    EXPECT_GE(run.points, 1) << "the change wrote nothing";
+    EXPECT_NE(injector->contents(), before) << "the change did not go through after the refusals";
+    EXPECT_EQ(takeMessages().texts, "");
+}
+
 // The server went away while the program was idle: the change finds out at its begin.
 TEST_P(FaultTable, ALossWhileIdleIsReportedAtTheChangeWhichWritesNothingAndTheNextTryGoesThrough)
 {

@@ -95,6 +95,29 @@ protected:
 
     std::string takeReports() { return TakeShownReports(prompts, errorReports); }
 
+    // The messages told since the seams were last cleared, one a line, the questions
+    // asked left out, and how many they were; clears the seams.
+    struct Told {
+        int count = 0;
+        std::string texts;
+    };
+    Told takeMessages()
+    {
+        Told told;
+        for (const PromptSeam::Shown& box : prompts.shown())
+            if (box.kind == PromptKind::Warning || box.kind == PromptKind::Information) {
+                ++told.count;
+                told.texts += qtfToPlainText(box.text).toStdString() + "\n";
+            }
+        for (const DatabaseErrorWindow::TestSeam::Report& report : errorReports.reports()) {
+            ++told.count;
+            told.texts += (qtfToPlainText(report.message) + u' ' + report.errorText).toStdString() + "\n";
+        }
+        prompts.clear();
+        errorReports.clear();
+        return told;
+    }
+
     // The server goes away while the user looks at the change, before it is saved.
     bool cutBeforeSaving = false;
 };

@@ -18,11 +18,16 @@ const char* const SetupSql
     = "set client_min_messages to warning;"
       "create schema if not exists fault;"
       "create table if not exists fault.plan (at_write integer not null);"
+      "alter table fault.plan add column if not exists refuse_write integer not null default 0;"
       "insert into fault.plan select 0 where not exists (select 1 from fault.plan);"
       "create sequence if not exists fault.writes;"
-      "create or replace function fault.point() returns trigger language plpgsql as $$ begin"
-      " if nextval('fault.writes') = (select at_write from fault.plan) then"
-      " perform pg_advisory_xact_lock(717171); end if; return null; end $$;";
+      "create or replace function fault.point() returns trigger language plpgsql as $$"
+      " declare written bigint := nextval('fault.writes'); begin"
+      " if written = (select at_write from fault.plan) then"
+      " perform pg_advisory_xact_lock(717171); end if;"
+      " if written = (select refuse_write from fault.plan) then"
+      " raise exception 'the server refuses row % of %', written, TG_TABLE_NAME; end if;"
+      " return null; end $$;";
 
 const char* const TriggersSql
     = "do $$ declare t text; begin"
@@ -86,6 +91,12 @@ void FaultInjector::cutAtWrite(int n)
     query("update fault.plan set at_write = " + std::to_string(n));
 }
 
+void FaultInjector::refuseAtWrite(int n)
+{
+    arm();
+    query("update fault.plan set refuse_write = " + std::to_string(n));
+}
+
 void FaultInjector::cutAtCreationOf(const std::string& name)
 {
     arm();
@@ -109,7 +120,7 @@ void FaultInjector::disarm()
         query("rollback");
     m_holding = false;
     m_armed = false;
-    query("update fault.plan set at_write = 0");
+    query("update fault.plan set at_write = 0, refuse_write = 0");
 }
 
 int FaultInjector::writes() const
@@ -138,24 +149,44 @@ std::string FaultInjector::contents() const
     return DatabaseContents(m_connectString);
 }
 
-FaultRunResult CutAtEveryWrite(FaultInjector& injector, const std::function<void()>& change,
-    const std::function<void(int point)>& afterCut)
+namespace {
+
+FaultRunResult FailAtEveryWrite(FaultInjector& injector, bool refuse, const std::function<void()>& change,
+    const std::function<void(int point)>& afterFailure)
 {
     FaultRunResult result;
     for (int point = 1;; ++point) {
-        injector.cutAtWrite(point);
+        if (refuse)
+            injector.refuseAtWrite(point);
+        else
+            injector.cutAtWrite(point);
         change();
-        const bool wasCut = injector.cut();
         const int writes = injector.writes();
+        // The sequence counts the refused row too: a rolled-back change does not undo it.
+        const bool failed = refuse ? writes >= point : injector.cut();
         injector.disarm();
-        if (!wasCut) {
-            EXPECT_LT(writes, point) << "write " << point << " was reached but the connection was not cut";
+        if (!failed) {
+            EXPECT_LT(writes, point) << "write " << point << " was reached but did not fail";
             result.writes = writes;
             return result;
         }
         ++result.points;
-        afterCut(point);
+        afterFailure(point);
         if (::testing::Test::HasFatalFailure() || point > 500)
             return result;
     }
+}
+
+} // namespace
+
+FaultRunResult CutAtEveryWrite(FaultInjector& injector, const std::function<void()>& change,
+    const std::function<void(int point)>& afterCut)
+{
+    return FailAtEveryWrite(injector, false, change, afterCut);
+}
+
+FaultRunResult RefuseAtEveryWrite(FaultInjector& injector, const std::function<void()>& change,
+    const std::function<void(int point)>& afterRefusal)
+{
+    return FailAtEveryWrite(injector, true, change, afterRefusal);
 }

@@ -33,6 +33,10 @@ public:
 
     // The n-th row the program writes from now on (insert, update or delete) waits.
     void cutAtWrite(int n);
+    // The n-th row the program writes from now on (insert, update or delete) is refused by
+    // the server with an error naming the row's number and table ("the server refuses row
+    // n of story"), as a constraint or a trigger of another application would refuse it.
+    void refuseAtWrite(int n);
     // The program's statement that creates the table or index of this name waits:
     // a transaction of ours took the name first.
     void cutAtCreationOf(const std::string& name);
@@ -69,7 +73,7 @@ private:
 
 // What a run over every fault point of a change found.
 struct FaultRunResult {
-    int points = 0; // the cuts made, one per write of the change
+    int points = 0; // the cuts or refusals made, one per write of the change
     int writes = 0; // the rows the change wrote when it ran through
 };
 
@@ -79,3 +83,7 @@ struct FaultRunResult {
 // the loss reported); the run that goes through shows that the program recovered.
 FaultRunResult CutAtEveryWrite(FaultInjector& injector, const std::function<void()>& change,
     const std::function<void(int point)>& afterCut);
+
+// As CutAtEveryWrite, with the server refusing the write instead of the connection being cut.
+FaultRunResult RefuseAtEveryWrite(FaultInjector& injector, const std::function<void()>& change,
+    const std::function<void(int point)>& afterRefusal);
