@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <stdexcept>
 
 using namespace screenfault;
 using storyedittest::retype;
@@ -37,8 +38,7 @@ void addNamed(ScreenFaultTest& test, const QString& name, AddArguments... argume
         test.beforeSaving();
         edit.ok.click();
     } });
-    // A save the loss refused leaves the dialog open; the user then cancels.
-    steps.cancelFurtherRuns();
+    test.afterARefusedSave(steps);
     edit.Add(arguments...);
 }
 
@@ -46,7 +46,7 @@ void addNamed(ScreenFaultTest& test, const QString& name, AddArguments... argume
 template <class Editor> void rename(ScreenFaultTest& test, int id, const QString& name)
 {
     Editor edit;
-    editWith(edit, id, [&] {
+    editWith(test, edit, id, [&] {
         retype(edit.m_name, name);
         test.beforeSaving();
         edit.ok.click();
@@ -68,7 +68,7 @@ const FaultCase Changes[] = {
     { "StorySaveWithTagsAndVelocity",
         [](ScreenFaultTest& test) {
             StoryEdit edit;
-            editWith(edit, 1, [&] {
+            editWith(test, edit, 1, [&] {
                 edit.m_tag_ids.setData(Value(u"1,3"_s));
                 edit.m_points.choose(5);
                 test.beforeSaving();
@@ -86,13 +86,13 @@ const FaultCase Changes[] = {
                 test.beforeSaving();
                 edit.ok.click();
             } });
-            steps.cancelFurtherRuns();
+            test.afterARefusedSave(steps);
             edit.Add(1, 0);
         } },
     { "TaskSaveWithHourRollUp",
         [](ScreenFaultTest& test) {
             TaskEdit edit;
-            editWith(edit, 1, [&] {
+            editWith(test, edit, 1, [&] {
                 retype(edit.m_hours_estimated, u"7"_s);
                 test.beforeSaving();
                 edit.ok.click();
@@ -108,13 +108,13 @@ const FaultCase Changes[] = {
                 test.beforeSaving();
                 edit.ok.click();
             } });
-            steps.cancelFurtherRuns();
+            test.afterARefusedSave(steps);
             edit.Add(5);
         } },
     { "SprintStarted",
         [](ScreenFaultTest& test) {
             SprintEdit edit;
-            editWith(edit, 1, [&] {
+            editWith(test, edit, 1, [&] {
                 chooseSprintState(edit, SprintEdit::SPRINT_STARTED);
                 test.beforeSaving();
                 edit.ok.click();
@@ -123,7 +123,7 @@ const FaultCase Changes[] = {
     { "SprintClosed",
         [](ScreenFaultTest& test) {
             SprintEdit edit;
-            editWith(edit, 2, [&] {
+            editWith(test, edit, 2, [&] {
                 chooseSprintState(edit, SprintEdit::SPRINT_CLOSED);
                 test.beforeSaving();
                 edit.ok.click();
@@ -175,7 +175,7 @@ const FaultCase Changes[] = {
     { "LoginRenamed",
         [](ScreenFaultTest& test) {
             LoginEdit edit;
-            editWith(edit, 2, [&] {
+            editWith(test, edit, 2, [&] {
                 retype(edit.m_realname, u"Bob the Owner"_s);
                 test.beforeSaving();
                 edit.ok.click();
@@ -218,6 +218,16 @@ const FaultCase Changes[] = {
             list.SetSprint();
         } },
 };
+
+// A change of the table by its name.
+const FaultCase& changeNamed(const std::string& name)
+{
+    const auto found = std::find_if(
+        std::begin(Changes), std::end(Changes), [&](const FaultCase& c) { return c.name == name; });
+    if (found == std::end(Changes))
+        throw std::invalid_argument("no change named " + name);
+    return *found;
+}
 
 class FaultTable : public ScreenFaultTest, public ::testing::WithParamInterface<FaultCase> { };
 
@@ -297,12 +307,10 @@ class LockedReadCutOff : public ScreenFaultTest, public ::testing::WithParamInte
 
 TEST_P(LockedReadCutOff, NothingIsWrittenTheLossIsToldOnceAndTheChangeThenGoesThrough)
 {
-    const auto found = std::find_if(std::begin(Changes), std::end(Changes),
-        [](const FaultCase& c) { return std::string(c.name) == GetParam().change; });
-    ASSERT_NE(found, std::end(Changes));
+    const FaultCase& change = changeNamed(GetParam().change);
     const std::string before = injector->contents();
     injector->cutAtTable(GetParam().table);
-    found->change(*this);
+    change.change(*this);
     EXPECT_TRUE(injector->cut());
     injector->disarm();
     EXPECT_EQ(injector->contents(), before);
@@ -312,7 +320,7 @@ TEST_P(LockedReadCutOff, NothingIsWrittenTheLossIsToldOnceAndTheChangeThenGoesTh
     EXPECT_NE(first, std::string::npos) << reports;
     EXPECT_EQ(reports.find(lost, first + 1), std::string::npos) << reports;
 
-    found->change(*this);
+    change.change(*this);
     EXPECT_NE(injector->contents(), before);
     EXPECT_EQ(takeReports().find(lost), std::string::npos);
 }
@@ -324,6 +332,55 @@ INSTANTIATE_TEST_SUITE_P(HeldRows, LockedReadCutOff,
         LockedReadCase { "NewStoryInASprint", "sprint" }, LockedReadCase { "NewTaskWithHourRollUp", "story" },
         LockedReadCase { "SprintStarted", "sprint" }),
     [](const auto& info) { return std::string(info.param.change); });
+
+// The user's next try after a refused save is OK once more in the dialog that stayed
+// open: it must store what one OK on the same input stores, and tell nothing more.
+class RefusedSaveRetried : public ScreenFaultTest, public ::testing::WithParamInterface<const char*> { };
+
+TEST_P(RefusedSaveRetried, OkAgainStoresWhatOneOkWouldAndTellsNothingMore)
+{
+    const FaultCase& change = changeNamed(GetParam());
+    const auto seed = [this] {
+        exec("truncate " + scalar("select string_agg(tablename, ', ') from pg_tables where schemaname = 'public'")
+            + " restart identity");
+        exec(Seed);
+        sequencesAsSeeded = scalar(
+            "select coalesce(string_agg(format('select setval(%L, %s, %L);', schemaname || '.' || sequencename,"
+            " coalesce(last_value, start_value), last_value is not null), ''), '') from pg_sequences"
+            " where schemaname = 'public'");
+    };
+    seed();
+    const std::string seeded = injector->contents();
+    change.change(*this);
+    const std::string saved = injector->contents();
+    ASSERT_NE(saved, seeded);
+    ASSERT_EQ(takeMessages().texts, "");
+
+    retryInTheSameDialog = true;
+    int refusals = 0;
+    for (int point = 1; point < 500; ++point) {
+        SCOPED_TRACE("refused at write " + std::to_string(point));
+        seed();
+        retries = 0;
+        injector->refuseAtWrite(point);
+        change.change(*this);
+        injector->disarm();
+        const Told told = takeMessages();
+        if (told.count == 0)
+            break;
+        ++refusals;
+        EXPECT_EQ(told.count, 1) << told.texts;
+        EXPECT_EQ(retries, 1) << "the second OK closed the dialog";
+        EXPECT_EQ(injector->contents(), saved);
+    }
+    EXPECT_GE(refusals, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryDialog, RefusedSaveRetried,
+    ::testing::Values("StorySaveWithTagsAndVelocity", "NewStoryInASprint", "TaskSaveWithHourRollUp",
+        "NewTaskWithHourRollUp", "SprintStarted", "SprintClosed", "ImpedimentSaved", "ProductRenamed", "TagRenamed",
+        "MilestoneRenamed", "LoginRenamed", "NewSprint", "NewImpediment", "NewTag"),
+    [](const auto& info) { return std::string(info.param); });
 
 } // namespace
 

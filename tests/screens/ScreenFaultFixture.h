@@ -63,8 +63,34 @@ public:
             injector->cutNow();
     }
 
+    // A save the fault refused leaves its dialog open. The user then cancels, or, in a
+    // test that retries, presses OK once more after the server takes the rows again.
+    void afterARefusedSave(RunSteps& steps)
+    {
+        steps.cancelFurtherRuns();
+        if (!retryInTheSameDialog)
+            return;
+        steps.actInFurtherRuns([this](TopWindow& dialog) {
+            if (++retries > 1)
+                return; // refused again: the run ends as cancelled
+            try {
+                injector->disarm();
+                exec(sequencesAsSeeded);
+            } catch (const std::exception& error) {
+                ADD_FAILURE() << error.what();
+                return;
+            }
+            dialog.breakLoop(TopWindow::IdOk);
+        });
+    }
+
     // Cuts the program's connection where a test chooses.
     std::unique_ptr<FaultInjector> injector;
+    bool retryInTheSameDialog = false;
+    int retries = 0;
+    // Puts every sequence of the program's tables back where the seed left it, so a
+    // retry draws the ids a first save would have drawn.
+    std::string sequencesAsSeeded;
 
 protected:
     void SetUp() override
@@ -132,11 +158,11 @@ inline void chooseSprintState(SprintEdit& edit, int state)
 }
 
 // Runs an editor the way its list does, with the user's steps inside its modal run.
-template <class Editor> void editWith(Editor& editor, const Value& id, std::function<void()> step)
+template <class Editor>
+void editWith(ScreenFaultTest& test, Editor& editor, const Value& id, std::function<void()> step)
 {
     RunSteps steps(editor, { std::move(step) });
-    // A save the loss of the connection refused leaves the editor open; the user then cancels.
-    steps.cancelFurtherRuns();
+    test.afterARefusedSave(steps);
     editor.Edit(id);
 }
 
