@@ -13,6 +13,7 @@
 #include "admin/TagEdit.h"
 #include "backlog/StoryEdit.h"
 #include "backlog/TaskEdit.h"
+#include "framework/ui/list/ListDrop.h"
 #include "impediments/ImpedimentBrowse.h"
 #include "impediments/ImpedimentEdit.h"
 #include "sprints/BurnDownChart.h"
@@ -157,6 +158,37 @@ const FaultCase Changes[] = {
             test.confirmNextQuestion();
             test.beforeSaving();
             list.Delete();
+        } },
+    { "TasksDeletedInTheStoryEditor",
+        [](ScreenFaultTest& test) {
+            StoryEdit edit;
+            editWith(test, edit, 1, [&] {
+                selectAll(edit.task_list.m_array);
+                test.confirmNextQuestion();
+                test.beforeSaving();
+                edit.task_list.Delete();
+                edit.cancel.click();
+            });
+        } },
+    { "TaskOrderDroppedInTheStoryEditor",
+        [](ScreenFaultTest& test) {
+            StoryEdit edit;
+            editWith(test, edit, 1, [&] {
+                dropRows(edit.task_list.m_array, { 1 }, 0);
+                test.beforeSaving();
+                edit.task_list.DropInsert();
+                edit.cancel.click();
+            });
+        } },
+    { "StoriesMovedOutOfTheSprintInItsEditor",
+        [](ScreenFaultTest& test) {
+            SprintEdit edit;
+            editWith(test, edit, 1, [&] {
+                selectAll(edit.StoryList().m_array);
+                test.beforeSaving();
+                edit.StoryList().UnsetSprint();
+                edit.cancel.click();
+            });
         } },
     { "ImpedimentSaved",
         [](ScreenFaultTest& test) { rename<ImpedimentEdit>(test, 1, u"Flaky build server"_s); } },
