@@ -302,6 +302,23 @@ TEST_P(FaultTable, ARefusedWriteAnywhereLeavesTheDatabaseAsItWasIsToldOnceAndThe
     EXPECT_EQ(takeMessages().texts, "");
 }
 
+// The server takes every row and refuses the commit, as a deferred constraint does.
+TEST_P(FaultTable, ARefusedCommitLeavesTheDatabaseAsItWasIsToldOnceAndTheChangeThenGoesThrough)
+{
+    const std::string before = injector->contents();
+    injector->refuseCommits();
+    GetParam().change(*this);
+    injector->disarm();
+    EXPECT_EQ(injector->contents(), before);
+    const Told told = takeMessages();
+    EXPECT_EQ(told.count, 1) << told.texts;
+    EXPECT_NE(told.texts.find("the server refuses the commit"), std::string::npos) << told.texts;
+
+    GetParam().change(*this);
+    EXPECT_NE(injector->contents(), before);
+    EXPECT_EQ(takeMessages().texts, "");
+}
+
 // The server went away while the program was idle: the change finds out at its begin.
 TEST_P(FaultTable, ALossWhileIdleIsReportedAtTheChangeWhichWritesNothingAndTheNextTryGoesThrough)
 {

@@ -19,6 +19,7 @@ const char* const SetupSql
       "create schema if not exists fault;"
       "create table if not exists fault.plan (at_write integer not null);"
       "alter table fault.plan add column if not exists refuse_write integer not null default 0;"
+      "alter table fault.plan add column if not exists refuse_commit boolean not null default false;"
       "insert into fault.plan select 0 where not exists (select 1 from fault.plan);"
       "create sequence if not exists fault.writes;"
       "create or replace function fault.point() returns trigger language plpgsql as $$"
@@ -27,6 +28,10 @@ const char* const SetupSql
       " perform pg_advisory_xact_lock(717171); end if;"
       " if written = (select refuse_write from fault.plan) then"
       " raise exception 'the server refuses row % of %', written, TG_TABLE_NAME; end if;"
+      " return null; end $$;"
+      "create or replace function fault.at_commit() returns trigger language plpgsql as $$ begin"
+      " if (select refuse_commit from fault.plan) then"
+      " raise exception 'the server refuses the commit of a row of %', TG_TABLE_NAME; end if;"
       " return null; end $$;";
 
 const char* const TriggersSql
@@ -35,6 +40,16 @@ const char* const TriggersSql
       " execute format('drop trigger if exists fault_point on public.%I', t);"
       " execute format('create trigger fault_point after insert or update or delete on public.%I"
       " for each row execute function fault.point()', t);"
+      " end loop; end $$";
+
+// Kept apart from the counting triggers: a table with deferred trigger events pending
+// cannot be altered in the same transaction, as a schema upgrade does.
+const char* const CommitTriggersSql
+    = "do $$ declare t text; begin"
+      " for t in select tablename from pg_tables where schemaname = 'public' loop"
+      " execute format('drop trigger if exists fault_commit on public.%I', t);"
+      " execute format('create constraint trigger fault_commit after insert or update or delete on public.%I"
+      " deferrable initially deferred for each row execute function fault.at_commit()', t);"
       " end loop; end $$";
 
 } // namespace
@@ -97,6 +112,13 @@ void FaultInjector::refuseAtWrite(int n)
     query("update fault.plan set refuse_write = " + std::to_string(n));
 }
 
+void FaultInjector::refuseCommits()
+{
+    query(CommitTriggersSql);
+    arm();
+    query("update fault.plan set refuse_commit = true");
+}
+
 void FaultInjector::cutAtCreationOf(const std::string& name)
 {
     arm();
@@ -120,7 +142,7 @@ void FaultInjector::disarm()
         query("rollback");
     m_holding = false;
     m_armed = false;
-    query("update fault.plan set at_write = 0, refuse_write = 0");
+    query("update fault.plan set at_write = 0, refuse_write = 0, refuse_commit = false");
 }
 
 int FaultInjector::writes() const

@@ -37,6 +37,10 @@ public:
     // the server with an error naming the row's number and table ("the server refuses row
     // n of story"), as a constraint or a trigger of another application would refuse it.
     void refuseAtWrite(int n);
+    // A commit of a transaction that wrote a row is refused by the server ("the server
+    // refuses the commit of a row of story"), as a deferred constraint refuses it. Puts a
+    // deferred trigger on every table the public schema has now.
+    void refuseCommits();
     // The program's statement that creates the table or index of this name waits:
     // a transaction of ours took the name first.
     void cutAtCreationOf(const std::string& name);
