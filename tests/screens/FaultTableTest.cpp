@@ -340,8 +340,8 @@ INSTANTIATE_TEST_SUITE_P(EveryChange, FaultTable, ::testing::ValuesIn(Changes),
 
 // A change that holds rows before it writes (the stories it moves or deletes, the
 // sprint or story a new row is to join, the sprint whose state it sets) loses the
-// connection at that read: nothing is written, the loss is told once, and the same
-// change then goes through.
+// connection at that read, or is refused it: nothing is written, the failure is told
+// once, and the same change then goes through.
 struct LockedReadCase {
     const char* change; // a name in Changes
     const char* table; // the table whose rows it holds first
@@ -352,9 +352,9 @@ void PrintTo(const LockedReadCase& c, std::ostream* out)
     *out << c.change;
 }
 
-class LockedReadCutOff : public ScreenFaultTest, public ::testing::WithParamInterface<LockedReadCase> { };
+class LockedRead : public ScreenFaultTest, public ::testing::WithParamInterface<LockedReadCase> { };
 
-TEST_P(LockedReadCutOff, NothingIsWrittenTheLossIsToldOnceAndTheChangeThenGoesThrough)
+TEST_P(LockedRead, ACutNothingIsWrittenTheLossIsToldOnceAndTheChangeThenGoesThrough)
 {
     const FaultCase& change = changeNamed(GetParam().change);
     const std::string before = injector->contents();
@@ -374,7 +374,25 @@ TEST_P(LockedReadCutOff, NothingIsWrittenTheLossIsToldOnceAndTheChangeThenGoesTh
     EXPECT_EQ(takeReports().find(lost), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(HeldRows, LockedReadCutOff,
+// Holding a row takes the right to change it: without that right the server refuses the read.
+TEST_P(LockedRead, ARefusalNothingIsWrittenTheRefusalIsToldOnceAndTheChangeThenGoesThrough)
+{
+    const FaultCase& change = changeNamed(GetParam().change);
+    const std::string before = injector->contents();
+    exec(std::string("revoke update on ") + GetParam().table + " from current_user");
+    change.change(*this);
+    exec(std::string("grant update on ") + GetParam().table + " to current_user");
+    EXPECT_EQ(injector->contents(), before);
+    const Told told = takeMessages();
+    EXPECT_EQ(told.count, 1) << told.texts;
+    EXPECT_NE(told.texts.find("permission denied"), std::string::npos) << told.texts;
+
+    change.change(*this);
+    EXPECT_NE(injector->contents(), before);
+    EXPECT_EQ(takeMessages().texts, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(HeldRows, LockedRead,
     ::testing::Values(LockedReadCase { "StoriesDeleted", "story" },
         LockedReadCase { "StoriesMovedBackToTheBacklog", "story" },
         LockedReadCase { "StoriesCloned", "story" }, LockedReadCase { "StoriesMovedIntoASprint", "sprint" },
