@@ -290,6 +290,7 @@ TEST_P(FaultTable, ARefusedWriteAnywhereLeavesTheDatabaseAsItWasIsToldOnceAndThe
         *injector, [this] { GetParam().change(*this); },
         [&](int point) {
             SCOPED_TRACE("refused at write " + std::to_string(point));
+            EXPECT_FALSE(transactionLeftOpen());
             EXPECT_EQ(injector->contents(), before);
             const Told told = takeMessages();
             EXPECT_EQ(told.count, 1) << told.texts;
@@ -299,6 +300,7 @@ TEST_P(FaultTable, ARefusedWriteAnywhereLeavesTheDatabaseAsItWasIsToldOnceAndThe
         });
     EXPECT_GE(run.points, 1) << "the change wrote nothing";
     EXPECT_NE(injector->contents(), before) << "the change did not go through after the refusals";
+    EXPECT_FALSE(transactionLeftOpen());
     EXPECT_EQ(takeMessages().texts, "");
 }
 
@@ -309,6 +311,7 @@ TEST_P(FaultTable, ARefusedCommitLeavesTheDatabaseAsItWasIsToldOnceAndTheChangeT
     injector->refuseCommits();
     GetParam().change(*this);
     injector->disarm();
+    EXPECT_FALSE(transactionLeftOpen());
     EXPECT_EQ(injector->contents(), before);
     const Told told = takeMessages();
     EXPECT_EQ(told.count, 1) << told.texts;
@@ -382,6 +385,7 @@ TEST_P(LockedRead, ARefusalNothingIsWrittenTheRefusalIsToldOnceAndTheChangeThenG
     exec(std::string("revoke update on ") + GetParam().table + " from current_user");
     change.change(*this);
     exec(std::string("grant update on ") + GetParam().table + " to current_user");
+    EXPECT_FALSE(transactionLeftOpen());
     EXPECT_EQ(injector->contents(), before);
     const Told told = takeMessages();
     EXPECT_EQ(told.count, 1) << told.texts;

@@ -16,6 +16,8 @@
 
 #include <QTest>
 
+#include <libpq-fe.h>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -120,6 +122,14 @@ protected:
     }
 
     std::string takeReports() { return TakeShownReports(prompts, errorReports); }
+
+    // Whether the program's session still has a transaction open: a change that ended,
+    // however, must have ended its transaction too, or the next change would join it.
+    bool transactionLeftOpen()
+    {
+        PGconn* connection = session().connection();
+        return connection && PQtransactionStatus(connection) != PQTRANS_IDLE;
+    }
 
     // The messages told since the seams were last cleared, one a line, the questions
     // asked left out, and how many they were; clears the seams.
