@@ -141,8 +141,8 @@ INSTANTIATE_TEST_SUITE_P(Panels, RefusedOrderSave,
     ::testing::Values(
         LeaveCase { "BacklogLeftForAnotherTab", 1, "STORY", "STORY_ID", "STORY_IMPORTANCE", false },
         LeaveCase { "BacklogClosed", 1, "STORY", "STORY_ID", "STORY_IMPORTANCE", true },
-        LeaveCase {
-            "ImpedimentsLeftForAnotherTab", 3, "IMPEDIMENT", "IMPEDIMENT_ID", "IMPEDIMENT_IMPORTANCE", false },
+        LeaveCase { "ImpedimentsLeftForAnotherTab", 3, "IMPEDIMENT", "IMPEDIMENT_ID", "IMPEDIMENT_IMPORTANCE",
+            false },
         LeaveCase { "ImpedimentsClosed", 3, "IMPEDIMENT", "IMPEDIMENT_ID", "IMPEDIMENT_IMPORTANCE", true }),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -306,7 +306,8 @@ void PrintTo(const RefusedMoveCase& c, std::ostream* out)
     *out << c.name;
 }
 
-class RefusedMoveTest : public StoryBrowseOperationsTest, public ::testing::WithParamInterface<RefusedMoveCase> { };
+class RefusedMoveTest : public StoryBrowseOperationsTest,
+                        public ::testing::WithParamInterface<RefusedMoveCase> { };
 
 TEST_P(RefusedMoveTest, IsToldOnceMovesNothingKeepsTheListAndTheNextTryMoves)
 {

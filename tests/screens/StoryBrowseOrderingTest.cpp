@@ -229,8 +229,8 @@ TEST_P(StoryBrowseBlockedOrder, StopsTheChangeKeepsTheOrderPendingAndTheNextSave
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, StoryBrowseBlockedOrder,
-    ::testing::Values(BlockedOrderCase { "Add", &StoryBrowse::Add }, BlockedOrderCase { "Edit", &StoryBrowse::Edit },
-        BlockedOrderCase { "Delete", &StoryBrowse::Delete },
+    ::testing::Values(BlockedOrderCase { "Add", &StoryBrowse::Add },
+        BlockedOrderCase { "Edit", &StoryBrowse::Edit }, BlockedOrderCase { "Delete", &StoryBrowse::Delete },
         BlockedOrderCase { "BackToTheBacklog", &StoryBrowse::UnsetSprint },
         BlockedOrderCase { "IntoASprint", &StoryBrowse::SetSprint },
         BlockedOrderCase { "Clone", &StoryBrowse::CloneSelected }),
