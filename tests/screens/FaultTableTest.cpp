@@ -261,7 +261,34 @@ const FaultCase& changeNamed(const std::string& name)
     return *found;
 }
 
-class FaultTable : public ScreenFaultTest, public ::testing::WithParamInterface<FaultCase> { };
+class FaultTable : public ScreenFaultTest, public ::testing::WithParamInterface<FaultCase> {
+protected:
+    using AtEveryWrite = FaultRunResult (*)(
+        FaultInjector&, const std::function<void()>&, const std::function<void(int point)>&);
+
+    // The change fails at each of its writes in turn: each time the whole change is
+    // rolled back, its transaction ended, and the user told once, with the server's
+    // reason; the run that meets no failure goes through.
+    void expectEveryFailureUndoneAndToldOnce(AtEveryWrite failAtEveryWrite, const std::string& trace,
+        const std::function<std::string(int point)>& reason)
+    {
+        const std::string before = injector->contents();
+        const FaultRunResult run = failAtEveryWrite(
+            *injector, [this] { GetParam().change(*this); },
+            [&](int point) {
+                SCOPED_TRACE(trace + std::to_string(point));
+                EXPECT_FALSE(transactionLeftOpen());
+                EXPECT_EQ(injector->contents(), before);
+                const Told told = takeMessages();
+                EXPECT_EQ(told.count, 1) << told.texts;
+                EXPECT_NE(told.texts.find(reason(point)), std::string::npos) << told.texts;
+            });
+        EXPECT_GE(run.points, 1) << "the change wrote nothing";
+        EXPECT_NE(injector->contents(), before) << "the change did not go through after the failures";
+        EXPECT_FALSE(transactionLeftOpen());
+        EXPECT_EQ(takeMessages().texts, "");
+    }
+};
 
 TEST_P(FaultTable, ALossAtAnyWriteLeavesTheDatabaseAsItWasIsReportedAndTheChangeThenGoesThrough)
 {
@@ -281,27 +308,19 @@ TEST_P(FaultTable, ALossAtAnyWriteLeavesTheDatabaseAsItWasIsReportedAndTheChange
     RecordProperty("fault_points", run.points);
 }
 
-// The server refuses one of the rows (a constraint or another application's trigger):
-// the whole change is rolled back and told once, with the server's own reason.
+// The server refuses one of the rows (a constraint or another application's trigger).
 TEST_P(FaultTable, ARefusedWriteAnywhereLeavesTheDatabaseAsItWasIsToldOnceAndTheChangeThenGoesThrough)
 {
-    const std::string before = injector->contents();
-    const FaultRunResult run = RefuseAtEveryWrite(
-        *injector, [this] { GetParam().change(*this); },
-        [&](int point) {
-            SCOPED_TRACE("refused at write " + std::to_string(point));
-            EXPECT_FALSE(transactionLeftOpen());
-            EXPECT_EQ(injector->contents(), before);
-            const Told told = takeMessages();
-            EXPECT_EQ(told.count, 1) << told.texts;
-            EXPECT_NE(told.texts.find("the server refuses row " + std::to_string(point) + " of "),
-                std::string::npos)
-                << told.texts;
-        });
-    EXPECT_GE(run.points, 1) << "the change wrote nothing";
-    EXPECT_NE(injector->contents(), before) << "the change did not go through after the refusals";
-    EXPECT_FALSE(transactionLeftOpen());
-    EXPECT_EQ(takeMessages().texts, "");
+    expectEveryFailureUndoneAndToldOnce(&RefuseAtEveryWrite, "refused at write ",
+        [](int point) { return "the server refuses row " + std::to_string(point) + " of "; });
+}
+
+// A write waits for another user's lock and the user gives the wait up: the server
+// cancels the statement, and the change ends as refused.
+TEST_P(FaultTable, AWaitGivenUpAtAnyWriteLeavesTheDatabaseAsItWasIsToldOnceAndTheChangeThenGoesThrough)
+{
+    expectEveryFailureUndoneAndToldOnce(&GiveUpAtEveryWrite, "given up at write ",
+        [](int) { return std::string("canceling statement due to user request"); });
 }
 
 // The server takes every row and refuses the commit, as a deferred constraint does.
@@ -412,13 +431,15 @@ TEST_P(RefusedSaveRetried, OkAgainStoresWhatOneOkWouldAndTellsNothingMore)
 {
     const FaultCase& change = changeNamed(GetParam());
     const auto seed = [this] {
-        exec("truncate " + scalar("select string_agg(tablename, ', ') from pg_tables where schemaname = 'public'")
+        exec("truncate "
+            + scalar("select string_agg(tablename, ', ') from pg_tables where schemaname = 'public'")
             + " restart identity");
         exec(Seed);
-        sequencesAsSeeded = scalar(
-            "select coalesce(string_agg(format('select setval(%L, %s, %L);', schemaname || '.' || sequencename,"
-            " coalesce(last_value, start_value), last_value is not null), ''), '') from pg_sequences"
-            " where schemaname = 'public'");
+        sequencesAsSeeded
+            = scalar("select coalesce(string_agg(format('select setval(%L, %s, %L);', schemaname || '.' || "
+                     "sequencename,"
+                     " coalesce(last_value, start_value), last_value is not null), ''), '') from pg_sequences"
+                     " where schemaname = 'public'");
     };
     seed();
     const std::string seeded = injector->contents();
@@ -449,8 +470,8 @@ TEST_P(RefusedSaveRetried, OkAgainStoresWhatOneOkWouldAndTellsNothingMore)
 
 INSTANTIATE_TEST_SUITE_P(EveryDialog, RefusedSaveRetried,
     ::testing::Values("StorySaveWithTagsAndVelocity", "NewStoryInASprint", "TaskSaveWithHourRollUp",
-        "NewTaskWithHourRollUp", "SprintStarted", "SprintClosed", "ImpedimentSaved", "ProductRenamed", "TagRenamed",
-        "MilestoneRenamed", "LoginRenamed", "NewSprint", "NewImpediment", "NewTag"),
+        "NewTaskWithHourRollUp", "SprintStarted", "SprintClosed", "ImpedimentSaved", "ProductRenamed",
+        "TagRenamed", "MilestoneRenamed", "LoginRenamed", "NewSprint", "NewImpediment", "NewTag"),
     [](const auto& info) { return std::string(info.param); });
 
 } // namespace

@@ -98,12 +98,20 @@ void FaultInjector::arm()
     query("select setval('fault.writes', 1, false)");
     m_armed = true;
     m_cut = false;
+    m_givingUp = false;
+    m_gaveUp = false;
 }
 
 void FaultInjector::cutAtWrite(int n)
 {
     arm();
     query("update fault.plan set at_write = " + std::to_string(n));
+}
+
+void FaultInjector::giveUpAtWrite(int n)
+{
+    cutAtWrite(n);
+    m_givingUp = true;
 }
 
 void FaultInjector::refuseAtWrite(int n)
@@ -154,6 +162,10 @@ bool FaultInjector::waiting()
 {
     if (!m_armed || m_cut || !m_program.connection())
         return false;
+    if (m_givingUp) {
+        m_gaveUp = true;
+        return true;
+    }
     cutNow();
     return false;
 }
@@ -173,19 +185,30 @@ std::string FaultInjector::contents() const
 
 namespace {
 
-FaultRunResult FailAtEveryWrite(FaultInjector& injector, bool refuse, const std::function<void()>& change,
-    const std::function<void(int point)>& afterFailure)
+enum class WriteFault { Cut, Refusal, GivingUp };
+
+FaultRunResult FailAtEveryWrite(FaultInjector& injector, WriteFault fault,
+    const std::function<void()>& change, const std::function<void(int point)>& afterFailure)
 {
     FaultRunResult result;
     for (int point = 1;; ++point) {
-        if (refuse)
-            injector.refuseAtWrite(point);
-        else
+        switch (fault) {
+        case WriteFault::Cut:
             injector.cutAtWrite(point);
+            break;
+        case WriteFault::Refusal:
+            injector.refuseAtWrite(point);
+            break;
+        case WriteFault::GivingUp:
+            injector.giveUpAtWrite(point);
+            break;
+        }
         change();
         const int writes = injector.writes();
         // The sequence counts the refused row too: a rolled-back change does not undo it.
-        const bool failed = refuse ? writes >= point : injector.cut();
+        const bool failed = fault == WriteFault::Refusal ? writes >= point
+            : fault == WriteFault::Cut                   ? injector.cut()
+                                                         : injector.gaveUp();
         injector.disarm();
         if (!failed) {
             EXPECT_LT(writes, point) << "write " << point << " was reached but did not fail";
@@ -204,11 +227,17 @@ FaultRunResult FailAtEveryWrite(FaultInjector& injector, bool refuse, const std:
 FaultRunResult CutAtEveryWrite(FaultInjector& injector, const std::function<void()>& change,
     const std::function<void(int point)>& afterCut)
 {
-    return FailAtEveryWrite(injector, false, change, afterCut);
+    return FailAtEveryWrite(injector, WriteFault::Cut, change, afterCut);
 }
 
 FaultRunResult RefuseAtEveryWrite(FaultInjector& injector, const std::function<void()>& change,
     const std::function<void(int point)>& afterRefusal)
 {
-    return FailAtEveryWrite(injector, true, change, afterRefusal);
+    return FailAtEveryWrite(injector, WriteFault::Refusal, change, afterRefusal);
+}
+
+FaultRunResult GiveUpAtEveryWrite(FaultInjector& injector, const std::function<void()>& change,
+    const std::function<void(int point)>& afterGivingUp)
+{
+    return FailAtEveryWrite(injector, WriteFault::GivingUp, change, afterGivingUp);
 }
