@@ -13,6 +13,7 @@
 #include "admin/TagEdit.h"
 #include "backlog/StoryEdit.h"
 #include "backlog/TaskEdit.h"
+#include "framework/ui/list/ListDrop.h"
 #include "impediments/ImpedimentBrowse.h"
 #include "impediments/ImpedimentEdit.h"
 #include "sprints/BurnDownChart.h"
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <stdexcept>
 
 using namespace screenfault;
 using storyedittest::retype;
@@ -37,8 +39,7 @@ void addNamed(ScreenFaultTest& test, const QString& name, AddArguments... argume
         test.beforeSaving();
         edit.ok.click();
     } });
-    // A save the loss refused leaves the dialog open; the user then cancels.
-    steps.cancelFurtherRuns();
+    test.afterARefusedSave(steps);
     edit.Add(arguments...);
 }
 
@@ -46,7 +47,7 @@ void addNamed(ScreenFaultTest& test, const QString& name, AddArguments... argume
 template <class Editor> void rename(ScreenFaultTest& test, int id, const QString& name)
 {
     Editor edit;
-    editWith(edit, id, [&] {
+    editWith(test, edit, id, [&] {
         retype(edit.m_name, name);
         test.beforeSaving();
         edit.ok.click();
@@ -68,7 +69,7 @@ const FaultCase Changes[] = {
     { "StorySaveWithTagsAndVelocity",
         [](ScreenFaultTest& test) {
             StoryEdit edit;
-            editWith(edit, 1, [&] {
+            editWith(test, edit, 1, [&] {
                 edit.m_tag_ids.setData(Value(u"1,3"_s));
                 edit.m_points.choose(5);
                 test.beforeSaving();
@@ -86,13 +87,13 @@ const FaultCase Changes[] = {
                 test.beforeSaving();
                 edit.ok.click();
             } });
-            steps.cancelFurtherRuns();
+            test.afterARefusedSave(steps);
             edit.Add(1, 0);
         } },
     { "TaskSaveWithHourRollUp",
         [](ScreenFaultTest& test) {
             TaskEdit edit;
-            editWith(edit, 1, [&] {
+            editWith(test, edit, 1, [&] {
                 retype(edit.m_hours_estimated, u"7"_s);
                 test.beforeSaving();
                 edit.ok.click();
@@ -108,13 +109,13 @@ const FaultCase Changes[] = {
                 test.beforeSaving();
                 edit.ok.click();
             } });
-            steps.cancelFurtherRuns();
+            test.afterARefusedSave(steps);
             edit.Add(5);
         } },
     { "SprintStarted",
         [](ScreenFaultTest& test) {
             SprintEdit edit;
-            editWith(edit, 1, [&] {
+            editWith(test, edit, 1, [&] {
                 chooseSprintState(edit, SprintEdit::SPRINT_STARTED);
                 test.beforeSaving();
                 edit.ok.click();
@@ -123,7 +124,7 @@ const FaultCase Changes[] = {
     { "SprintClosed",
         [](ScreenFaultTest& test) {
             SprintEdit edit;
-            editWith(edit, 2, [&] {
+            editWith(test, edit, 2, [&] {
                 chooseSprintState(edit, SprintEdit::SPRINT_CLOSED);
                 test.beforeSaving();
                 edit.ok.click();
@@ -158,6 +159,37 @@ const FaultCase Changes[] = {
             test.beforeSaving();
             list.Delete();
         } },
+    { "TasksDeletedInTheStoryEditor",
+        [](ScreenFaultTest& test) {
+            StoryEdit edit;
+            editWith(test, edit, 1, [&] {
+                selectAll(edit.task_list.m_array);
+                test.confirmNextQuestion();
+                test.beforeSaving();
+                edit.task_list.Delete();
+                edit.cancel.click();
+            });
+        } },
+    { "TaskOrderDroppedInTheStoryEditor",
+        [](ScreenFaultTest& test) {
+            StoryEdit edit;
+            editWith(test, edit, 1, [&] {
+                dropRows(edit.task_list.m_array, { 1 }, 0);
+                test.beforeSaving();
+                edit.task_list.DropInsert();
+                edit.cancel.click();
+            });
+        } },
+    { "StoriesMovedOutOfTheSprintInItsEditor",
+        [](ScreenFaultTest& test) {
+            SprintEdit edit;
+            editWith(test, edit, 1, [&] {
+                selectAll(edit.StoryList().m_array);
+                test.beforeSaving();
+                edit.StoryList().UnsetSprint();
+                edit.cancel.click();
+            });
+        } },
     { "ImpedimentSaved",
         [](ScreenFaultTest& test) { rename<ImpedimentEdit>(test, 1, u"Flaky build server"_s); } },
     { "ImpedimentsDeleted",
@@ -175,7 +207,7 @@ const FaultCase Changes[] = {
     { "LoginRenamed",
         [](ScreenFaultTest& test) {
             LoginEdit edit;
-            editWith(edit, 2, [&] {
+            editWith(test, edit, 2, [&] {
                 retype(edit.m_realname, u"Bob the Owner"_s);
                 test.beforeSaving();
                 edit.ok.click();
@@ -219,7 +251,44 @@ const FaultCase Changes[] = {
         } },
 };
 
-class FaultTable : public ScreenFaultTest, public ::testing::WithParamInterface<FaultCase> { };
+// A change of the table by its name.
+const FaultCase& changeNamed(const std::string& name)
+{
+    const auto found = std::find_if(
+        std::begin(Changes), std::end(Changes), [&](const FaultCase& c) { return c.name == name; });
+    if (found == std::end(Changes))
+        throw std::invalid_argument("no change named " + name);
+    return *found;
+}
+
+class FaultTable : public ScreenFaultTest, public ::testing::WithParamInterface<FaultCase> {
+protected:
+    using AtEveryWrite = FaultRunResult (*)(
+        FaultInjector&, const std::function<void()>&, const std::function<void(int point)>&);
+
+    // The change fails at each of its writes in turn: each time the whole change is
+    // rolled back, its transaction ended, and the user told once, with the server's
+    // reason; the run that meets no failure goes through.
+    void expectEveryFailureUndoneAndToldOnce(AtEveryWrite failAtEveryWrite, const std::string& trace,
+        const std::function<std::string(int point)>& reason)
+    {
+        const std::string before = injector->contents();
+        const FaultRunResult run = failAtEveryWrite(
+            *injector, [this] { GetParam().change(*this); },
+            [&](int point) {
+                SCOPED_TRACE(trace + std::to_string(point));
+                EXPECT_FALSE(transactionLeftOpen());
+                EXPECT_EQ(injector->contents(), before);
+                const Told told = takeMessages();
+                EXPECT_EQ(told.count, 1) << told.texts;
+                EXPECT_NE(told.texts.find(reason(point)), std::string::npos) << told.texts;
+            });
+        EXPECT_GE(run.points, 1) << "the change wrote nothing";
+        EXPECT_NE(injector->contents(), before) << "the change did not go through after the failures";
+        EXPECT_FALSE(transactionLeftOpen());
+        EXPECT_EQ(takeMessages().texts, "");
+    }
+};
 
 TEST_P(FaultTable, ALossAtAnyWriteLeavesTheDatabaseAsItWasIsReportedAndTheChangeThenGoesThrough)
 {
@@ -237,6 +306,39 @@ TEST_P(FaultTable, ALossAtAnyWriteLeavesTheDatabaseAsItWasIsReportedAndTheChange
     const std::string reports = takeReports();
     EXPECT_EQ(reports.find(ConnectionLost.toStdString()), std::string::npos) << reports;
     RecordProperty("fault_points", run.points);
+}
+
+// The server refuses one of the rows (a constraint or another application's trigger).
+TEST_P(FaultTable, ARefusedWriteAnywhereLeavesTheDatabaseAsItWasIsToldOnceAndTheChangeThenGoesThrough)
+{
+    expectEveryFailureUndoneAndToldOnce(&RefuseAtEveryWrite, "refused at write ",
+        [](int point) { return "the server refuses row " + std::to_string(point) + " of "; });
+}
+
+// A write waits for another user's lock and the user gives the wait up: the server
+// cancels the statement, and the change ends as refused.
+TEST_P(FaultTable, AWaitGivenUpAtAnyWriteLeavesTheDatabaseAsItWasIsToldOnceAndTheChangeThenGoesThrough)
+{
+    expectEveryFailureUndoneAndToldOnce(&GiveUpAtEveryWrite, "given up at write ",
+        [](int) { return std::string("canceling statement due to user request"); });
+}
+
+// The server takes every row and refuses the commit, as a deferred constraint does.
+TEST_P(FaultTable, ARefusedCommitLeavesTheDatabaseAsItWasIsToldOnceAndTheChangeThenGoesThrough)
+{
+    const std::string before = injector->contents();
+    injector->refuseCommits();
+    GetParam().change(*this);
+    injector->disarm();
+    EXPECT_FALSE(transactionLeftOpen());
+    EXPECT_EQ(injector->contents(), before);
+    const Told told = takeMessages();
+    EXPECT_EQ(told.count, 1) << told.texts;
+    EXPECT_NE(told.texts.find("the server refuses the commit"), std::string::npos) << told.texts;
+
+    GetParam().change(*this);
+    EXPECT_NE(injector->contents(), before);
+    EXPECT_EQ(takeMessages().texts, "");
 }
 
 // The server went away while the program was idle: the change finds out at its begin.
@@ -260,8 +362,8 @@ INSTANTIATE_TEST_SUITE_P(EveryChange, FaultTable, ::testing::ValuesIn(Changes),
 
 // A change that holds rows before it writes (the stories it moves or deletes, the
 // sprint or story a new row is to join, the sprint whose state it sets) loses the
-// connection at that read: nothing is written, the loss is told once, and the same
-// change then goes through.
+// connection at that read, or is refused it: nothing is written, the failure is told
+// once, and the same change then goes through.
 struct LockedReadCase {
     const char* change; // a name in Changes
     const char* table; // the table whose rows it holds first
@@ -272,16 +374,14 @@ void PrintTo(const LockedReadCase& c, std::ostream* out)
     *out << c.change;
 }
 
-class LockedReadCutOff : public ScreenFaultTest, public ::testing::WithParamInterface<LockedReadCase> { };
+class LockedRead : public ScreenFaultTest, public ::testing::WithParamInterface<LockedReadCase> { };
 
-TEST_P(LockedReadCutOff, NothingIsWrittenTheLossIsToldOnceAndTheChangeThenGoesThrough)
+TEST_P(LockedRead, ACutNothingIsWrittenTheLossIsToldOnceAndTheChangeThenGoesThrough)
 {
-    const auto found = std::find_if(std::begin(Changes), std::end(Changes),
-        [](const FaultCase& c) { return std::string(c.name) == GetParam().change; });
-    ASSERT_NE(found, std::end(Changes));
+    const FaultCase& change = changeNamed(GetParam().change);
     const std::string before = injector->contents();
     injector->cutAtTable(GetParam().table);
-    found->change(*this);
+    change.change(*this);
     EXPECT_TRUE(injector->cut());
     injector->disarm();
     EXPECT_EQ(injector->contents(), before);
@@ -291,18 +391,88 @@ TEST_P(LockedReadCutOff, NothingIsWrittenTheLossIsToldOnceAndTheChangeThenGoesTh
     EXPECT_NE(first, std::string::npos) << reports;
     EXPECT_EQ(reports.find(lost, first + 1), std::string::npos) << reports;
 
-    found->change(*this);
+    change.change(*this);
     EXPECT_NE(injector->contents(), before);
     EXPECT_EQ(takeReports().find(lost), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(HeldRows, LockedReadCutOff,
+// Holding a row takes the right to change it: without that right the server refuses the read.
+TEST_P(LockedRead, ARefusalNothingIsWrittenTheRefusalIsToldOnceAndTheChangeThenGoesThrough)
+{
+    const FaultCase& change = changeNamed(GetParam().change);
+    const std::string before = injector->contents();
+    exec(std::string("revoke update on ") + GetParam().table + " from current_user");
+    change.change(*this);
+    exec(std::string("grant update on ") + GetParam().table + " to current_user");
+    EXPECT_FALSE(transactionLeftOpen());
+    EXPECT_EQ(injector->contents(), before);
+    const Told told = takeMessages();
+    EXPECT_EQ(told.count, 1) << told.texts;
+    EXPECT_NE(told.texts.find("permission denied"), std::string::npos) << told.texts;
+
+    change.change(*this);
+    EXPECT_NE(injector->contents(), before);
+    EXPECT_EQ(takeMessages().texts, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(HeldRows, LockedRead,
     ::testing::Values(LockedReadCase { "StoriesDeleted", "story" },
         LockedReadCase { "StoriesMovedBackToTheBacklog", "story" },
         LockedReadCase { "StoriesCloned", "story" }, LockedReadCase { "StoriesMovedIntoASprint", "sprint" },
         LockedReadCase { "NewStoryInASprint", "sprint" }, LockedReadCase { "NewTaskWithHourRollUp", "story" },
         LockedReadCase { "SprintStarted", "sprint" }),
     [](const auto& info) { return std::string(info.param.change); });
+
+// The user's next try after a refused save is OK once more in the dialog that stayed
+// open: it must store what one OK on the same input stores, and tell nothing more.
+class RefusedSaveRetried : public ScreenFaultTest, public ::testing::WithParamInterface<const char*> { };
+
+TEST_P(RefusedSaveRetried, OkAgainStoresWhatOneOkWouldAndTellsNothingMore)
+{
+    const FaultCase& change = changeNamed(GetParam());
+    const auto seed = [this] {
+        exec("truncate "
+            + scalar("select string_agg(tablename, ', ') from pg_tables where schemaname = 'public'")
+            + " restart identity");
+        exec(Seed);
+        sequencesAsSeeded
+            = scalar("select coalesce(string_agg(format('select setval(%L, %s, %L);', schemaname || '.' || "
+                     "sequencename,"
+                     " coalesce(last_value, start_value), last_value is not null), ''), '') from pg_sequences"
+                     " where schemaname = 'public'");
+    };
+    seed();
+    const std::string seeded = injector->contents();
+    change.change(*this);
+    const std::string saved = injector->contents();
+    ASSERT_NE(saved, seeded);
+    ASSERT_EQ(takeMessages().texts, "");
+
+    retryInTheSameDialog = true;
+    int refusals = 0;
+    for (int point = 1; point < 500; ++point) {
+        SCOPED_TRACE("refused at write " + std::to_string(point));
+        seed();
+        retries = 0;
+        injector->refuseAtWrite(point);
+        change.change(*this);
+        injector->disarm();
+        const Told told = takeMessages();
+        if (told.count == 0)
+            break;
+        ++refusals;
+        EXPECT_EQ(told.count, 1) << told.texts;
+        EXPECT_EQ(retries, 1) << "the second OK closed the dialog";
+        EXPECT_EQ(injector->contents(), saved);
+    }
+    EXPECT_GE(refusals, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryDialog, RefusedSaveRetried,
+    ::testing::Values("StorySaveWithTagsAndVelocity", "NewStoryInASprint", "TaskSaveWithHourRollUp",
+        "NewTaskWithHourRollUp", "SprintStarted", "SprintClosed", "ImpedimentSaved", "ProductRenamed",
+        "TagRenamed", "MilestoneRenamed", "LoginRenamed", "NewSprint", "NewImpediment", "NewTag"),
+    [](const auto& info) { return std::string(info.param); });
 
 } // namespace
 

@@ -16,6 +16,8 @@
 
 #include <QTest>
 
+#include <libpq-fe.h>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -63,8 +65,34 @@ public:
             injector->cutNow();
     }
 
+    // A save the fault refused leaves its dialog open. The user then cancels, or, in a
+    // test that retries, presses OK once more after the server takes the rows again.
+    void afterARefusedSave(RunSteps& steps)
+    {
+        steps.cancelFurtherRuns();
+        if (!retryInTheSameDialog)
+            return;
+        steps.actInFurtherRuns([this](TopWindow& dialog) {
+            if (++retries > 1)
+                return; // refused again: the run ends as cancelled
+            try {
+                injector->disarm();
+                exec(sequencesAsSeeded);
+            } catch (const std::exception& error) {
+                ADD_FAILURE() << error.what();
+                return;
+            }
+            dialog.breakLoop(TopWindow::IdOk);
+        });
+    }
+
     // Cuts the program's connection where a test chooses.
     std::unique_ptr<FaultInjector> injector;
+    bool retryInTheSameDialog = false;
+    int retries = 0;
+    // Puts every sequence of the program's tables back where the seed left it, so a
+    // retry draws the ids a first save would have drawn.
+    std::string sequencesAsSeeded;
 
 protected:
     void SetUp() override
@@ -95,6 +123,37 @@ protected:
 
     std::string takeReports() { return TakeShownReports(prompts, errorReports); }
 
+    // Whether the program's session still has a transaction open: a change that ended,
+    // however, must have ended its transaction too, or the next change would join it.
+    bool transactionLeftOpen()
+    {
+        PGconn* connection = session().connection();
+        return connection && PQtransactionStatus(connection) != PQTRANS_IDLE;
+    }
+
+    // The messages told since the seams were last cleared, one a line, the questions
+    // asked left out, and how many they were; clears the seams.
+    struct Told {
+        int count = 0;
+        std::string texts;
+    };
+    Told takeMessages()
+    {
+        Told told;
+        for (const PromptSeam::Shown& box : prompts.shown())
+            if (box.kind == PromptKind::Warning || box.kind == PromptKind::Information) {
+                ++told.count;
+                told.texts += qtfToPlainText(box.text).toStdString() + "\n";
+            }
+        for (const DatabaseErrorWindow::TestSeam::Report& report : errorReports.reports()) {
+            ++told.count;
+            told.texts += (qtfToPlainText(report.message) + u' ' + report.errorText).toStdString() + "\n";
+        }
+        prompts.clear();
+        errorReports.clear();
+        return told;
+    }
+
     // The server goes away while the user looks at the change, before it is saved.
     bool cutBeforeSaving = false;
 };
@@ -109,11 +168,11 @@ inline void chooseSprintState(SprintEdit& edit, int state)
 }
 
 // Runs an editor the way its list does, with the user's steps inside its modal run.
-template <class Editor> void editWith(Editor& editor, const Value& id, std::function<void()> step)
+template <class Editor>
+void editWith(ScreenFaultTest& test, Editor& editor, const Value& id, std::function<void()> step)
 {
     RunSteps steps(editor, { std::move(step) });
-    // A save the loss of the connection refused leaves the editor open; the user then cancels.
-    steps.cancelFurtherRuns();
+    test.afterARefusedSave(steps);
     editor.Edit(id);
 }
 

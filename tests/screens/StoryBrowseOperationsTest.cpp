@@ -288,6 +288,72 @@ TEST_F(StoryBrowseOperationsTest, ASprintDeletedWhileThePickerWasOpenTakesNoStor
     EXPECT_EQ(changes, 0);
 }
 
+// The server refuses the second of the moved stories: the error is told once, by the
+// first check after it (the recalculation of the first affected sprint, or the
+// commit when no sprint is affected), nothing moves, the list stays as it was read,
+// and the same move goes through once the server takes the row.
+struct RefusedMoveCase {
+    const char* name;
+    void (StoryBrowse::*operation)();
+    int picked; // the sprint picked in the picker the operation opens, or 0
+    int sprintOfTheStories; // 0: the stories are in the backlog
+    const char* message;
+    const char* moved; // the stories' sprints after the move
+};
+
+void PrintTo(const RefusedMoveCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class RefusedMoveTest : public StoryBrowseOperationsTest,
+                        public ::testing::WithParamInterface<RefusedMoveCase> { };
+
+TEST_P(RefusedMoveTest, IsToldOnceMovesNothingKeepsTheListAndTheNextTryMoves)
+{
+    const RefusedMoveCase& c = GetParam();
+    insertStories({ { .name = "a", .importance = 30, .points = 2, .sprint = c.sprintOfTheStories },
+        { .name = "b", .importance = 20, .points = 3, .sprint = c.sprintOfTheStories },
+        { .name = "c", .importance = 10, .points = 4, .sprint = c.sprintOfTheStories } });
+    refuse("STORY", "update", "STORY_ID", 2);
+    showAllStories();
+    selectStories({ 1, 2, 3 });
+    const std::string stories = storyColumn("coalesce(STORY_SPRINT_ID, 0) || '/' || STORY_IMPORTANCE");
+    const std::string shown = cellText(list, 1, u"Sprint"_s).toStdString();
+    const std::vector<int> rows = keys(list);
+    auto picker = c.picked ? pickSprint(c.picked) : nullptr;
+    (list.*c.operation)();
+
+    ASSERT_EQ(errorReports.reports().size(), 1);
+    EXPECT_EQ(errorReports.reports()[0].message, QString::fromUtf8(c.message));
+    EXPECT_TRUE(errorReports.reports()[0].errorText.contains(u"row is locked"_s));
+    EXPECT_TRUE(prompts.shown().isEmpty());
+    EXPECT_EQ(storyColumn("coalesce(STORY_SPRINT_ID, 0) || '/' || STORY_IMPORTANCE"), stories);
+    EXPECT_EQ(velocities(), "1:99 2:99 3:99 4:99");
+    EXPECT_EQ(keys(list), rows);
+    EXPECT_EQ(cellText(list, 1, u"Sprint"_s).toStdString(), shown);
+    EXPECT_EQ(list.m_array.selectedCount(), 3) << "the user can try again on the same rows";
+    EXPECT_EQ(changes, 0);
+
+    errorReports.clear();
+    exec("drop trigger refuse_row on STORY");
+    picker = c.picked ? pickSprint(c.picked) : nullptr;
+    (list.*c.operation)();
+    EXPECT_TRUE(errorReports.reports().isEmpty());
+    EXPECT_EQ(storyColumn("STORY_SPRINT_ID"), c.moved);
+    EXPECT_EQ(changes, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, RefusedMoveTest,
+    ::testing::Values(RefusedMoveCase { "BackToTheBacklog", &StoryBrowse::UnsetSprint, 0, 1,
+                          "Error creating recalculating estimated velocity in database.&Sprint ID: 1.",
+                          "1:NULL 2:NULL 3:NULL" },
+        RefusedMoveCase { "BacklogStoriesRaised", &StoryBrowse::UnsetSprint, 0, 0, "Error moving stories.",
+            "1:NULL 2:NULL 3:NULL" },
+        RefusedMoveCase { "IntoASprint", &StoryBrowse::SetSprint, 3, 1,
+            "Error creating recalculating estimated velocity in database.&Sprint ID: 3.", "1:3 2:3 3:3" }),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Another user moved the story from sprint 1 to sprint 3 after the list was read
 // (and the move recomputed both): an operation on the story must recompute sprint 3
 // as well, not only the sprint the list still shows.

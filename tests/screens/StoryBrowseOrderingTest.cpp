@@ -187,4 +187,53 @@ TEST_F(StoryBrowseOrderingTest, TheLeaveCheckAsksOnlyWhileAnOrderIsUnsaved)
     }
 }
 
+// The server refuses the pending order's second row: what needs the order written
+// first stops there, told once, before any editor, picker or question opens; the
+// order stays on screen and pending, and the next save writes it.
+struct BlockedOrderCase {
+    const char* name;
+    void (StoryBrowse::*action)();
+};
+
+void PrintTo(const BlockedOrderCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class StoryBrowseBlockedOrder : public StoryBrowseOrderingTest,
+                                public ::testing::WithParamInterface<BlockedOrderCase> { };
+
+TEST_P(StoryBrowseBlockedOrder, StopsTheChangeKeepsTheOrderPendingAndTheNextSaveWritesIt)
+{
+    StoryBrowse list;
+    showThreeStories(list, StoryBrowse::View::ProductBacklog);
+    dropLastOnTop(list);
+    exec("create function refuse_row() returns trigger language plpgsql as "
+         "$$ begin raise exception 'story 1 is held by the nightly import'; end $$;"
+         "create trigger refuse_row before update on STORY for each row when (old.STORY_ID = 1) "
+         "execute function refuse_row()");
+    select(list, { 0 });
+    (list.*GetParam().action)();
+
+    ASSERT_EQ(errorReports.reports().size(), 1);
+    EXPECT_EQ(errorReports.reports()[0].message, u"Error saving importances to database."_s);
+    EXPECT_TRUE(errorReports.reports()[0].errorText.contains(u"nightly import"_s));
+    EXPECT_TRUE(prompts.shown().isEmpty()) << prompts.shownTexts().join(u'|').toStdString();
+    EXPECT_EQ(storedImportances(), "1:30 2:20 3:10");
+    EXPECT_EQ(keys(list), (std::vector<int> { 3, 1, 2 })) << "the user's order is still shown";
+    EXPECT_TRUE(list.m_save_importances->isEnabled());
+
+    exec("drop trigger refuse_row on STORY; drop function refuse_row()");
+    EXPECT_TRUE(list.SaveImportances());
+    EXPECT_EQ(storedImportances(), "1:20 2:10 3:30");
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, StoryBrowseBlockedOrder,
+    ::testing::Values(BlockedOrderCase { "Add", &StoryBrowse::Add },
+        BlockedOrderCase { "Edit", &StoryBrowse::Edit }, BlockedOrderCase { "Delete", &StoryBrowse::Delete },
+        BlockedOrderCase { "BackToTheBacklog", &StoryBrowse::UnsetSprint },
+        BlockedOrderCase { "IntoASprint", &StoryBrowse::SetSprint },
+        BlockedOrderCase { "Clone", &StoryBrowse::CloneSelected }),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace

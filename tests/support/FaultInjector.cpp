@@ -18,11 +18,21 @@ const char* const SetupSql
     = "set client_min_messages to warning;"
       "create schema if not exists fault;"
       "create table if not exists fault.plan (at_write integer not null);"
+      "alter table fault.plan add column if not exists refuse_write integer not null default 0;"
+      "alter table fault.plan add column if not exists refuse_commit boolean not null default false;"
       "insert into fault.plan select 0 where not exists (select 1 from fault.plan);"
       "create sequence if not exists fault.writes;"
-      "create or replace function fault.point() returns trigger language plpgsql as $$ begin"
-      " if nextval('fault.writes') = (select at_write from fault.plan) then"
-      " perform pg_advisory_xact_lock(717171); end if; return null; end $$;";
+      "create or replace function fault.point() returns trigger language plpgsql as $$"
+      " declare written bigint := nextval('fault.writes'); begin"
+      " if written = (select at_write from fault.plan) then"
+      " perform pg_advisory_xact_lock(717171); end if;"
+      " if written = (select refuse_write from fault.plan) then"
+      " raise exception 'the server refuses row % of %', written, TG_TABLE_NAME; end if;"
+      " return null; end $$;"
+      "create or replace function fault.at_commit() returns trigger language plpgsql as $$ begin"
+      " if (select refuse_commit from fault.plan) then"
+      " raise exception 'the server refuses the commit of a row of %', TG_TABLE_NAME; end if;"
+      " return null; end $$;";
 
 const char* const TriggersSql
     = "do $$ declare t text; begin"
@@ -30,6 +40,16 @@ const char* const TriggersSql
       " execute format('drop trigger if exists fault_point on public.%I', t);"
       " execute format('create trigger fault_point after insert or update or delete on public.%I"
       " for each row execute function fault.point()', t);"
+      " end loop; end $$";
+
+// Kept apart from the counting triggers: a table with deferred trigger events pending
+// cannot be altered in the same transaction, as a schema upgrade does.
+const char* const CommitTriggersSql
+    = "do $$ declare t text; begin"
+      " for t in select tablename from pg_tables where schemaname = 'public' loop"
+      " execute format('drop trigger if exists fault_commit on public.%I', t);"
+      " execute format('create constraint trigger fault_commit after insert or update or delete on public.%I"
+      " deferrable initially deferred for each row execute function fault.at_commit()', t);"
       " end loop; end $$";
 
 } // namespace
@@ -78,12 +98,33 @@ void FaultInjector::arm()
     query("select setval('fault.writes', 1, false)");
     m_armed = true;
     m_cut = false;
+    m_givingUp = false;
+    m_gaveUp = false;
 }
 
 void FaultInjector::cutAtWrite(int n)
 {
     arm();
     query("update fault.plan set at_write = " + std::to_string(n));
+}
+
+void FaultInjector::giveUpAtWrite(int n)
+{
+    cutAtWrite(n);
+    m_givingUp = true;
+}
+
+void FaultInjector::refuseAtWrite(int n)
+{
+    arm();
+    query("update fault.plan set refuse_write = " + std::to_string(n));
+}
+
+void FaultInjector::refuseCommits()
+{
+    query(CommitTriggersSql);
+    arm();
+    query("update fault.plan set refuse_commit = true");
 }
 
 void FaultInjector::cutAtCreationOf(const std::string& name)
@@ -109,7 +150,7 @@ void FaultInjector::disarm()
         query("rollback");
     m_holding = false;
     m_armed = false;
-    query("update fault.plan set at_write = 0");
+    query("update fault.plan set at_write = 0, refuse_write = 0, refuse_commit = false");
 }
 
 int FaultInjector::writes() const
@@ -121,6 +162,10 @@ bool FaultInjector::waiting()
 {
     if (!m_armed || m_cut || !m_program.connection())
         return false;
+    if (m_givingUp) {
+        m_gaveUp = true;
+        return true;
+    }
     cutNow();
     return false;
 }
@@ -138,24 +183,61 @@ std::string FaultInjector::contents() const
     return DatabaseContents(m_connectString);
 }
 
-FaultRunResult CutAtEveryWrite(FaultInjector& injector, const std::function<void()>& change,
-    const std::function<void(int point)>& afterCut)
+namespace {
+
+enum class WriteFault { Cut, Refusal, GivingUp };
+
+FaultRunResult FailAtEveryWrite(FaultInjector& injector, WriteFault fault,
+    const std::function<void()>& change, const std::function<void(int point)>& afterFailure)
 {
     FaultRunResult result;
     for (int point = 1;; ++point) {
-        injector.cutAtWrite(point);
+        switch (fault) {
+        case WriteFault::Cut:
+            injector.cutAtWrite(point);
+            break;
+        case WriteFault::Refusal:
+            injector.refuseAtWrite(point);
+            break;
+        case WriteFault::GivingUp:
+            injector.giveUpAtWrite(point);
+            break;
+        }
         change();
-        const bool wasCut = injector.cut();
         const int writes = injector.writes();
+        // The sequence counts the refused row too: a rolled-back change does not undo it.
+        const bool failed = fault == WriteFault::Refusal ? writes >= point
+            : fault == WriteFault::Cut                   ? injector.cut()
+                                                         : injector.gaveUp();
         injector.disarm();
-        if (!wasCut) {
-            EXPECT_LT(writes, point) << "write " << point << " was reached but the connection was not cut";
+        if (!failed) {
+            EXPECT_LT(writes, point) << "write " << point << " was reached but did not fail";
             result.writes = writes;
             return result;
         }
         ++result.points;
-        afterCut(point);
+        afterFailure(point);
         if (::testing::Test::HasFatalFailure() || point > 500)
             return result;
     }
+}
+
+} // namespace
+
+FaultRunResult CutAtEveryWrite(FaultInjector& injector, const std::function<void()>& change,
+    const std::function<void(int point)>& afterCut)
+{
+    return FailAtEveryWrite(injector, WriteFault::Cut, change, afterCut);
+}
+
+FaultRunResult RefuseAtEveryWrite(FaultInjector& injector, const std::function<void()>& change,
+    const std::function<void(int point)>& afterRefusal)
+{
+    return FailAtEveryWrite(injector, WriteFault::Refusal, change, afterRefusal);
+}
+
+FaultRunResult GiveUpAtEveryWrite(FaultInjector& injector, const std::function<void()>& change,
+    const std::function<void(int point)>& afterGivingUp)
+{
+    return FailAtEveryWrite(injector, WriteFault::GivingUp, change, afterGivingUp);
 }

@@ -33,6 +33,17 @@ public:
 
     // The n-th row the program writes from now on (insert, update or delete) waits.
     void cutAtWrite(int n);
+    // The n-th row the program writes from now on (insert, update or delete) is refused by
+    // the server with an error naming the row's number and table ("the server refuses row
+    // n of story"), as a constraint or a trigger of another application would refuse it.
+    void refuseAtWrite(int n);
+    // The n-th row the program writes from now on waits, and the user gives the wait up:
+    // the server cancels the statement.
+    void giveUpAtWrite(int n);
+    // A commit of a transaction that wrote a row is refused by the server ("the server
+    // refuses the commit of a row of story"), as a deferred constraint refuses it. Puts a
+    // deferred trigger on every table the public schema has now.
+    void refuseCommits();
     // The program's statement that creates the table or index of this name waits:
     // a transaction of ours took the name first.
     void cutAtCreationOf(const std::string& name);
@@ -45,6 +56,8 @@ public:
 
     // Whether the program's connection was cut since the last arming.
     bool cut() const { return m_cut; }
+    // Whether the user gave a wait up since the last arming.
+    bool gaveUp() const { return m_gaveUp; }
     // The rows the program wrote since the last arming (the one that waited among them).
     int writes() const;
 
@@ -65,11 +78,13 @@ private:
     bool m_armed = false;
     bool m_holding = false; // a transaction of ours holds a name or a table
     bool m_cut = false;
+    bool m_givingUp = false; // the user gives the armed wait up rather than the connection being cut
+    bool m_gaveUp = false;
 };
 
 // What a run over every fault point of a change found.
 struct FaultRunResult {
-    int points = 0; // the cuts made, one per write of the change
+    int points = 0; // the cuts or refusals made, one per write of the change
     int writes = 0; // the rows the change wrote when it ran through
 };
 
@@ -79,3 +94,11 @@ struct FaultRunResult {
 // the loss reported); the run that goes through shows that the program recovered.
 FaultRunResult CutAtEveryWrite(FaultInjector& injector, const std::function<void()>& change,
     const std::function<void(int point)>& afterCut);
+
+// As CutAtEveryWrite, with the server refusing the write instead of the connection being cut.
+FaultRunResult RefuseAtEveryWrite(FaultInjector& injector, const std::function<void()>& change,
+    const std::function<void(int point)>& afterRefusal);
+
+// As CutAtEveryWrite, with the user giving up the wait instead of the connection being cut.
+FaultRunResult GiveUpAtEveryWrite(FaultInjector& injector, const std::function<void()>& change,
+    const std::function<void(int point)>& afterGivingUp);

@@ -42,6 +42,12 @@ public:
     int runs() const { return m_runs; }
     // Runs beyond the steps are the user giving up: each is ended with the leftover code.
     void cancelFurtherRuns() { m_cancelFurtherRuns = true; }
+    // Runs beyond the steps are acted in by this; one it leaves running ends with the leftover code.
+    void actInFurtherRuns(std::function<void(Window&)> action)
+    {
+        m_cancelFurtherRuns = true;
+        m_furtherRuns = std::move(action);
+    }
 
     bool claims(const QWidget& window) const override
     {
@@ -61,6 +67,8 @@ private:
         const std::size_t index = static_cast<std::size_t>(m_runs++);
         if (index < m_steps.size())
             m_steps[index](*window);
+        else if (m_furtherRuns)
+            m_furtherRuns(*window);
         else if (!m_cancelFurtherRuns)
             ADD_FAILURE() << "a modal run the test did not script: " << Window::staticMetaObject.className()
                           << " \"" << window->windowTitle().toStdString() << "\" (run " << m_runs << ", "
@@ -76,5 +84,6 @@ private:
     QTimer m_timer;
     int m_runs = 0;
     bool m_cancelFurtherRuns = false;
+    std::function<void(Window&)> m_furtherRuns;
     QPointer<Window> m_current;
 };
