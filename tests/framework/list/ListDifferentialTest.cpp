@@ -11,6 +11,7 @@
 #include <limits>
 #include <map>
 #include <numeric>
+#include <optional>
 #include <random>
 #include <set>
 #include <sstream>
@@ -25,8 +26,8 @@ namespace {
 // sort by Value::compare (of the shown text where the column has a converter, a
 // stored Null staying Null), Nulls first ascending and last descending, equal
 // values in the order they stood. The compact cells, the sort keys, the radix sort,
-// the in-order shortcut, the row-set removal and the staged load all stand between
-// the list and that reference.
+// the in-order shortcut, the row-set removal, the moves of a drop and the staged load
+// all stand between the list and that reference; Qt's model tester watches the notices.
 
 enum class CellKind { Int, Int64, Double, Text, Date, Bool, Mixed, Named };
 
@@ -212,7 +213,7 @@ protected:
     std::string step(Values& values)
     {
         const int maxRows = GetParam().maxRows;
-        switch (values.below(9)) {
+        switch (values.below(10)) {
         case 0: { // rows added behind, not sorted in
             std::vector<mv::ListModel::Row> added;
             for (int i = values.below(std::max(1, maxRows / 4)); i >= 0 && rows() < maxRows; --i) {
@@ -259,6 +260,8 @@ protected:
             m_list.sortBy(column, descending);
             return "sort " + std::to_string(column) + (descending ? " descending" : "");
         }
+        case 8: // rows dragged before a row
+            return moveRows(values);
         default: {
             if (m_list.sortColumn() >= 0)
                 sortReference(m_list.sortColumn(), m_list.isSortDescending());
@@ -267,6 +270,28 @@ protected:
                 + (m_list.isSortDescending() ? " descending" : "");
         }
         }
+    }
+
+    std::string moveRows(Values& values)
+    {
+        std::set<int> moving;
+        for (int i = values.below(4); i > 0 && rows() > 0; --i)
+            moving.insert(values.below(rows()));
+        const int dropRow = values.below(rows() + 1);
+        std::vector<Row> moved;
+        std::vector<Row> staying;
+        for (int row = 0; row < rows(); ++row)
+            (moving.contains(row) ? moved : staying).push_back(m_rows[static_cast<std::size_t>(row)]);
+        const int target = dropRow
+            - static_cast<int>(
+                std::count_if(moving.begin(), moving.end(), [&](int row) { return row < dropRow; }));
+        staying.insert(staying.begin() + target, moved.begin(), moved.end());
+        m_rows = std::move(staying);
+        const mv::ListRowSpan span
+            = m_list.listModel().moveRowsBefore(std::vector<int>(moving.begin(), moving.end()), dropRow);
+        EXPECT_EQ(span.first, target);
+        EXPECT_EQ(span.count, static_cast<int>(moved.size()));
+        return "move " + std::to_string(moved.size()) + " before " + std::to_string(dropRow);
     }
 
     void reload(Values& values, int maxRows)
@@ -371,6 +396,10 @@ TEST_P(ListDifferential, EveryStepLeavesTheRowsTheSelectionAndTheCursorAsTheRefe
     const unsigned seed = other ? static_cast<unsigned>(std::strtoul(other, nullptr, 10)) : family.seed;
     SCOPED_TRACE("seed " + std::to_string(seed));
     Values values(family, seed);
+    // The tester walks the whole model at each notice: small lists only.
+    std::optional<ModelTesterWatch> watch;
+    if (family.maxRows <= 100)
+        watch.emplace(&m_list.listModel());
     for (int i = 0; i < family.steps; ++i) {
         pick(values);
         const std::string what = "step " + std::to_string(i) + " " + step(values);
@@ -379,6 +408,8 @@ TEST_P(ListDifferential, EveryStepLeavesTheRowsTheSelectionAndTheCursorAsTheRefe
         if (HasFatalFailure())
             return;
     }
+    const QStringList failures = watch ? watch->failures() : QStringList();
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(u'\n').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, ListDifferential,
