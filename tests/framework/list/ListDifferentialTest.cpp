@@ -230,6 +230,9 @@ protected:
             std::set<int> gone(removed.begin(), removed.end());
             for (auto at = gone.rbegin(); at != gone.rend(); ++at)
                 m_rows.erase(m_rows.begin() + *at);
+            // Rows outside the list, next to the first and the last row, are skipped.
+            if (values.percent(10))
+                removed.insert(removed.end(), { -1, rows() + static_cast<int>(gone.size()) });
             m_list.removeRowSet(removed);
             return "remove " + std::to_string(gone.size());
         }

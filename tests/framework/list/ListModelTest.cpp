@@ -42,6 +42,9 @@ TEST(ListModel, RemovesARowSetInAnyOrderKeepingTheSelectionOfTheRest)
     EXPECT_EQ(list.selectedRows(), (std::vector<int> { 0, 1, 3 }));
     list.removeRowSet({});
     EXPECT_EQ(list.rowCount(), 4);
+    // Rows outside the list are none to remove; the rows beside them still go.
+    list.removeRowSet({ -1, 0, 3, 4 });
+    EXPECT_EQ(keys(list), (std::vector<int> { 5, 8 }));
     EXPECT_TRUE(watch.failures().isEmpty()) << watch.failures().join(u'\n').toStdString();
 }
 
