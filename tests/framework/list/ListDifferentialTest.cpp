@@ -189,6 +189,8 @@ protected:
         m_list.listModel().setColumnConverter(static_cast<int>(AllKinds.size()) - 1, nameOfId);
         m_list.setAllSortable();
         m_list.setMultiSelect(true);
+        QObject::connect(&m_list.listModel(), &QAbstractItemModel::layoutAboutToBeChanged, &m_list,
+            [this] { ++m_relayouts; });
     }
 
     Row newRow(Values& values)
@@ -199,14 +201,17 @@ protected:
         return row;
     }
 
-    void sortReference(int column, bool descending)
+    // Whether the rows changed their order.
+    bool sortReference(int column, bool descending)
     {
+        const std::string before = keyText();
         const std::size_t index = static_cast<std::size_t>(column) + 1;
         const bool named = AllKinds[static_cast<std::size_t>(column)] == CellKind::Named;
         std::stable_sort(m_rows.begin(), m_rows.end(), [&](const Row& left, const Row& right) {
             const int order = sortValue(left, index, named).compare(sortValue(right, index, named));
             return descending ? order > 0 : order < 0;
         });
+        return keyText() != before;
     }
 
     // One random step on both; returns what it did.
@@ -259,8 +264,11 @@ protected:
         case 7: {
             const int column = values.below(static_cast<int>(AllKinds.size()));
             const bool descending = values.percent(50);
-            sortReference(column, descending);
+            const bool reordered = sortReference(column, descending);
+            const int relayouts = m_relayouts;
             m_list.sortBy(column, descending);
+            // Rows already in order are left alone: the view is spared a relayout.
+            EXPECT_EQ(m_relayouts - relayouts, reordered ? 1 : 0) << "sort by " << column;
             return "sort " + std::to_string(column) + (descending ? " descending" : "");
         }
         case 8: // rows dragged before a row
@@ -389,6 +397,7 @@ protected:
     int m_nextKey = 1;
     std::set<int> m_selectedKeys;
     int m_cursorKey = -1;
+    int m_relayouts = 0;
 };
 
 TEST_P(ListDifferential, EveryStepLeavesTheRowsTheSelectionAndTheCursorAsTheReference)
