@@ -5,12 +5,9 @@
 #include <malloc.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
-#include <map>
-#include <numeric>
 #include <optional>
 #include <random>
 #include <set>
