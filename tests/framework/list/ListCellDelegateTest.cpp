@@ -106,7 +106,10 @@ TEST(ListCellTexts, NoKeptTextOutlivesAChangeOfFontWidthAlignmentOrText)
     const auto below = [&](int bound) { return std::uniform_int_distribution<int>(0, bound - 1)(random); };
     const QStringList texts { QStringLiteral("Short"), QStringLiteral("Shorter"), QString(),
         QStringLiteral("A much longer story name that will not fit in a narrow column at all"),
-        QStringLiteral("\u00dcn\u00efcode \u00dftory \u2014 \u00f1ame"), QStringLiteral("12345.5") };
+        QStringLiteral("\u00dcn\u00efcode \u00dftory \u2014 \u00f1ame"), QStringLiteral("12345.5"),
+        QStringLiteral("\u05e9\u05dc\u05d5\u05dd world, mixed directions in a longer text"),
+        QStringLiteral("tab\there, carriage\rreturn, soft\u00adhyphen, e\u0301 combined"),
+        QStringLiteral("\U0001F600 \u200b zero width") };
     QFont bold = QApplication::font();
     bold.setBold(true);
     QFont larger = QApplication::font();
@@ -124,7 +127,7 @@ TEST(ListCellTexts, NoKeptTextOutlivesAChangeOfFontWidthAlignmentOrText)
         list->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(list));
     }
-    for (int step = 0; step < 24; ++step) {
+    for (int step = 0; step < 40; ++step) {
         std::string what;
         const int change = below(4);
         const int row = below(6);
