@@ -61,8 +61,8 @@ QString nameOfId(const mv::Value& id)
     static const QStringList names { QStringLiteral("Zoe"), QStringLiteral("Adam"),
         QStringLiteral("\u00c1d\u00e1m"), QStringLiteral("Adamantine, a name longer than eight bytes"),
         QStringLiteral("Adamantine, a name longer than eight bytez"), QStringLiteral("adam") };
-    const int at = id.toInt() - 1;
-    return at >= 0 && at < names.size() ? names.at(at) : QString();
+    const std::int64_t number = id.toInt64();
+    return number >= 1 && number <= names.size() ? names.at(number - 1) : QString();
 }
 
 class Values {
