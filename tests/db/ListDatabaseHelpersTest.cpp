@@ -87,6 +87,61 @@ TEST_F(ListDatabaseHelpersTest, FillArrayReplacesTheRowsByTheResultInItsOrderAnd
     EXPECT_FALSE(list.hasCursor());
 }
 
+// A loaded list sorted by each of its columns either way gives the rows in the order
+// the database itself gives them: NULL first ascending and last descending, equal values
+// in the order loaded, NaN above every number, -0 equal to 0, texts by their bytes. The
+// list's Nulls are the database's NULLs plus what the program reads as Null (empty texts,
+// doubles below -1e307, the lowest integer), so the database's order is told the same.
+// The rows are picked by a fixed stride through tables of values, many of them equal.
+TEST_F(ListDatabaseHelpersTest, SortedLoadsOrderRowsAsTheDatabaseDoes)
+{
+    exec("insert into STORY (STORY_NAME, STORY_NOTES, STORY_IMPORTANCE, STORY_POINTS, STORY_STATE, "
+         "STORY_DATE_DONE) select "
+         "(array[NULL, '', 'Sprint 1', 'Sprint 1a', 'Sprint 1b', 'Sprint 1\u00e9', 'Sprint 10', 'Zeta', 'a', "
+         "'\u00e4'])[1 + g * 7 % 10], "
+         "(array[NULL, '', repeat('x', 5000), repeat('x', 5000) || 'y', repeat('x', 4999), 'short'])"
+         "[1 + g * 5 % 6], "
+         "(array['NaN', 'Infinity', '-Infinity', '-0', '0', '1e308', '1e-310', '-1e306', '-1e308', '2.5', "
+         "'-7', NULL])[1 + g * 11 % 12]::float8, "
+         "(array[NULL, '0.5', '8', '8', '13', 'NaN', '-2.5'])[1 + g * 3 % 7]::float8, "
+         "(array[NULL, -2147483648, -2147483647, 2147483647, 0, 1, 2, 2])[1 + g * 5 % 8], "
+         "(array[NULL, DATE '2024-02-29', DATE '1999-12-31', DATE '0001-01-01', DATE '9999-12-31'])"
+         "[1 + g * 3 % 5] "
+         "from generate_series(1, 300) as g");
+    ListControl stories;
+    stories.addIndex(STORY_ID);
+    struct Column {
+        SqlId id;
+        // The database's value as the list reads it.
+        std::string asListReadsIt;
+    };
+    const Column columns[] = {
+        { STORY_NAME, "NULLIF(STORY_NAME, '') COLLATE \"C\"" },
+        { STORY_NOTES, "NULLIF(STORY_NOTES, '') COLLATE \"C\"" },
+        { STORY_IMPORTANCE, "CASE WHEN STORY_IMPORTANCE < -1e307 THEN NULL ELSE STORY_IMPORTANCE END" },
+        { STORY_POINTS, "STORY_POINTS" },
+        { STORY_STATE, "NULLIF(STORY_STATE, -2147483648)" },
+        { STORY_DATE_DONE, "STORY_DATE_DONE" },
+    };
+    for (const Column& column : columns)
+        stories.addColumn(column.id, QString::fromLatin1(column.id.name()), 1);
+    for (int column = 0; column < static_cast<int>(std::size(columns)); ++column) {
+        for (const bool descending : { false, true }) {
+            SCOPED_TRACE(std::string(columns[column].id.name()) + (descending ? " descending" : ""));
+            ASSERT_TRUE(FillArray(stories, SqlSelect(ArrayColumns(stories)).from(STORY).orderBy(STORY_ID)));
+            stories.sortBy(column, descending);
+            std::vector<std::string> listed;
+            for (int row = 0; row < stories.rowCount(); ++row)
+                listed.push_back(stories.key(row).toString());
+            std::vector<std::string> expected;
+            for (const auto& row : rows("select STORY_ID from STORY order by " + columns[column].asListReadsIt
+                     + (descending ? " desc nulls last" : " asc nulls first") + ", STORY_ID"))
+                expected.push_back(row.at(0));
+            EXPECT_EQ(listed, expected);
+        }
+    }
+}
+
 // More rows than one batch of the load, so they reach the list in several.
 TEST_F(ListDatabaseHelpersTest, FillArrayTakesALargeResultWholeAndInOrder)
 {

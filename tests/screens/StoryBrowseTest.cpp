@@ -14,6 +14,11 @@
 #include <QTest>
 #include <QToolTip>
 
+#include <cmath>
+#include <map>
+#include <random>
+#include <set>
+
 using namespace mv;
 using namespace Qt::StringLiterals;
 
@@ -261,6 +266,82 @@ TEST_F(StoryBrowseTest, TheLabelSumsThePointsOfTheSelectedStories)
         select(list, c.rows);
         EXPECT_EQ(list.m_label_story_points_selelected.text(), c.text);
     }
+}
+
+// The label follows the selected stories, not the rows they stood in, through sorts by
+// every column either way and removals of row sets (what a delete leaves), with stories
+// of no points, of NaN points and of negative points among them. Seeded; the seed is
+// printed on a failure.
+TEST_F(StoryBrowseTest, TheLabelFollowsTheSelectedStoriesThroughSortsAndRemovals)
+{
+    constexpr unsigned seed = 20261214;
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    const auto below = [&](int bound) { return std::uniform_int_distribution<int>(0, bound - 1)(random); };
+    std::vector<TestStory> stories;
+    for (int i = 0; i < 40; ++i)
+        stories.push_back({ .name = "story " + std::to_string(below(8)),
+            .importance = below(5) * 10.0,
+            .points = below(5) == 0 ? -1 : below(400) / 4.0,
+            .milestone = below(2) });
+    insertStories(stories);
+    exec("update STORY set STORY_POINTS = 'NaN' where STORY_ID = 7");
+    exec("update STORY set STORY_POINTS = -2.5 where STORY_ID = 8");
+    std::map<int, double> points;
+    for (int id = 1; id <= 40; ++id)
+        points[id] = std::max(0.0, stories[static_cast<std::size_t>(id - 1)].points);
+    points[7] = std::nan("");
+    points[8] = -2.5;
+    list.InitProductBacklog();
+    ASSERT_TRUE(list.ShowProductBacklog(Value(1)));
+
+    // The load selects the cursor's row.
+    std::set<int> selectedKeys { list.m_array.key(0).toInt() };
+    int sums = 0;
+    for (int step = 0; step < 80; ++step) {
+        const int rows = list.m_array.rowCount();
+        std::string what;
+        switch (below(3)) {
+        case 0: {
+            std::vector<int> chosen;
+            for (int i = below(5); i > 0 && rows > 0; --i)
+                chosen.push_back(below(rows));
+            select(list, chosen);
+            selectedKeys.clear();
+            for (int row : chosen)
+                selectedKeys.insert(list.m_array.key(row).toInt());
+            what = "select";
+            break;
+        }
+        case 1: {
+            const int column = below(list.m_array.columnTotal());
+            list.m_array.sortBy(column, below(2) == 1);
+            what = "sort " + std::to_string(column);
+            break;
+        }
+        default: {
+            std::vector<int> removed;
+            for (int i = below(3); i > 0 && rows > 0; --i)
+                removed.push_back(below(rows));
+            for (int row : removed)
+                selectedKeys.erase(list.m_array.key(row).toInt());
+            list.m_array.removeRowSet(removed);
+            what = "remove";
+        }
+        }
+        std::set<int> shownKeys;
+        for (int row : list.m_array.selectedRows())
+            shownKeys.insert(list.m_array.key(row).toInt());
+        ASSERT_EQ(shownKeys, selectedKeys) << "step " << step << " " << what;
+        double sum = 0;
+        for (int key : selectedKeys)
+            sum += points[key];
+        ASSERT_EQ(list.m_label_story_points_selelected.text(),
+            SelectedPointsText(sum, static_cast<int>(selectedKeys.size())))
+            << "step " << step << " " << what;
+        sums += list.m_label_story_points_selelected.text().isEmpty() ? 0 : 1;
+    }
+    EXPECT_GT(sums, 10);
 }
 
 // A reload that leaves no story selected (every story gone from the view, or the one under

@@ -226,6 +226,14 @@ template <typename T> int threeWay(const T& a, const T& b)
 
 } // namespace
 
+int compareDoubles(double a, double b)
+{
+    const bool nanA = std::isnan(a), nanB = std::isnan(b);
+    if (nanA || nanB)
+        return threeWay(nanA, nanB);
+    return threeWay(a, b);
+}
+
 int Value::compare(const Value& other) const
 {
     const bool nullA = isNull(), nullB = other.isNull();
@@ -239,7 +247,7 @@ int Value::compare(const Value& other) const
         if ((m_kind == ValueKind::Int || m_kind == ValueKind::Int64)
             && (other.m_kind == ValueKind::Int || other.m_kind == ValueKind::Int64))
             return threeWay(toInt64(), other.toInt64());
-        return threeWay(toDouble(), other.toDouble());
+        return compareDoubles(toDouble(), other.toDouble());
     case 2:
         return threeWay(m_payload.date, other.m_payload.date);
     case 3:

@@ -98,7 +98,7 @@ public:
     // The value as a view, its text borrowed from this value.
     ValueView view() const;
 
-    // Raw comparison used for sorting: Null first, then numbers by value,
+    // Raw comparison used for sorting: Null first, then numbers by value (NaN last),
     // dates by day, text by bytes; values of unrelated kinds order by kind.
     int compare(const Value& other) const;
     bool operator==(const Value& other) const;
@@ -109,6 +109,10 @@ private:
     std::string m_text;
 };
 
+// The order of doubles in sorting: by value, with NaN (which PostgreSQL stores and
+// sends) after every number and equal to itself, as in the database's own ORDER BY.
+// Compared plainly, a NaN equals every number, and a column holding one is left unsorted.
+int compareDoubles(double a, double b);
 // The shortest text that reads back as the same double.
 std::string doubleToText(double v);
 // Leading decimal integer of a text: leading blanks skipped, reading stops at the

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 using mv::Date;
 using mv::Value;
 
@@ -65,6 +68,14 @@ TEST(ValueTest, CompareSortsNullFirstAndNumbersByValue)
     EXPECT_LT(Value(Date(2025, 12, 31)).compare(Value(Date(2026, 1, 1))), 0);
     EXPECT_TRUE(Value(3) == Value(3.0));
     EXPECT_FALSE(Value(3) == Value("3"));
+    // NaN after every number and equal to itself, as PostgreSQL orders it.
+    const Value nan(std::nan(""));
+    EXPECT_GT(nan.compare(Value(1e300)), 0);
+    EXPECT_GT(nan.compare(Value(std::numeric_limits<double>::infinity())), 0);
+    EXPECT_LT(Value(std::numeric_limits<std::int64_t>::max()).compare(nan), 0);
+    EXPECT_LT(Value(mv::NullDouble).compare(nan), 0);
+    EXPECT_EQ(nan.compare(Value(-std::nan(""))), 0);
+    EXPECT_FALSE(nan == Value(1.0));
 }
 
 TEST(ValueTest, LeadingInteger)

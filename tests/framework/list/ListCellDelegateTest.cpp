@@ -1,10 +1,14 @@
 #include "ListTestSupport.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QStyledItemDelegate>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <random>
+#include <string>
 
 using namespace listtest;
 
@@ -89,5 +93,74 @@ INSTANTIATE_TEST_SUITE_P(Looks, ListCellLookTest,
         CellLook { "narrow_focused", 220, true, true }, CellLook { "wide_unfocused", 700, false, true },
         CellLook { "narrow_disabled", 220, false, false }),
     [](const ::testing::TestParamInfo<CellLook>& info) { return std::string(info.param.name); });
+
+// Cells drawn from kept texts against a list the style draws alone, after each of a
+// seeded run of changes to the font, the width, the alignment and the texts (texts
+// shown before coming back among them): a kept text must never outlive what it was
+// laid out for.
+TEST(ListCellTexts, NoKeptTextOutlivesAChangeOfFontWidthAlignmentOrText)
+{
+    constexpr unsigned seed = 20261214;
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    const auto below = [&](int bound) { return std::uniform_int_distribution<int>(0, bound - 1)(random); };
+    const QStringList texts { QStringLiteral("Short"), QStringLiteral("Shorter"), QString(),
+        QStringLiteral("A much longer story name that will not fit in a narrow column at all"),
+        QStringLiteral("\u00dcn\u00efcode \u00dftory \u2014 \u00f1ame"), QStringLiteral("12345.5"),
+        QStringLiteral("\u05e9\u05dc\u05d5\u05dd world, mixed directions in a longer text"),
+        QStringLiteral("tab\there, carriage\rreturn, soft\u00adhyphen, e\u0301 combined"),
+        QStringLiteral("\U0001F600 \u200b zero width") };
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    QFont larger = QApplication::font();
+    larger.setPointSizeF(larger.pointSizeF() + 3);
+    QFont serif(QStringLiteral("DejaVu Serif"));
+    const std::vector<QFont> fonts { QApplication::font(), bold, larger, serif };
+
+    mv::ListControl kept;
+    mv::ListControl byStyle;
+    byStyle.setItemDelegate(new QStyledItemDelegate(&byStyle));
+    for (mv::ListControl* list : { &kept, &byStyle }) {
+        defineColumns(*list);
+        loadRows(*list, 6);
+        list->resize(400, 200);
+        list->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(list));
+    }
+    for (int step = 0; step < 40; ++step) {
+        std::string what;
+        const int change = below(4);
+        const int row = below(6);
+        const QString text = texts[below(static_cast<int>(texts.size()))];
+        const QFont& font = fonts[static_cast<std::size_t>(below(static_cast<int>(fonts.size())))];
+        const int width = 150 + below(550);
+        const int column = below(3);
+        const bool number = below(2) == 1;
+        for (mv::ListControl* list : { &kept, &byStyle }) {
+            switch (change) {
+            case 0:
+                list->setFont(font);
+                what = "font " + font.toString().toStdString();
+                break;
+            case 1:
+                list->set(row, NAME, mv::Value(text));
+                what = "text";
+                break;
+            case 2:
+                list->resize(width, 200);
+                what = "width " + std::to_string(width);
+                break;
+            default:
+                list->listModel().setColumnDisplay(
+                    column, number ? mv::ListDisplayKind::Number : mv::ListDisplayKind::Text);
+                what = "alignment";
+            }
+        }
+        const QImage drawn = kept.viewport()->grab().toImage();
+        const QImage expected = byStyle.viewport()->grab().toImage();
+        ASSERT_EQ(drawn.size(), expected.size()) << "step " << step << " " << what;
+        ASSERT_TRUE(drawn == expected) << "step " << step << " " << what;
+    }
+}
 
 } // namespace

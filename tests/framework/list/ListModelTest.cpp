@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace listtest;
 
 namespace {
@@ -40,6 +42,9 @@ TEST(ListModel, RemovesARowSetInAnyOrderKeepingTheSelectionOfTheRest)
     EXPECT_EQ(list.selectedRows(), (std::vector<int> { 0, 1, 3 }));
     list.removeRowSet({});
     EXPECT_EQ(list.rowCount(), 4);
+    // Rows outside the list are none to remove; the rows beside them still go.
+    list.removeRowSet({ -1, 0, 3, 4 });
+    EXPECT_EQ(keys(list), (std::vector<int> { 5, 8 }));
     EXPECT_TRUE(watch.failures().isEmpty()) << watch.failures().join(u'\n').toStdString();
 }
 
@@ -89,6 +94,13 @@ INSTANTIATE_TEST_SUITE_P(Values, ListSort,
             { 1, 2, 0 } },
         SortCase { "doubles_with_null_descending",
             { mv::Value(2.5), mv::Value(mv::NullDouble), mv::Value(-3.0) }, true, { 0, 2, 1 } },
+        // PostgreSQL sends NaN; it sorts after every number, as the database orders it
+        // (a NaN equal to every number left these rows as they were).
+        SortCase { "doubles_with_nan", { mv::Value(2.0), mv::Value(std::nan("")), mv::Value(1.0) }, false,
+            { 2, 0, 1 } },
+        SortCase { "doubles_with_nan_descending",
+            { mv::Value(2.0), mv::Value(std::nan("")), mv::Value(1.0), mv::Value(mv::NullDouble) }, true,
+            { 1, 0, 2, 3 } },
         SortCase {
             "ints_with_null", { mv::Value(5), mv::Value(mv::NullInt), mv::Value(1) }, false, { 1, 2, 0 } },
         SortCase {

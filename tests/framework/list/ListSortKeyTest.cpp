@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include <string>
 #include <vector>
 
@@ -14,12 +17,13 @@ int sign(int value)
 
 // Every pair of these must order by key as by value: Nulls of each kind, numbers
 // of each kind, texts sharing long prefixes, texts that are prefixes of others,
-// texts with bytes above 127 and a zero byte, dates and bools.
+// texts with bytes above 127 and a zero byte, dates and bools, NaN and infinity.
 std::vector<mv::Value> values()
 {
     return { mv::Value(), mv::Value(mv::NullInt), mv::Value(mv::NullDouble), mv::Value(std::string()),
         mv::Value(mv::Date()), mv::Value(3), mv::Value(-7), mv::Value(std::int64_t { 1 } << 40),
-        mv::Value(2.5), mv::Value(3.0), mv::Value(-1e300), mv::Value(true), mv::Value(false),
+        mv::Value(2.5), mv::Value(3.0), mv::Value(-1e300), mv::Value(std::nan("")), mv::Value(-std::nan("")),
+        mv::Value(std::numeric_limits<double>::infinity()), mv::Value(true), mv::Value(false),
         mv::Value(mv::Date(2024, 3, 1)), mv::Value(mv::Date(2023, 12, 31)), mv::Value("a"), mv::Value("ab"),
         mv::Value("abcdefgh"), mv::Value("abcdefghi"), mv::Value("abcdefghj"), mv::Value("abcdefgh\xc3\xa9"),
         mv::Value("Zebra"), mv::Value("\xc3\xa9t\xc3\xa9"), mv::Value(std::string("ab\0c", 4)),

@@ -155,6 +155,8 @@ void ListControl::removeRowSet(std::vector<int> rows)
 {
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    // A row outside the list would make its whole run's removal fail.
+    std::erase_if(rows, [this](int row) { return row < 0 || row >= rowCount(); });
     // From the last run up, so the runs still to go keep their places.
     auto runEnd = rows.end();
     while (runEnd != rows.begin()) {

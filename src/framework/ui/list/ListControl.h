@@ -50,9 +50,9 @@ public:
     void appendRow(ListModel::Row row) { m_model->appendRow(std::move(row)); }
     void appendRows(std::vector<ListModel::Row>&& rows) { m_model->appendRows(std::move(rows)); }
     void removeRow(int row) { m_model->removeRows(row, 1); }
-    // Removes the rows given (in any order), each run of neighbouring rows at once:
-    // one removal per row would make the view and the selection catch up thousands
-    // of times over a large list.
+    // Removes the rows given (in any order; rows outside the list are skipped), each run of neighbouring rows
+    // at once: one removal per row would make the view and the selection catch up thousands of times over a
+    // large list.
     void removeRowSet(std::vector<int> rows);
     void clear();
 

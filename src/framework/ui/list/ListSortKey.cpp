@@ -136,7 +136,7 @@ int ListSortKey::compare(const ListSortKey& other) const
     default:
         if (m_shape == Shape::Integer && other.m_shape == Shape::Integer)
             return threeWay(m_inline.integer, other.m_inline.integer);
-        return threeWay(real(), other.real());
+        return compareDoubles(real(), other.real());
     }
 }
 
