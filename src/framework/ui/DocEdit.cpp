@@ -1,24 +1,11 @@
 #include "framework/ui/DocEdit.h"
 
+#include "framework/core/LongWords.h"
+
 #include <QKeyEvent>
 #include <QMimeData>
 
 namespace mv {
-
-namespace {
-
-bool holdsRunLongerThan(const QString& text, int limit)
-{
-    int run = 0;
-    for (const QChar c : text) {
-        run = c.isSpace() ? 0 : run + 1;
-        if (run > limit)
-            return true;
-    }
-    return false;
-}
-
-} // namespace
 
 DocEdit::DocEdit(QWidget* parent)
     : QPlainTextEdit(parent)
@@ -48,22 +35,18 @@ void DocEdit::setData(const Value& value)
 void DocEdit::insertFromMimeData(const QMimeData* source)
 {
     // The inserted text is laid out as it goes in: too late to look at it afterwards.
-    if (source && source->hasText() && holdsRunLongerThan(source->text(), longestWordWrappedAtBoundaries))
+    if (source && source->hasText() && holdsWordLongerThan(source->text()))
         setWordWrapMode(QTextOption::WrapAnywhere);
     QPlainTextEdit::insertFromMimeData(source);
     fitWrapToText(toPlainText());
 }
 
-// Qt breaks a word too long for a line only after trying each of its characters as
-// the end of a line, which takes time growing with the square of the word's length:
-// a note of a megabyte without a blank, pasted or written by another program, held
-// the dialog for minutes. Text with such a word wraps anywhere, which costs no more
-// than the text is long; other text keeps its words whole.
+// Text with a word too long to be laid out in time at word boundaries wraps anywhere,
+// which costs no more than the text is long; other text keeps its words whole.
 void DocEdit::fitWrapToText(const QString& text)
 {
-    const QTextOption::WrapMode wanted = holdsRunLongerThan(text, longestWordWrappedAtBoundaries)
-        ? QTextOption::WrapAnywhere
-        : QTextOption::WrapAtWordBoundaryOrAnywhere;
+    const QTextOption::WrapMode wanted
+        = holdsWordLongerThan(text) ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere;
     if (wordWrapMode() != wanted)
         setWordWrapMode(wanted);
 }

@@ -19,9 +19,6 @@ public:
     Value getData() const override;
     void setData(const Value& value) override;
 
-    // Longer runs without a blank make the field wrap its lines anywhere.
-    static constexpr int longestWordWrappedAtBoundaries = 2000;
-
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;

@@ -1,3 +1,4 @@
+#include "framework/core/LongWords.h"
 #include "framework/sql/SqlId.h"
 #include "framework/ui/DocEdit.h"
 #include "framework/ui/EditDate.h"
@@ -286,7 +287,7 @@ TEST_P(DocEditLongWords, WrapAnywhereOnlyWhenAWordIsTooLong)
     EXPECT_TRUE(text.toPlainText().endsWith(c.text));
 }
 
-const int longest = DocEdit::longestWordWrappedAtBoundaries;
+const int longest = mv::longestWordWrappedAtBoundaries;
 const QString ordinaryWords = QStringLiteral("a note of ordinary words ").repeated(4000);
 
 INSTANTIATE_TEST_SUITE_P(Texts, DocEditLongWords,
@@ -308,7 +309,7 @@ TEST(DocEdit, ShorterTextTakesItsWordsWholeAgain)
 {
     EditorHost host;
     auto& text = host.add<DocEdit>();
-    text.setData(Value(QString(DocEdit::longestWordWrappedAtBoundaries + 1, u'x')));
+    text.setData(Value(QString(mv::longestWordWrappedAtBoundaries + 1, u'x')));
     text.setData(Value("short words"));
     EXPECT_EQ(text.wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
 }
