@@ -193,6 +193,24 @@ TEST_F(StoryEditTest, ANameOfCharactersOutsideTheBasicPlaneIsEditedWhole)
         story(id, "STORY_NAME"), QString(QStringLiteral("\U0001F600").repeated(149) + u'!').toStdString());
 }
 
+// After a task change the story is read again and the next OK writes what was read:
+// texts another program wrote with carriage returns and non-breaking spaces, and
+// values outside the lists' choices, stay as they were.
+TEST_F(StoryEditTest, ValuesReadAgainAfterATaskChangeAreWrittenBackAsRead)
+{
+    const int id = addStory("STORY_PRODUCT_ID, STORY_NAME, STORY_NOTES, STORY_HOW_TO_DEMO, STORY_STATE, "
+                            "STORY_MILESTONE_ID, STORY_POINTS",
+        "1, 'n', E'line\\r\\nnext\\rlast', E'a\\u00a0b\\u2028c', 7, 999, 'NaN'");
+    const std::string before = scalar("select row_to_json(s)::text from STORY s");
+    StoryEdit edit;
+    RunSteps steps(edit, { [&] {
+        edit.task_list.after_change();
+        edit.ok.click();
+    } });
+    EXPECT_TRUE(edit.Edit(id));
+    EXPECT_EQ(scalar("select row_to_json(s)::text from STORY s"), before);
+}
+
 TEST_F(StoryEditTest, PointsOutsideTheirRangeAreRefusedOnOk)
 {
     const int id = addStory("STORY_PRODUCT_ID, STORY_NAME, STORY_POINTS", "1, 'Big', 3");

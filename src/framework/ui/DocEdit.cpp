@@ -19,7 +19,20 @@ DocEdit::DocEdit(QWidget* parent)
 
 Value DocEdit::getData() const
 {
-    return Value(toPlainText());
+    // The field keeps lines, not their ends: a text read with carriage returns
+    // would otherwise go back without them, though the user changed nothing.
+    const QString shown = shownText();
+    if (shown == m_programText && !m_programValue.isNull())
+        return m_programValue;
+    return Value(shown);
+}
+
+QString DocEdit::shownText() const
+{
+    // Unlike toPlainText, which also turns non-breaking spaces into plain ones.
+    QString text = document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    return text;
 }
 
 void DocEdit::setData(const Value& value)
@@ -28,6 +41,8 @@ void DocEdit::setData(const Value& value)
     const QString text = value.toQString();
     fitWrapToText(text);
     setPlainText(text);
+    m_programValue = value;
+    m_programText = shownText();
     m_settingByProgram = false;
     setModify();
 }

@@ -252,6 +252,42 @@ TEST(DocEdit, LeavesCtrlEnterToTheWindow)
     EXPECT_TRUE(text.getData().isNull());
 }
 
+// A text read in comes back as it was while the user leaves it; once the user edits
+// it, its lines end with line feeds, and its other characters stay as they were.
+struct KeptTextCase {
+    const char* name;
+    QString text;
+    QString afterTyping;
+};
+
+void PrintTo(const KeptTextCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class DocEditKeptText : public ::testing::TestWithParam<KeptTextCase> { };
+
+TEST_P(DocEditKeptText, ComesBackAsReadUntilTheUserEditsIt)
+{
+    const KeptTextCase& c = GetParam();
+    EditorHost host;
+    auto& text = host.add<DocEdit>();
+    text.setData(Value(c.text));
+    EXPECT_EQ(text.getData(), Value(c.text));
+    text.setFocus();
+    text.moveCursor(QTextCursor::End);
+    QTest::keyClicks(&text, QStringLiteral("X"));
+    EXPECT_EQ(text.getData(), Value(c.afterTyping));
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, DocEditKeptText,
+    ::testing::Values(KeptTextCase { "LineFeeds", QStringLiteral("a\nb"), QStringLiteral("a\nbX") },
+        KeptTextCase { "CarriageReturns", QStringLiteral("a\r\nb\rc"), QStringLiteral("a\nb\ncX") },
+        KeptTextCase { "NonBreakingSpace", QStringLiteral("a\u00a0b"), QStringLiteral("a\u00a0bX") },
+        KeptTextCase { "LineSeparator", QStringLiteral("a\u2028b"), QStringLiteral("a\u2028bX") },
+        KeptTextCase { "Tabs", QStringLiteral("a\tb\t"), QStringLiteral("a\tb\tX") }),
+    [](const ::testing::TestParamInfo<KeptTextCase>& info) { return std::string(info.param.name); });
+
 // A word too long for Qt to break at its boundaries in reasonable time makes the
 // field wrap anywhere; text of ordinary words keeps them whole.
 struct LongWordCase {
