@@ -14,8 +14,8 @@ LoginEdit::LoginEdit(QWidget* parent)
     if (parent)
         setParent(parent, windowFlags());
     editor.setUpWindow(ok, cancel);
-    m_username.setMaxLength(200);
-    m_realname.setMaxLength(200);
+    m_username.setMaxCharacters(200);
+    m_realname.setMaxCharacters(200);
     ctrls(m_username, LOGIN_USERNAME)(m_realname, LOGIN_REALNAME)(m_productowner, LOGIN_PRODUCTOWNER)(
         m_scrummaster, LOGIN_SCRUMMASTER)(m_developer, LOGIN_DEVELOPER)(m_admin, LOGIN_ADMIN);
     editor.setTitles(tr_("Edit Login: "), tr_("Add Login"));

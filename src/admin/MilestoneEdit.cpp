@@ -11,7 +11,7 @@ MilestoneEdit::MilestoneEdit(QWidget* parent)
     if (parent)
         setParent(parent, windowFlags());
     editor.setUpWindow(ok, cancel);
-    m_name.setMaxLength(200);
+    m_name.setMaxCharacters(200);
     ctrls(m_name, MILESTONE_NAME)(m_description, MILESTONE_DESCRIPTION)(product_field, MILESTONE_PRODUCT_ID);
     editor.setTitles(tr_("Edit Milestone: "), tr_("Add Milestone"));
     editor.setNameControl(m_name);

@@ -11,8 +11,8 @@ ProductEdit::ProductEdit(QWidget* parent)
     if (parent)
         setParent(parent, windowFlags());
     editor.setUpWindow(ok, cancel);
-    m_name.setMaxLength(200);
-    m_code_prefix.setMaxLength(20);
+    m_name.setMaxCharacters(200);
+    m_code_prefix.setMaxCharacters(20);
     ctrls(m_name, PRODUCT_NAME)(m_code_prefix, PRODUCT_CODE_PREFIX)(m_description, PRODUCT_DESCRIPTION);
     editor.setTitles(tr_("Edit Product: "), tr_("Add Product"));
     editor.setNameControl(m_name);

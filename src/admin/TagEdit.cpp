@@ -12,7 +12,7 @@ TagEdit::TagEdit(QWidget* parent)
     if (parent)
         setParent(parent, windowFlags());
     editor.setUpWindow(ok, cancel);
-    m_name.setMaxLength(200);
+    m_name.setMaxCharacters(200);
     ctrls(m_name, TAG_NAME)(product_field, TAG_PRODUCT_ID)(ink_text, TAG_INK_COLOR_STR)(
         paper_text, TAG_PAPER_COLOR_STR);
     editor.setTitles(tr_("Edit Tag: "), tr_("Add Tag"));

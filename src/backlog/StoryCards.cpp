@@ -3,6 +3,7 @@
 #include "backlog/StoryBrowsePoints.h"
 #include "common/SaveAsPdf.h"
 #include "db/SchemaIds.h"
+#include "framework/core/LongWords.h"
 #include "framework/core/Qtf.h"
 #include "framework/core/Translation.h"
 #include "framework/help/HelpTopicStore.h"
@@ -37,6 +38,13 @@ QHash<int, S_STORY> ReadStories(const QList<mv::Value>& storyIds)
     return stories;
 }
 
+// A long text as the card shows it; a word of thousands of characters gets places to
+// break its lines at, or laying the card out would take minutes.
+QString CardText(const std::string& text)
+{
+    return mv::qtfEscape(mv::withBreaksInLongWords(QString::fromStdString(text)));
+}
+
 } // namespace
 
 PlaceholderValues StoryCards::CardValues(const S_STORY& story, const TagMap& tags)
@@ -51,11 +59,10 @@ PlaceholderValues StoryCards::CardValues(const S_STORY& story, const TagMap& tag
     values.insert(QStringLiteral("NAME"), mv::qtfEscape(QString::fromStdString(story.STORY_NAME)));
     if (!mv::isNullDouble(story.STORY_IMPORTANCE))
         values.insert(QStringLiteral("IMPORTANCE"), GroupedNumberText(story.STORY_IMPORTANCE));
-    values.insert(QStringLiteral("NOTES"), mv::qtfEscape(QString::fromStdString(story.STORY_NOTES)));
+    values.insert(QStringLiteral("NOTES"), CardText(story.STORY_NOTES));
     if (!mv::isNullDouble(story.STORY_POINTS))
         values.insert(QStringLiteral("POINTS"), GroupedNumberText(story.STORY_POINTS));
-    values.insert(
-        QStringLiteral("HOWTODEMO"), mv::qtfEscape(QString::fromStdString(story.STORY_HOW_TO_DEMO)));
+    values.insert(QStringLiteral("HOWTODEMO"), CardText(story.STORY_HOW_TO_DEMO));
     return values;
 }
 

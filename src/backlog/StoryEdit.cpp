@@ -75,7 +75,7 @@ void StoryEdit::SetupControls()
         tag_display.Paint(painter, face, value, palette().color(QPalette::ButtonText), Qt::transparent);
     });
     m_tag_ids.setAction([this] { PickTags(); });
-    m_name.setMaxLength(200);
+    m_name.setMaxCharacters(200);
     m_sum_of_task_hours_estimated.setAlignment(Qt::AlignRight);
     m_sum_of_task_hours_estimated.setReadOnly(true);
     makeDisplayOnly(m_sum_of_task_hours_estimated);

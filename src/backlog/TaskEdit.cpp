@@ -65,7 +65,7 @@ void TaskEdit::SetupControls()
     makeDisplayOnly(m_story_code);
     m_story_name.setReadOnly(true);
     makeDisplayOnly(m_story_name);
-    m_name.setMaxLength(200);
+    m_name.setMaxCharacters(200);
     m_hours_estimated.setAlignment(Qt::AlignRight);
     m_hours_estimated.setMinimum(0);
     m_hours_estimated.setMaximum(MostTaskHours);

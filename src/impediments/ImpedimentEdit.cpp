@@ -54,7 +54,7 @@ void ImpedimentEdit::SetupControls()
     m_id.setReadOnly(true);
     m_id.setAlignment(Qt::AlignRight);
     m_id.setFocusPolicy(Qt::NoFocus);
-    m_name.setMaxLength(200);
+    m_name.setMaxCharacters(200);
     m_importance.setReadOnly(true);
     m_importance.setFocusPolicy(Qt::NoFocus);
     m_created_login_id.setEnabled(false);

@@ -100,7 +100,7 @@ const LayoutTable& SprintEditLayoutTable()
 
 void setUpSprintEditControls(const SprintEditLayoutControls& controls)
 {
-    controls.name.setMaxLength(200);
+    controls.name.setMaxCharacters(200);
     controls.goButton.setFocusPolicy(Qt::NoFocus);
     controls.dateStart.setToolTip(tr_("Start of planning the sprint"));
     new RightAlignedWhileUnfocused(controls.manDaysAvailable);

@@ -132,7 +132,7 @@ TEST_F(AdminTest, ProductsAreAddedEditedAndDeletedThroughTheList)
     InModal<ProductEdit> editors({
         [&](ProductEdit& edit) {
             EXPECT_EQ(edit.windowTitle(), u"Add Product"_s);
-            EXPECT_EQ(edit.m_code_prefix.maxLength(), 20);
+            EXPECT_EQ(edit.m_code_prefix.maxCharacters(), 20);
             EXPECT_EQ(
                 edit.m_code_prefix.toolTip(), u"This prefix is shown before story IDs of this product"_s);
             retype(edit.m_name, u"Aardvark"_s);

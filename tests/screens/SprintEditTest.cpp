@@ -219,6 +219,24 @@ TEST_F(SprintEditTest, AfterAStoryChangeTheSprintRowIsReadAgain)
     EXPECT_EQ(estimateAfterReload, QStringLiteral("13"));
 }
 
+// After a story change the fields are read again and written by the next OK: a long
+// address and a name of 200 characters outside the basic plane come back unchanged.
+TEST_F(SprintEditTest, TextsReadAgainAfterAStoryChangeAreWrittenBackWhole)
+{
+    const int sprint = addSprint("S", 0);
+    exec("update SPRINT set SPRINT_WIKI_PAGE_URL = 'http://' || repeat('x', 40000),"
+         " SPRINT_NAME = 'a' || repeat(E'\\U0001F600', 199)");
+    const std::string before = scalar("select row_to_json(s)::text from SPRINT s");
+    SprintEdit edit;
+    RunSteps steps(edit, { [&] {
+        edit.StoryList().after_change();
+        edit.ok.click();
+    } });
+    EXPECT_TRUE(edit.Edit(sprint));
+    EXPECT_EQ(scalar("select row_to_json(s)::text from SPRINT s"), before);
+    EXPECT_TRUE(prompts.shown().isEmpty());
+}
+
 TEST_F(SprintEditTest, TheSettingsBlockKeepsTheStoryListLayoutForTheNextDialog)
 {
     const int sprint = addSprint("Sprint 1");

@@ -70,7 +70,7 @@ TEST_F(SprintEditTest, GoTakesNoFocusAndTheComputedFiguresCannotBeTyped)
         EXPECT_TRUE(figure->isReadOnly());
         EXPECT_EQ(figure->focusPolicy(), Qt::NoFocus);
     }
-    EXPECT_EQ(edit.m_name.maxLength(), 200);
+    EXPECT_EQ(edit.m_name.maxCharacters(), 200);
 }
 
 } // namespace

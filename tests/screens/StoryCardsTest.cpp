@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextDocument>
 
@@ -256,4 +257,26 @@ TEST_F(StoryCardsTest, StoriesOfVariedTextsPrintAsTheirJoinedText)
     expected.addDocument(document);
     EXPECT_EQ(shown.pageCount(), expected.pageCount());
     EXPECT_EQ(differingPages(shown, expected), QList<int>());
+}
+
+// A note of a megabyte without a blank, as another program may write it, prints whole
+// on as many pages as it takes, instead of holding the program for minutes.
+TEST_F(StoryCardsTest, ANoteOfAMegabyteWithoutABlankPrintsWhole)
+{
+    SKIP_WITHOUT_POPPLER();
+    insertStories({ { .name = "Pasted log", .importance = 10, .code = 21 } });
+    exec("update STORY set STORY_NOTES = repeat('0123456789', 100000) where STORY_ID = 1");
+    const QString path = pdfOfCards(StoryCards::Build({ Value(1) }, Value(1)));
+    const int pages = mv::test::pdfPageCount(path);
+    EXPECT_GT(pages, 100);
+    // Text extraction also reads the line clipped off at a page's end, so the digits
+    // are counted from the note's first line and up to its end on the last page.
+    const auto digitsOf = [&path](int page) {
+        QString text = pdfText(path, page);
+        return text.remove(QRegularExpression(u"[\\s\u200b]"_s));
+    };
+    EXPECT_TRUE(digitsOf(1).contains(u"Notes0123456789012345"_s)) << digitsOf(1).left(200).toStdString();
+    EXPECT_TRUE(digitsOf(pages).endsWith(u"0123456789Howtodemo"_s))
+        << digitsOf(pages).right(200).toStdString();
+    EXPECT_GE(pdfText(path).remove(QRegularExpression(u"[\\s\u200b]"_s)).count(u"0123456789"_s), 100000);
 }

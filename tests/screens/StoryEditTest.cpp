@@ -174,6 +174,43 @@ TEST_F(StoryEditTest, EditOfAStoryThatIsGoneWarnsWithoutOpening)
     EXPECT_EQ(prompts.shownTexts(), QStringList { LoadWarning });
 }
 
+// The name's limit counts characters as the database does: a name of 150 emoji is
+// shown whole, and the user's change to its end keeps the rest.
+TEST_F(StoryEditTest, ANameOfCharactersOutsideTheBasicPlaneIsEditedWhole)
+{
+    const int id = addStory("STORY_PRODUCT_ID, STORY_NAME", "1, repeat(E'\\U0001F600', 150)");
+    StoryEdit edit;
+    RunSteps steps(edit, { [&] {
+        edit.m_name.setFocus();
+        edit.m_name.end(false);
+        QTest::keyClick(&edit.m_name, Qt::Key_Backspace);
+        QKeyEvent exclamation(QEvent::KeyPress, Qt::Key_Exclam, Qt::NoModifier, QStringLiteral("!"));
+        QApplication::sendEvent(&edit.m_name, &exclamation);
+        edit.ok.click();
+    } });
+    EXPECT_TRUE(edit.Edit(id));
+    EXPECT_EQ(
+        story(id, "STORY_NAME"), QString(QStringLiteral("\U0001F600").repeated(149) + u'!').toStdString());
+}
+
+// After a task change the story is read again and the next OK writes what was read:
+// texts another program wrote with carriage returns and non-breaking spaces, and
+// values outside the lists' choices, stay as they were.
+TEST_F(StoryEditTest, ValuesReadAgainAfterATaskChangeAreWrittenBackAsRead)
+{
+    const int id = addStory("STORY_PRODUCT_ID, STORY_NAME, STORY_NOTES, STORY_HOW_TO_DEMO, STORY_STATE, "
+                            "STORY_MILESTONE_ID, STORY_POINTS",
+        "1, 'n', E'line\\r\\nnext\\rlast', E'a\\u00a0b\\u2028c', 7, 999, 'NaN'");
+    const std::string before = scalar("select row_to_json(s)::text from STORY s");
+    StoryEdit edit;
+    RunSteps steps(edit, { [&] {
+        edit.task_list.after_change();
+        edit.ok.click();
+    } });
+    EXPECT_TRUE(edit.Edit(id));
+    EXPECT_EQ(scalar("select row_to_json(s)::text from STORY s"), before);
+}
+
 TEST_F(StoryEditTest, PointsOutsideTheirRangeAreRefusedOnOk)
 {
     const int id = addStory("STORY_PRODUCT_ID, STORY_NAME, STORY_POINTS", "1, 'Big', 3");

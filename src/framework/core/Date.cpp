@@ -5,6 +5,7 @@
 #include <QDate>
 
 #include <cstdio>
+#include <string_view>
 
 namespace mv {
 
@@ -40,6 +41,14 @@ bool readPlainIsoDate(const char* text, int& y, int& m, int& d)
     m = number(5, 2);
     d = number(8, 2);
     return true;
+}
+
+// The server writes a date before the year 1 with its era behind it; a Date holds no
+// such year, and the digits alone would read as a date after Christ.
+bool isBeforeTheFirstYear(const char* text, std::size_t length)
+{
+    constexpr std::string_view era = " BC";
+    return std::string_view(text, length).ends_with(era);
 }
 
 // Days from civil, after H. Hinnant's algorithm, shifted so 0001-01-01 is 0.
@@ -91,7 +100,7 @@ std::string Date::toIso() const
 
 Date Date::fromIso(const char* text, std::size_t length)
 {
-    if (length < 10)
+    if (length < 10 || isBeforeTheFirstYear(text, length))
         return {};
     int y = 0, m = 0, d = 0;
     // The server writes every date this way; sscanf took a microsecond a cell, most of

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace mv {
 
@@ -59,27 +60,51 @@ void addLinesOfFrame(const QTextDocument& document, QTextFrame* frame, qreal off
     }
 }
 
+// An element's lines by their tops, each with the lowest bottom of it and of every
+// line above: a cut splits a line exactly when a line starting above it reaches below.
+// Gathered once per element; a card of thousands of lines spans hundreds of pages.
+struct LineTops {
+    QList<Span> lines;
+    QList<qreal> reach;
+};
+
+LineTops lineTopsOf(const Element& element)
+{
+    LineTops tops;
+    if (element.frame)
+        addLinesOfFrame(*element.document, element.frame, element.offset, tops.lines);
+    else
+        addLines(*element.document, element.block, element.offset, tops.lines);
+    std::sort(tops.lines.begin(), tops.lines.end());
+    qreal lowest = -INFINITY;
+    tops.reach.reserve(tops.lines.size());
+    for (const Span& line : tops.lines) {
+        lowest = std::max(lowest, line.second);
+        tops.reach.append(lowest);
+    }
+    return tops;
+}
+
 // Where a page that must end by `limit` ends inside an element: at the lowest line
 // top that cuts through no line, so that no text is split; at `limit` when even
 // that is impossible (a single line taller than the page).
-qreal pageEndWithin(const Element& element, qreal start, qreal limit)
+qreal pageEndWithin(const LineTops& tops, qreal start, qreal limit)
 {
-    QList<Span> lines;
-    if (element.frame)
-        addLinesOfFrame(*element.document, element.frame, element.offset, lines);
-    else
-        addLines(*element.document, element.block, element.offset, lines);
-    qreal best = -1;
-    for (const Span& candidate : lines) {
-        const qreal cut = candidate.first;
-        if (cut <= start || cut > limit || cut <= best)
-            continue;
-        const bool splitsLine = std::any_of(lines.begin(), lines.end(),
-            [cut](const Span& line) { return line.first < cut && cut < line.second; });
-        if (!splitsLine)
-            best = cut;
+    const auto byTop = [](const Span& line, qreal cut) { return line.first < cut; };
+    const auto first = std::lower_bound(tops.lines.begin(), tops.lines.end(), start, byTop);
+    auto candidate = std::upper_bound(
+        first, tops.lines.end(), limit, [](qreal cut, const Span& line) { return cut < line.first; });
+    while (candidate != first) {
+        --candidate;
+        const qreal cut = candidate->first;
+        if (cut <= start)
+            break;
+        const qsizetype above
+            = std::lower_bound(tops.lines.begin(), candidate, cut, byTop) - tops.lines.begin();
+        if (above == 0 || tops.reach.at(above - 1) <= cut)
+            return cut;
     }
-    return best > start ? best : limit;
+    return limit;
 }
 
 struct CellGrowth {
@@ -237,8 +262,11 @@ QList<PageFlow::Page> PageFlow::cutPages(const QList<Element>& elements, qreal p
             start = first.top;
         }
         for (qsizetype k = i; k <= last; ++k) {
+            std::optional<LineTops> tops;
             while (elements.at(k).bottom - start > pageHeight) {
-                const qreal end = pageEndWithin(elements.at(k), start, start + pageHeight);
+                if (!tops)
+                    tops = lineTopsOf(elements.at(k));
+                const qreal end = pageEndWithin(*tops, start, start + pageHeight);
                 pages.append({ start, end });
                 start = end;
             }

@@ -1,6 +1,9 @@
 #include "framework/ui/DocEdit.h"
 
+#include "framework/core/LongWords.h"
+
 #include <QKeyEvent>
+#include <QMimeData>
 
 namespace mv {
 
@@ -16,15 +19,51 @@ DocEdit::DocEdit(QWidget* parent)
 
 Value DocEdit::getData() const
 {
-    return Value(toPlainText());
+    // The field keeps lines, not their ends: a text read with carriage returns
+    // would otherwise go back without them, though the user changed nothing.
+    const QString shown = shownText();
+    if (shown == m_programText && !m_programValue.isNull())
+        return m_programValue;
+    return Value(shown);
+}
+
+QString DocEdit::shownText() const
+{
+    // Unlike toPlainText, which also turns non-breaking spaces into plain ones.
+    QString text = document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    return text;
 }
 
 void DocEdit::setData(const Value& value)
 {
     m_settingByProgram = true;
-    setPlainText(value.toQString());
+    const QString text = value.toQString();
+    fitWrapToText(text);
+    setPlainText(text);
+    m_programValue = value;
+    m_programText = shownText();
     m_settingByProgram = false;
     setModify();
+}
+
+void DocEdit::insertFromMimeData(const QMimeData* source)
+{
+    // The inserted text is laid out as it goes in: too late to look at it afterwards.
+    if (source && source->hasText() && holdsWordLongerThan(source->text()))
+        setWordWrapMode(QTextOption::WrapAnywhere);
+    QPlainTextEdit::insertFromMimeData(source);
+    fitWrapToText(toPlainText());
+}
+
+// Text with a word too long to be laid out in time at word boundaries wraps anywhere,
+// which costs no more than the text is long; other text keeps its words whole.
+void DocEdit::fitWrapToText(const QString& text)
+{
+    const QTextOption::WrapMode wanted
+        = holdsWordLongerThan(text) ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere;
+    if (wordWrapMode() != wanted)
+        setWordWrapMode(wanted);
 }
 
 void DocEdit::keyPressEvent(QKeyEvent* event)

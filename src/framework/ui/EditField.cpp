@@ -1,11 +1,29 @@
 #include "framework/ui/EditField.h"
 
+#include "framework/ui/CharacterLimit.h"
+
+#include <limits>
+
 namespace mv {
 
 EditField::EditField(QWidget* parent)
     : QLineEdit(parent)
 {
+    // Qt cuts a text at 32767 of its units; a longer one read from the database came
+    // back cut when it was saved again.
+    QLineEdit::setMaxLength(std::numeric_limits<int>::max());
     connect(this, &QLineEdit::textEdited, this, [this] { userChanged(); });
+}
+
+void EditField::setMaxCharacters(int count)
+{
+    setValidator(new CharacterLimit(count, this));
+}
+
+int EditField::maxCharacters() const
+{
+    const auto* limit = qobject_cast<const CharacterLimit*>(validator());
+    return limit ? limit->limit() : 0;
 }
 
 void EditField::setTextByProgram(const QString& text)

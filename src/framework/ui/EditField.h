@@ -17,6 +17,11 @@ public:
     // Our own modify mark, not QLineEdit's (which a program-set text clears).
     using ValueControl::isModified;
 
+    // At most this many characters, counted as the database counts them.
+    void setMaxCharacters(int count);
+    // The limit set, or 0 when there is none.
+    int maxCharacters() const;
+
 protected:
     void setTextByProgram(const QString& text);
 };

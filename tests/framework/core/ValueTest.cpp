@@ -113,8 +113,10 @@ TEST(DateTest, IsoParsingRejectsImpossibleDays)
 
 TEST(DateTest, IsoParsingReadsOnlyTheLeadingDate)
 {
-    // What follows the date (an era, a time) is not read; nor are other spellings than the server's.
-    EXPECT_EQ(Date::fromIso("2024-02-29 BC", 13), Date(2024, 2, 29));
+    // What follows the date (a time) is not read; nor are other spellings than the server's.
+    // A date before the first year cannot be held: it reads as unknown, not as that year AD.
+    EXPECT_EQ(Date::fromIso("2024-02-29 BC", 13), Date());
+    EXPECT_EQ(Date::fromIso("0001-01-01 BC", 13), Date());
     EXPECT_EQ(Date::fromIso("2024-1-5 xx", 11), Date(2024, 1, 5));
     EXPECT_EQ(Date::fromIso("+2024-01-05", 11), Date());
     EXPECT_EQ(Date::fromIso("20240105xx", 10), Date());

@@ -1,12 +1,16 @@
 #include "ListTestSupport.h"
 
+#include "framework/ui/list/ListCellDelegate.h"
+
 #include <QApplication>
 #include <QImage>
+#include <QProxyStyle>
 #include <QStyledItemDelegate>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -161,6 +165,58 @@ TEST(ListCellTexts, NoKeptTextOutlivesAChangeOfFontWidthAlignmentOrText)
         ASSERT_EQ(drawn.size(), expected.size()) << "step " << step << " " << what;
         ASSERT_TRUE(drawn == expected) << "step " << step << " " << what;
     }
+}
+
+// Records the longest cell text the style is given to measure or draw.
+class TextLengthStyle : public QProxyStyle {
+public:
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+        const QWidget* widget) const override
+    {
+        record(option);
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+    QRect subElementRect(SubElement element, const QStyleOption* option, const QWidget* widget) const override
+    {
+        record(option);
+        return QProxyStyle::subElementRect(element, option, widget);
+    }
+    mutable qsizetype longest = 0;
+
+private:
+    void record(const QStyleOption* option) const
+    {
+        if (const auto* cell = qstyleoption_cast<const QStyleOptionViewItem*>(option))
+            longest = std::max(longest, cell->text.size());
+    }
+};
+
+// Notes of a megabyte, one line or many, look as the style draws them, which is
+// given no more of them than a cell can show: measuring them whole took a second
+// on every repaint of their list.
+TEST(ListCellDelegate, HugeTextsLookTheSameWhileTheStyleGetsOnlyTheirStart)
+{
+    TextLengthStyle style;
+    mv::ListControl list;
+    list.setStyle(&style);
+    defineColumns(list);
+    const QStringList texts { QStringLiteral("x").repeated(100000), QStringLiteral("line\n").repeated(20000),
+        QStringLiteral("ab\U0001F600").repeated(30000) };
+    std::vector<mv::ListModel::Row> rows;
+    for (int i = 0; i < texts.size(); ++i)
+        rows.push_back(
+            { mv::Value(i + 1), mv::Value(texts[i]), mv::Value(1.0), mv::Value(mv::Date(2024, 1, 1)) });
+    list.appendRows(std::move(rows));
+    list.resize(400, 200);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    list.setCursorRow(1); // its cell is left to the style
+
+    const QImage drawn = list.viewport()->grab().toImage();
+    EXPECT_GT(style.longest, 0) << "the style measured the cells";
+    EXPECT_LE(style.longest, mv::ListCellDelegate::MostCharactersShown + 1);
+    list.setItemDelegate(new QStyledItemDelegate(&list));
+    EXPECT_TRUE(list.viewport()->grab().toImage() == drawn);
 }
 
 } // namespace

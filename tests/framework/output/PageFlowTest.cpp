@@ -5,10 +5,17 @@
 #include "framework/report/PdfOutput.h"
 #include "framework/report/Report.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
+#include <QTextTable>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace mv;
 using namespace mv::test;
@@ -134,4 +141,48 @@ TEST(PageFlow, EmptyDocumentIsOneEmptyPage)
     QTextDocument document;
     const QList<PageFlow::Page> pages = pagesOf(QString(), document);
     ASSERT_EQ(pages.size(), 1);
+}
+
+// Two columns of lines of different heights: no page ends inside a line of either,
+// and each ends at the lowest such place that the page can hold.
+TEST(PageFlow, PagesOfColumnsWithLinesOfDifferentHeightsEndBetweenTheLinesOfBoth)
+{
+    QTextDocument document;
+    const QString small = QStringLiteral("[2 ")
+        + lines(QStringLiteral("Small"), 60).replace(u'&', QStringLiteral("]&[2 ")) + u']';
+    const QString large = QStringLiteral("[7 ")
+        + lines(QStringLiteral("Large"), 12).replace(u'&', QStringLiteral("]&[7 ")) + u']';
+    const QList<PageFlow::Page> pages = pagesOf(
+        QStringLiteral("{{5000:5000K ") + small + QStringLiteral(":: ") + large + QStringLiteral("}}"),
+        document);
+    QList<std::pair<qreal, qreal>> spans;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const qreal top = document.documentLayout()->blockBoundingRect(block).top();
+        if (!QTextCursor(block).currentTable())
+            continue;
+        for (int i = 0; i < block.layout()->lineCount(); ++i) {
+            const QTextLine line = block.layout()->lineAt(i);
+            spans.append({ top + line.y(), top + line.y() + line.height() });
+        }
+    }
+    const auto splits = [&](qreal cut) {
+        return std::any_of(spans.begin(), spans.end(),
+            [cut](const auto& line) { return line.first < cut && cut < line.second; });
+    };
+    ASSERT_GE(pages.size(), 3);
+    const qreal tableEnd = std::max_element(spans.begin(), spans.end())->second;
+    for (qsizetype i = 0; i + 1 < pages.size(); ++i) {
+        const PageFlow::Page& page = pages.at(i);
+        const qreal limit = page.top + shortPage.height();
+        if (limit >= tableEnd)
+            break; // the rest fits; the table's lines are all cut
+
+        qreal lowestCut = limit; // where no line top cuts cleanly, the page is full
+        for (const auto& line : spans) {
+            if (line.first > page.top && line.first <= limit && !splits(line.first)
+                && (lowestCut == limit || line.first > lowestCut))
+                lowestCut = line.first;
+        }
+        EXPECT_EQ(page.bottom, lowestCut) << "page " << i;
+    }
 }

@@ -1,3 +1,4 @@
+#include "framework/core/LongWords.h"
 #include "framework/sql/SqlId.h"
 #include "framework/ui/DocEdit.h"
 #include "framework/ui/EditDate.h"
@@ -10,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QClipboard>
 #include <QListWidget>
 #include <QPainter>
 #include <QTableView>
@@ -248,6 +250,104 @@ TEST(DocEdit, LeavesCtrlEnterToTheWindow)
     QApplication::sendEvent(&text, &ctrlEnter);
     EXPECT_FALSE(ctrlEnter.isAccepted());
     EXPECT_TRUE(text.getData().isNull());
+}
+
+// A text read in comes back as it was while the user leaves it; once the user edits
+// it, its lines end with line feeds, and its other characters stay as they were.
+struct KeptTextCase {
+    const char* name;
+    QString text;
+    QString afterTyping;
+};
+
+void PrintTo(const KeptTextCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class DocEditKeptText : public ::testing::TestWithParam<KeptTextCase> { };
+
+TEST_P(DocEditKeptText, ComesBackAsReadUntilTheUserEditsIt)
+{
+    const KeptTextCase& c = GetParam();
+    EditorHost host;
+    auto& text = host.add<DocEdit>();
+    text.setData(Value(c.text));
+    EXPECT_EQ(text.getData(), Value(c.text));
+    text.setFocus();
+    text.moveCursor(QTextCursor::End);
+    QTest::keyClicks(&text, QStringLiteral("X"));
+    EXPECT_EQ(text.getData(), Value(c.afterTyping));
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, DocEditKeptText,
+    ::testing::Values(KeptTextCase { "LineFeeds", QStringLiteral("a\nb"), QStringLiteral("a\nbX") },
+        KeptTextCase { "CarriageReturns", QStringLiteral("a\r\nb\rc"), QStringLiteral("a\nb\ncX") },
+        KeptTextCase { "NonBreakingSpace", QStringLiteral("a\u00a0b"), QStringLiteral("a\u00a0bX") },
+        KeptTextCase { "LineSeparator", QStringLiteral("a\u2028b"), QStringLiteral("a\u2028bX") },
+        KeptTextCase { "Tabs", QStringLiteral("a\tb\t"), QStringLiteral("a\tb\tX") }),
+    [](const ::testing::TestParamInfo<KeptTextCase>& info) { return std::string(info.param.name); });
+
+// A word too long for Qt to break at its boundaries in reasonable time makes the
+// field wrap anywhere; text of ordinary words keeps them whole.
+struct LongWordCase {
+    const char* name;
+    QString text;
+    bool pasted;
+    QTextOption::WrapMode wrap;
+};
+
+void PrintTo(const LongWordCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class DocEditLongWords : public ::testing::TestWithParam<LongWordCase> { };
+
+TEST_P(DocEditLongWords, WrapAnywhereOnlyWhenAWordIsTooLong)
+{
+    const LongWordCase& c = GetParam();
+    EditorHost host;
+    auto& text = host.add<DocEdit>();
+    text.resize(300, 200);
+    if (c.pasted) {
+        QGuiApplication::clipboard()->setText(c.text);
+        text.setData(Value("before "));
+        text.moveCursor(QTextCursor::End);
+        text.paste();
+    } else {
+        text.setData(Value(c.text));
+    }
+    QApplication::processEvents(); // lays out what is shown
+    EXPECT_EQ(text.wordWrapMode(), c.wrap);
+    EXPECT_TRUE(text.toPlainText().endsWith(c.text));
+}
+
+const int longest = mv::longestWordWrappedAtBoundaries;
+const QString ordinaryWords = QStringLiteral("a note of ordinary words ").repeated(4000);
+
+INSTANTIATE_TEST_SUITE_P(Texts, DocEditLongWords,
+    ::testing::Values(
+        LongWordCase { "OrdinaryWords", ordinaryWords, false, QTextOption::WrapAtWordBoundaryOrAnywhere },
+        LongWordCase {
+            "WordAtTheLimit", QString(longest, u'x'), false, QTextOption::WrapAtWordBoundaryOrAnywhere },
+        LongWordCase { "WordOverTheLimit", QString(longest + 1, u'x'), false, QTextOption::WrapAnywhere },
+        LongWordCase { "LinesOfWordsAtTheLimit", (QString(longest, u'x') + u'\n').repeated(50), false,
+            QTextOption::WrapAtWordBoundaryOrAnywhere },
+        LongWordCase { "MegabyteWithoutABlank", QString(1000000, u'x'), false, QTextOption::WrapAnywhere },
+        LongWordCase {
+            "PastedMegabyteWithoutABlank", QString(1000000, u'x'), true, QTextOption::WrapAnywhere },
+        LongWordCase {
+            "PastedOrdinaryWords", ordinaryWords, true, QTextOption::WrapAtWordBoundaryOrAnywhere }),
+    [](const ::testing::TestParamInfo<LongWordCase>& info) { return std::string(info.param.name); });
+
+TEST(DocEdit, ShorterTextTakesItsWordsWholeAgain)
+{
+    EditorHost host;
+    auto& text = host.add<DocEdit>();
+    text.setData(Value(QString(mv::longestWordWrappedAtBoundaries + 1, u'x')));
+    text.setData(Value("short words"));
+    EXPECT_EQ(text.wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
 }
 
 TEST(ValueButton, PaintsItsValueAndMarksOnlyWhenThePushChangesIt)

@@ -37,6 +37,19 @@ QColor textColor(const QStyleOptionViewItem& cell)
         group, (cell.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text);
 }
 
+// A cell's text is laid out whole wherever it is measured or drawn, each time the
+// style draws a text of several lines: notes of a megabyte made every repaint of
+// their list take a second. Only the start of such a text can show in a cell.
+QString shownPart(const QString& text)
+{
+    if (text.size() <= ListCellDelegate::MostCharactersShown)
+        return text;
+    qsizetype end = ListCellDelegate::MostCharactersShown;
+    if (text.at(end - 1).isHighSurrogate())
+        --end;
+    return text.left(end) + QChar(0x2026);
+}
+
 } // namespace
 
 ListCellDelegate::ListCellDelegate(const ListModel& model, QObject* parent)
@@ -56,6 +69,12 @@ void ListCellDelegate::paint(
     else if (!paintPlainLine(painter, option, index))
         QStyledItemDelegate::paint(painter, option, index);
     painter->restore();
+}
+
+void ListCellDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    option->text = shownPart(option->text);
 }
 
 void ListCellDelegate::paintByHook(

@@ -22,6 +22,12 @@ public:
     void paint(
         QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
+    // More than a cell can show of one line; a longer text is cut there.
+    static constexpr qsizetype MostCharactersShown = 4096;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+
 private:
     void paintByHook(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
     // False, having drawn nothing, where the cell is more than one plain line.
