@@ -73,6 +73,15 @@ void DocEdit::keyPressEvent(QKeyEvent* event)
         event->ignore(); // the window's accept key
         return;
     }
+    if (enter && (event->modifiers() & Qt::ShiftModifier)) {
+        // Qt would put a line separator inside the paragraph, which the field keeps and
+        // gives back; the user meant the end of a line, as with a plain Enter.
+        QKeyEvent plain(event->type(), event->key(), event->modifiers() & ~Qt::ShiftModifier, event->text(),
+            event->isAutoRepeat(), ushort(event->count()));
+        QPlainTextEdit::keyPressEvent(&plain);
+        event->setAccepted(plain.isAccepted());
+        return;
+    }
     QPlainTextEdit::keyPressEvent(event);
 }
 

@@ -341,6 +341,22 @@ INSTANTIATE_TEST_SUITE_P(Texts, DocEditLongWords,
             "PastedOrdinaryWords", ordinaryWords, true, QTextOption::WrapAtWordBoundaryOrAnywhere }),
     [](const ::testing::TestParamInfo<LongWordCase>& info) { return std::string(info.param.name); });
 
+// Qt makes Shift+Enter a line separator inside the paragraph, which the field would give
+// back as such; the user ends a line either way.
+TEST(DocEdit, ShiftEnterEndsALineAsEnterDoes)
+{
+    EditorHost host;
+    auto& text = host.add<DocEdit>();
+    text.setFocus();
+    QTest::keyClicks(&text, QStringLiteral("a"));
+    QTest::keyClick(&text, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(&text, QStringLiteral("b"));
+    QTest::keyClick(&text, Qt::Key_Enter, Qt::ShiftModifier | Qt::KeypadModifier);
+    QTest::keyClicks(&text, QStringLiteral("c"));
+    EXPECT_EQ(text.getData(), Value("a\nb\nc"));
+    EXPECT_EQ(text.blockCount(), 3);
+}
+
 TEST(DocEdit, ShorterTextTakesItsWordsWholeAgain)
 {
     EditorHost host;
