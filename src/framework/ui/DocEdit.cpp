@@ -49,10 +49,18 @@ void DocEdit::setData(const Value& value)
 
 void DocEdit::insertFromMimeData(const QMimeData* source)
 {
+    if (!source || !source->hasText()) {
+        QPlainTextEdit::insertFromMimeData(source);
+        return;
+    }
+    // Line separators (Shift+Enter in other programs) would stay inside the paragraph
+    // and be given back as such; what the user pastes or drops is lines, as typed.
+    QMimeData lines;
+    lines.setText(source->text().replace(QChar::LineSeparator, u'\n'));
     // The inserted text is laid out as it goes in: too late to look at it afterwards.
-    if (source && source->hasText() && holdsWordLongerThan(source->text()))
+    if (holdsWordLongerThan(lines.text()))
         setWordWrapMode(QTextOption::WrapAnywhere);
-    QPlainTextEdit::insertFromMimeData(source);
+    QPlainTextEdit::insertFromMimeData(&lines);
     fitWrapToText(toPlainText());
 }
 
