@@ -144,17 +144,10 @@ bool RecordEditor::update()
 
 bool RecordEditor::commitSave()
 {
-    // The message names the server's reason, which is known only once the statement
-    // or the commit itself has failed: a check the server defers to the commit fails there.
     const QString format
         = m_saveSteps.commitMessage.isEmpty() ? tr_("Unable to save data.&&%s") : m_saveSteps.commitMessage;
-    const auto refused = [&] { return errorRollback(fillFormat(format, { qtfEscape(lastErrorText()) })); };
-    if (refused())
-        return false;
-    if (session().commit())
-        return true;
-    refused();
-    return false;
+    return commitOrReport(
+        session(), [&format] { return fillFormat(format, { qtfEscape(lastErrorText()) }); });
 }
 
 bool RecordEditor::writeUpdate()

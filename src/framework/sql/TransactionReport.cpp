@@ -36,11 +36,14 @@ void setDatabaseErrorReporter(DatabaseErrorReporter installed)
 
 bool commitOrReport(Session& session, const QString& message)
 {
-    if (errorRollback(session, message))
-        return false;
-    if (session.commit())
+    return commitOrReport(session, [&message] { return message; });
+}
+
+bool commitOrReport(Session& session, const std::function<QString()>& messageOfFailure)
+{
+    if (!session.wasError() && session.commit())
         return true;
-    rollBackAndReport(session, message);
+    rollBackAndReport(session, messageOfFailure());
     return false;
 }
 

@@ -25,6 +25,9 @@ inline bool commitOrReport(const QString& message = tr_("SQL error!"))
 {
     return commitOrReport(Session::defaultSession(), message);
 }
+// The same, with the message made only once the failure is known, so that it can
+// name the server's reason: a check the server defers to the commit fails there.
+bool commitOrReport(Session& session, const std::function<QString()>& messageOfFailure);
 
 // When a statement has failed since the error was last cleared: reports it with
 // the message, clears the error, rolls back and returns true ("it did roll back").

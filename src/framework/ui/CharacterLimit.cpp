@@ -28,15 +28,22 @@ qsizetype CharacterLimit::characterCount(const QString& text)
 QValidator::State CharacterLimit::validate(QString& input, int& position) const
 {
     qsizetype excess = characterCount(input) - m_limit;
-    if (excess <= 0)
+    if (excess <= 0) {
+        m_accepted = input;
         return Acceptable;
+    }
     qsizetype cut = position;
     for (; excess > 0 && cut > 0; --excess)
         cut -= cut >= 2 && isPairAt(input, cut - 2) ? 2 : 1;
     if (excess > 0)
         return Invalid;
-    input.remove(cut, position - cut);
+    QString kept = input;
+    kept.remove(cut, position - cut);
+    if (kept == m_accepted)
+        return Invalid;
+    input = kept;
     position = int(cut);
+    m_accepted = input;
     return Acceptable;
 }
 

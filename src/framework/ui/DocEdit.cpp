@@ -49,10 +49,18 @@ void DocEdit::setData(const Value& value)
 
 void DocEdit::insertFromMimeData(const QMimeData* source)
 {
+    if (!source || !source->hasText()) {
+        QPlainTextEdit::insertFromMimeData(source);
+        return;
+    }
+    // Line separators (Shift+Enter in other programs) would stay inside the paragraph
+    // and be given back as such; what the user pastes or drops is lines, as typed.
+    QMimeData lines;
+    lines.setText(source->text().replace(QChar::LineSeparator, u'\n'));
     // The inserted text is laid out as it goes in: too late to look at it afterwards.
-    if (source && source->hasText() && holdsWordLongerThan(source->text()))
+    if (holdsWordLongerThan(lines.text()))
         setWordWrapMode(QTextOption::WrapAnywhere);
-    QPlainTextEdit::insertFromMimeData(source);
+    QPlainTextEdit::insertFromMimeData(&lines);
     fitWrapToText(toPlainText());
 }
 
@@ -71,6 +79,15 @@ void DocEdit::keyPressEvent(QKeyEvent* event)
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter && (event->modifiers() & Qt::ControlModifier)) {
         event->ignore(); // the window's accept key
+        return;
+    }
+    if (enter && (event->modifiers() & Qt::ShiftModifier)) {
+        // Qt would put a line separator inside the paragraph, which the field keeps and
+        // gives back; the user meant the end of a line, as with a plain Enter.
+        QKeyEvent plain(event->type(), event->key(), event->modifiers() & ~Qt::ShiftModifier, event->text(),
+            event->isAutoRepeat(), ushort(event->count()));
+        QPlainTextEdit::keyPressEvent(&plain);
+        event->setAccepted(plain.isAccepted());
         return;
     }
     QPlainTextEdit::keyPressEvent(event);

@@ -6,8 +6,8 @@
 
 namespace mv {
 
-// Multi-line plain text; its value is the text, Null when empty. Enter starts a new
-// line here (the field keeps the key, so an edit dialog's Enter-as-Tab does not
+// Multi-line plain text; its value is the text, Null when empty. Enter (with Shift
+// too) starts a new line here (the field keeps the key, so an edit dialog's Enter-as-Tab does not
 // apply), while Tab and Shift+Tab move the focus like in every other field and
 // Ctrl+Enter is left to the window. A value the program puts in marks it, as in
 // the one-line text fields, and comes back unchanged while the user leaves the text

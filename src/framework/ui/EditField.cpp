@@ -17,17 +17,20 @@ EditField::EditField(QWidget* parent)
 
 void EditField::setMaxCharacters(int count)
 {
-    setValidator(new CharacterLimit(count, this));
+    delete m_limit;
+    m_limit = new CharacterLimit(count, this);
+    setValidator(m_limit);
 }
 
 int EditField::maxCharacters() const
 {
-    const auto* limit = qobject_cast<const CharacterLimit*>(validator());
-    return limit ? limit->limit() : 0;
+    return m_limit && validator() == m_limit ? m_limit->limit() : 0;
 }
 
 void EditField::setTextByProgram(const QString& text)
 {
+    if (m_limit)
+        m_limit->forgetAcceptedText();
     setText(text);
     setModify();
 }

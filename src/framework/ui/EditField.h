@@ -6,6 +6,8 @@
 
 namespace mv {
 
+class CharacterLimit;
+
 // A one-line field: the common part of the text and number fields. Each value the
 // program puts in marks it, whether or not the text changed; each edit of the user
 // marks it and runs the change action.
@@ -24,6 +26,9 @@ public:
 
 protected:
     void setTextByProgram(const QString& text);
+
+private:
+    CharacterLimit* m_limit = nullptr; // owned as a child
 };
 
 } // namespace mv

@@ -182,12 +182,20 @@ public:
         return QProxyStyle::subElementRect(element, option, widget);
     }
     mutable qsizetype longest = 0;
+    mutable bool splitPair = false; // a text given with half a character at the cut
 
 private:
     void record(const QStyleOption* option) const
     {
-        if (const auto* cell = qstyleoption_cast<const QStyleOptionViewItem*>(option))
-            longest = std::max(longest, cell->text.size());
+        const auto* cell = qstyleoption_cast<const QStyleOptionViewItem*>(option);
+        if (!cell)
+            return;
+        longest = std::max(longest, cell->text.size());
+        const QString& text = cell->text;
+        for (qsizetype i = 0; i < text.size(); ++i)
+            splitPair = splitPair
+                || (text.at(i).isHighSurrogate()
+                    && !(i + 1 < text.size() && text.at(i + 1).isLowSurrogate()));
     }
 };
 
@@ -201,7 +209,8 @@ TEST(ListCellDelegate, HugeTextsLookTheSameWhileTheStyleGetsOnlyTheirStart)
     list.setStyle(&style);
     defineColumns(list);
     const QStringList texts { QStringLiteral("x").repeated(100000), QStringLiteral("line\n").repeated(20000),
-        QStringLiteral("ab\U0001F600").repeated(30000) };
+        QStringLiteral("ab\U0001F600").repeated(30000),
+        QStringLiteral("\nab") + QStringLiteral("\U0001F600").repeated(3000) };
     std::vector<mv::ListModel::Row> rows;
     for (int i = 0; i < texts.size(); ++i)
         rows.push_back(
@@ -215,6 +224,7 @@ TEST(ListCellDelegate, HugeTextsLookTheSameWhileTheStyleGetsOnlyTheirStart)
     const QImage drawn = list.viewport()->grab().toImage();
     EXPECT_GT(style.longest, 0) << "the style measured the cells";
     EXPECT_LE(style.longest, mv::ListCellDelegate::MostCharactersShown + 1);
+    EXPECT_FALSE(style.splitPair);
     list.setItemDelegate(new QStyledItemDelegate(&list));
     EXPECT_TRUE(list.viewport()->grab().toImage() == drawn);
 }

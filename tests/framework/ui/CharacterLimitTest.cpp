@@ -67,6 +67,42 @@ INSTANTIATE_TEST_SUITE_P(Inputs, CharacterLimitInput,
             QString(), QStringLiteral("a") + emoji.repeated(4) }),
     [](const ::testing::TestParamInfo<InputCase>& info) { return std::string(info.param.name); });
 
+// Input that the limit takes back whole leaves the field as it was: unmarked, so that a
+// save does not write it, and with its undo history, as Qt's own length limit leaves it.
+TEST(EditString, InputRefusedWholeAtTheLimitIsNoEdit)
+{
+    QWidget window;
+    auto* field = new EditString;
+    (new QVBoxLayout(&window))->addWidget(field);
+    window.show();
+    field->setMaxCharacters(5);
+    field->setData(Value("ab"));
+    field->setFocus();
+    field->setCursorPosition(2);
+    QTest::keyClicks(field, QStringLiteral("cde"));
+    field->clearModify();
+
+    QTest::keyClicks(field, QStringLiteral("f"));
+    QGuiApplication::clipboard()->setText(emoji);
+    field->paste();
+
+    EXPECT_EQ(field->text(), QStringLiteral("abcde"));
+    EXPECT_FALSE(field->isModified());
+    QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(field->text(), QStringLiteral("ab"));
+}
+
+// The program's text is cut, not refused, even where the cut leaves what the field held.
+TEST(EditString, ProgramTextOverTheLimitIsCutToWhatTheFieldHeld)
+{
+    EditString field;
+    field.setMaxCharacters(5);
+    field.setData(Value("abcde"));
+    field.setData(Value("abcdefg"));
+    EXPECT_EQ(field.text(), QStringLiteral("abcde"));
+    EXPECT_TRUE(field.hasAcceptableInput());
+}
+
 // Qt's own limit cut a text read from the database at 32767 of its units.
 TEST(EditString, KeepsATextLongerThanQtsDefaultLimit)
 {

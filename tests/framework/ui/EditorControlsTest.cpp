@@ -13,6 +13,7 @@
 #include <QCalendarWidget>
 #include <QClipboard>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPainter>
 #include <QTableView>
 #include <QTest>
@@ -340,6 +341,64 @@ INSTANTIATE_TEST_SUITE_P(Texts, DocEditLongWords,
         LongWordCase {
             "PastedOrdinaryWords", ordinaryWords, true, QTextOption::WrapAtWordBoundaryOrAnywhere }),
     [](const ::testing::TestParamInfo<LongWordCase>& info) { return std::string(info.param.name); });
+
+// Line breaks the user puts in end lines, as Enter does, whether typed with Shift+Enter
+// or pasted or dropped as line separators (which Qt would keep inside the paragraph and
+// the field would give back as such).
+struct LineBreakCase {
+    const char* name;
+    std::function<void(DocEdit&)> putIn;
+};
+
+void PrintTo(const LineBreakCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class DocEditLineBreaks : public ::testing::TestWithParam<LineBreakCase> { };
+
+TEST_P(DocEditLineBreaks, EndLinesAsEnterDoes)
+{
+    EditorHost host;
+    auto& text = host.add<DocEdit>();
+    text.setFocus();
+    QTest::keyClicks(&text, QStringLiteral("a"));
+    GetParam().putIn(text);
+    QTest::keyClicks(&text, QStringLiteral("c"));
+    EXPECT_EQ(text.getData(), Value("a\nb\nc"));
+    EXPECT_EQ(text.blockCount(), 3);
+}
+
+const QString separatedLines = QStringLiteral("\u2028b\u2028");
+
+void dropText(DocEdit& text, const QString& dropped)
+{
+    auto* data = new QMimeData;
+    data->setText(dropped);
+    const QPoint at = text.cursorRect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(text.viewport(), &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(text.viewport(), &move);
+    QDropEvent drop(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(text.viewport(), &drop);
+    delete data;
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, DocEditLineBreaks,
+    ::testing::Values(LineBreakCase { "ShiftEnter",
+                          [](DocEdit& text) {
+                              QTest::keyClick(&text, Qt::Key_Return, Qt::ShiftModifier);
+                              QTest::keyClicks(&text, QStringLiteral("b"));
+                              QTest::keyClick(&text, Qt::Key_Enter, Qt::ShiftModifier | Qt::KeypadModifier);
+                          } },
+        LineBreakCase { "Pasted",
+            [](DocEdit& text) {
+                QGuiApplication::clipboard()->setText(separatedLines);
+                text.paste();
+            } },
+        LineBreakCase { "Dropped", [](DocEdit& text) { dropText(text, separatedLines); } }),
+    [](const ::testing::TestParamInfo<LineBreakCase>& info) { return std::string(info.param.name); });
 
 TEST(DocEdit, ShorterTextTakesItsWordsWholeAgain)
 {
