@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QStyle>
@@ -269,6 +270,21 @@ void TopWindow::attachMenuBar(QMenuBar* menuBar)
     // Inside the window on every desktop, so the anchors below it measure the same everywhere.
     menuBar->setNativeMenuBar(false);
     anchorLayoutOf(*this).setMenuBar(menuBar);
+    // The items have no access keys and the style may ignore a lone Alt: F10 opens the
+    // first menu, so a user without a mouse reaches every menu with the arrow keys.
+    auto* openMenu = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(openMenu, &QShortcut::activated, menuBar, [menuBar] { openFirstMenu(*menuBar); });
+}
+
+void TopWindow::openFirstMenu(QMenuBar& menuBar)
+{
+    const QList<QAction*> items = menuBar.actions();
+    for (QAction* item : items) {
+        if (item->menu() && item->isVisible() && item->isEnabled()) {
+            menuBar.setActiveAction(item);
+            return;
+        }
+    }
 }
 
 void TopWindow::attachStatusBar(QStatusBar* statusBar)

@@ -114,6 +114,7 @@ private:
     // The window this one belongs to (its parent's window, or the active one), if any.
     const QWidget* ownerWindow() const;
     static bool pressButton(QAbstractButton* button);
+    static void openFirstMenu(QMenuBar& menuBar);
 
     QEventLoop* m_loop = nullptr;
     bool m_sizeable = false;

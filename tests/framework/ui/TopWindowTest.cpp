@@ -486,6 +486,33 @@ TEST(TopWindow, StatusBarShowsTheHelpLineOfTheHighlightedMenuItem)
     file->close();
 }
 
+// The menu bar's items have no access keys, so F10 is the keyboard's way into it: it
+// opens the first menu, from which the arrow keys reach the others.
+TEST(TopWindow, F10OpensTheFirstMenuOfTheMenuBar)
+{
+    TopWindow window;
+    auto* layout = new AnchorLayout(&window);
+    layout->setDeclaredSize({ 300, 200 });
+    auto* field = new EditString(&window);
+    auto* menuBar = new QMenuBar;
+    QMenu* file = menuBar->addMenu(QStringLiteral("File"));
+    file->addAction(QStringLiteral("Exit"));
+    QMenu* help = menuBar->addMenu(QStringLiteral("Help"));
+    help->addAction(QStringLiteral("About"));
+    window.attachMenuBar(menuBar);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    field->setFocus();
+
+    QTest::keyClick(field, Qt::Key_F10);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return file->isVisible(); }));
+    EXPECT_EQ(menuBar->activeAction(), file->menuAction());
+    QTest::keyClick(file, Qt::Key_Right);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return help->isVisible(); }));
+    help->close();
+}
+
 // On a desktop of two screens side by side (the ui tests run once more on one; on a
 // single screen these cases skip): a dialog with a place of its own stays on the
 // screen that place is on, and one whose place is on no screen comes onto its owner's.
