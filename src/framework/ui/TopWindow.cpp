@@ -117,6 +117,8 @@ int TopWindow::run()
         if (wasVisible)
             show();
     }
+    if (QWidget* active = QApplication::activeWindow(); active && active != this)
+        m_opener = active;
     applySizeConstraint();
     fitIntoScreen();
     show();
@@ -199,7 +201,12 @@ QSize TopWindow::fittedSize(const QSize& largest) const
 
 void TopWindow::closeWindow()
 {
+    // Without a window manager (or for a window with no parent) nothing hands the keyboard
+    // back: the window the user came from takes it again, its focus where it was.
+    const bool hadKeyboard = isActiveWindow() || !QApplication::activeWindow();
     hide();
+    if (hadKeyboard && m_opener && m_opener->isVisible())
+        m_opener->activateWindow();
 }
 
 void TopWindow::breakLoop(int code)

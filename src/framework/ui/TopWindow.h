@@ -123,6 +123,8 @@ private:
     QPointer<QAbstractButton> m_defaultButton;
     QPointer<QAbstractButton> m_cancelButton;
     QPointer<QStatusBar> m_statusBar;
+    // The window that was active when the run began; it gets the keyboard back on closing.
+    QPointer<QWidget> m_opener;
 };
 
 } // namespace mv

@@ -117,6 +117,24 @@ TEST(TopWindow, FocusGivenBeforeTheRunIsWhereTheRunStarts)
     EXPECT_EQ(focused, &dialog.m_other);
 }
 
+// A dialog of its own (no parent) that closes gives the keyboard back to the window it
+// was opened from, on the control that had it, so the user carries on typing there.
+TEST(TopWindow, ClosingGivesTheKeyboardBackToTheWindowItWasOpenedFrom)
+{
+    Dialog opener;
+    opener.show();
+    opener.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&opener));
+    opener.m_other.setFocus();
+
+    Dialog dialog;
+    runDriven(dialog, [&dialog] { dialog.breakLoop(TopWindow::IdOk); });
+    dialog.closeWindow();
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &opener; }));
+    EXPECT_EQ(QApplication::focusWidget(), &opener.m_other);
+}
+
 TEST(TopWindow, RunsAgainWithTheInputKept)
 {
     Dialog dialog;
