@@ -10,6 +10,7 @@
 #include <QDialogButtonBox>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
@@ -283,12 +284,25 @@ void TopWindow::attachMenuBar(QMenuBar* menuBar)
     connect(openMenu, &QShortcut::activated, menuBar, [menuBar] { openFirstMenu(*menuBar); });
 }
 
+void TopWindow::highlightFirstItem(QMenu& menu)
+{
+    const QList<QAction*> items = menu.actions();
+    for (QAction* item : items) {
+        if (!item->isSeparator() && item->isVisible() && item->isEnabled()) {
+            menu.setActiveAction(item);
+            return;
+        }
+    }
+}
+
 void TopWindow::openFirstMenu(QMenuBar& menuBar)
 {
     const QList<QAction*> items = menuBar.actions();
     for (QAction* item : items) {
         if (item->menu() && item->isVisible() && item->isEnabled()) {
+            // Opening fills the menu; its first item is highlighted, so Enter runs it.
             menuBar.setActiveAction(item);
+            highlightFirstItem(*item->menu());
             return;
         }
     }

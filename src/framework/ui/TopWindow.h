@@ -7,6 +7,7 @@
 
 class QEventLoop;
 class QKeyEvent;
+class QMenu;
 class QMenuBar;
 class QScreen;
 
@@ -115,6 +116,7 @@ private:
     const QWidget* ownerWindow() const;
     static bool pressButton(QAbstractButton* button);
     static void openFirstMenu(QMenuBar& menuBar);
+    static void highlightFirstItem(QMenu& menu);
 
     QEventLoop* m_loop = nullptr;
     bool m_sizeable = false;

@@ -514,7 +514,7 @@ TEST(TopWindow, F10OpensTheFirstMenuOfTheMenuBar)
     auto* field = new EditString(&window);
     auto* menuBar = new QMenuBar;
     QMenu* file = menuBar->addMenu(QStringLiteral("File"));
-    file->addAction(QStringLiteral("Exit"));
+    QAction* exit = file->addAction(QStringLiteral("Exit"));
     QMenu* help = menuBar->addMenu(QStringLiteral("Help"));
     help->addAction(QStringLiteral("About"));
     window.attachMenuBar(menuBar);
@@ -526,6 +526,7 @@ TEST(TopWindow, F10OpensTheFirstMenuOfTheMenuBar)
     QTest::keyClick(field, Qt::Key_F10);
     ASSERT_TRUE(QTest::qWaitFor([&] { return file->isVisible(); }));
     EXPECT_EQ(menuBar->activeAction(), file->menuAction());
+    EXPECT_EQ(file->activeAction(), exit) << "Enter runs the first item";
     QTest::keyClick(file, Qt::Key_Right);
     EXPECT_TRUE(QTest::qWaitFor([&] { return help->isVisible(); }));
     help->close();
