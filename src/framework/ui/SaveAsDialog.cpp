@@ -2,7 +2,9 @@
 
 #include "framework/core/Translation.h"
 
+#include <QApplication>
 #include <QFileDialog>
+#include <QPointer>
 #include <QFileInfo>
 
 namespace mv {
@@ -60,7 +62,12 @@ QString SaveAsDialog::runDialog(QWidget* parent) const
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters(nameFilters());
     dialog.setDefaultSuffix(m_defaultExtension);
-    if (dialog.exec() != QDialog::Accepted)
+    // Without a window manager nothing hands the keyboard back when the dialog goes.
+    const QPointer<QWidget> opener = QApplication::activeWindow();
+    const int result = dialog.exec();
+    if (opener && opener->isVisible())
+        opener->activateWindow();
+    if (result != QDialog::Accepted)
         return QString();
     const QStringList chosen = dialog.selectedFiles();
     return chosen.isEmpty() ? QString() : chosen.first();
