@@ -1,10 +1,9 @@
 #include "framework/ui/SaveAsDialog.h"
+#include "framework/ui/OpenerActivation.h"
 
 #include "framework/core/Translation.h"
 
-#include <QApplication>
 #include <QFileDialog>
-#include <QPointer>
 #include <QFileInfo>
 
 namespace mv {
@@ -57,17 +56,13 @@ QString SaveAsDialog::execute(QWidget* parent)
 
 QString SaveAsDialog::runDialog(QWidget* parent) const
 {
+    const OpenerActivation keyboardBack;
     QFileDialog dialog(parent, m_title);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters(nameFilters());
     dialog.setDefaultSuffix(m_defaultExtension);
-    // Without a window manager nothing hands the keyboard back when the dialog goes.
-    const QPointer<QWidget> opener = QApplication::activeWindow();
-    const int result = dialog.exec();
-    if (opener && opener->isVisible())
-        opener->activateWindow();
-    if (result != QDialog::Accepted)
+    if (dialog.exec() != QDialog::Accepted)
         return QString();
     const QStringList chosen = dialog.selectedFiles();
     return chosen.isEmpty() ? QString() : chosen.first();
