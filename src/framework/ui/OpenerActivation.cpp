@@ -5,8 +5,15 @@
 namespace mv {
 
 OpenerActivation::OpenerActivation()
-    : m_opener(QApplication::activeWindow())
+    : m_opener(currentWindow())
 {
+}
+
+QWidget* OpenerActivation::currentWindow()
+{
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    return QApplication::activeModalWidget();
 }
 
 OpenerActivation::~OpenerActivation()

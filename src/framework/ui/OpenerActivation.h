@@ -16,6 +16,10 @@ public:
     OpenerActivation(const OpenerActivation&) = delete;
     OpenerActivation& operator=(const OpenerActivation&) = delete;
 
+    // The window the user works in: the active one; while none is (the window system has
+    // not yet handed the keyboard back after an earlier dialog), the modal one on top.
+    static QWidget* currentWindow();
+
 private:
     QPointer<QWidget> m_opener;
 };

@@ -2,6 +2,7 @@
 
 #include "framework/ui/Acceptor.h"
 #include "framework/ui/AnchorLayout.h"
+#include "framework/ui/OpenerActivation.h"
 #include "framework/ui/ScreenArea.h"
 
 #include <QAbstractButton>
@@ -118,8 +119,8 @@ int TopWindow::run()
         if (wasVisible)
             show();
     }
-    if (QWidget* active = QApplication::activeWindow(); active && active != this)
-        m_opener = active;
+    if (QWidget* current = OpenerActivation::currentWindow(); current && current != this)
+        m_opener = current;
     applySizeConstraint();
     fitIntoScreen();
     show();

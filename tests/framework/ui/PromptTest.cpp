@@ -273,6 +273,27 @@ TEST_F(PromptTest, RealBoxGivesTheKeyboardBackToTheWindowItWasShownOver)
     EXPECT_EQ(QApplication::focusWidget(), button);
 }
 
+// A box that follows another at once opens before the window system has handed the
+// keyboard back: no window is active then, and the modal window the user works in is
+// the one that gets it after the box.
+TEST_F(PromptTest, RealBoxOpenedWhileNoWindowIsActiveGivesTheKeyboardToTheModalWindow)
+{
+    ASSERT_EQ(PromptSeam::active(), nullptr);
+    QWidget window;
+    window.setWindowModality(Qt::ApplicationModal);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QApplication::setActiveWindow(nullptr);
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+    QObject context;
+    actOnNextMessageBox(&context, [](QMessageBox* box) { box->button(QMessageBox::Ok)->click(); });
+
+    Prompt::information(QStringLiteral("Done."));
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }));
+}
+
 TEST_F(PromptTest, RealBoxShowsRichTextAndOpensItsLinkThroughTheLauncher)
 {
     UrlLauncher::TestSeam launcher;
