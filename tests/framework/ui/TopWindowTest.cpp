@@ -529,7 +529,14 @@ TEST(TopWindow, F10OpensTheFirstMenuOfTheMenuBar)
     EXPECT_EQ(file->activeAction(), exit) << "Enter runs the first item";
     QTest::keyClick(file, Qt::Key_Right);
     EXPECT_TRUE(QTest::qWaitFor([&] { return help->isVisible(); }));
-    help->close();
+
+    QTest::keyClick(help, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !help->isVisible(); }));
+    // The offscreen platform leaves the closed menu active; a desktop gives the window back.
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == field; }))
+        << "Esc gives the keyboard back to the control that had it, not to the menu bar";
 }
 
 // On a desktop of two screens side by side (the ui tests run once more on one; on a
