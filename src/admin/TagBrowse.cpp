@@ -6,6 +6,8 @@
 #include "db/SchemaIds.h"
 #include "framework/core/Translation.h"
 
+#include <QKeyEvent>
+
 #include <unordered_set>
 #include <vector>
 
@@ -37,6 +39,7 @@ bool TagBrowse::Select(int productId, QString& tagIds)
     product_id = productId;
     const int tick = m_array.addColumn(OPTION_COLUMN, tr_("Select"), 3);
     m_array.listModel().setColumnDisplay(tick, ListDisplayKind::Check);
+    m_array.installEventFilter(this);
     if (!Load())
         return false;
     SetSelected(tagIds);
@@ -44,6 +47,21 @@ bool TagBrowse::Select(int productId, QString& tagIds)
         return false;
     tagIds = GetSelected();
     return true;
+}
+
+// The tick boxes are no controls of their own that Tab could reach: Space on the cursor
+// row ticks or unticks it, so tags are picked without a mouse.
+bool TagBrowse::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == &m_array && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier && m_array.hasCursor()) {
+            const int row = m_array.cursorRow();
+            m_array.set(row, OPTION_COLUMN, Value(!m_array.get(row, OPTION_COLUMN).toBool()));
+            return true;
+        }
+    }
+    return TopWindow::eventFilter(watched, event);
 }
 
 bool TagBrowse::IsPicker() const

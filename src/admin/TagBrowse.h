@@ -51,6 +51,9 @@ public:
     // The product whose tags are shown; Null until Run or Select sets it.
     mv::Value product_id;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     bool IsPicker() const;
 

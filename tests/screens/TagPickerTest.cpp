@@ -5,6 +5,8 @@
 #include "support/FaultInjector.h"
 #include "support/ShownReports.h"
 
+#include <QTest>
+
 using namespace mv;
 using namespace Qt::StringLiterals;
 using namespace admintest;
@@ -88,6 +90,24 @@ TEST_F(TagPickerTest, TicksTheGivenTagsAndGivesTheTickedOnesBackInNameOrder)
         EXPECT_EQ(header, u"Select"_s);
         EXPECT_FALSE(current) << "no row is made current";
     }
+}
+
+// Without a mouse the ticks are set with Space on the cursor row; a second Space unticks.
+TEST_F(TagPickerTest, SpaceTogglesTheTickOfTheCursorRow)
+{
+    QString tagIds;
+    QStringList shown;
+    EXPECT_TRUE(pick(tagIds, [&](TagBrowse& picker) {
+        QTest::keyClick(&picker.m_array, Qt::Key_Down);
+        QTest::keyClick(&picker.m_array, Qt::Key_Space);
+        QTest::keyClick(&picker.m_array, Qt::Key_Down);
+        QTest::keyClick(&picker.m_array, Qt::Key_Space);
+        QTest::keyClick(&picker.m_array, Qt::Key_Space);
+        shown = tickedNames(picker);
+        picker.ok.click();
+    }));
+    EXPECT_EQ(shown, QStringList { u"bug"_s });
+    EXPECT_EQ(tagIds, id(bug));
 }
 
 TEST_F(TagPickerTest, CancelChangesNothing)

@@ -1,4 +1,5 @@
 #include "framework/report/ReportWindow.h"
+#include "framework/ui/OpenerActivation.h"
 
 #include "framework/core/Translation.h"
 
@@ -51,6 +52,7 @@ void ReportWindow::run(QWidget* parent)
             return;
     }
 
+    const OpenerActivation keyboardBack;
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(m_report.pageLayout());
     printer.setDocName(m_title);

@@ -1,4 +1,5 @@
 #include "framework/ui/ColorSelector.h"
+#include "framework/ui/OpenerActivation.h"
 
 #include "framework/serial/SerialStream.h"
 #include "framework/serial/SettingsBlocks.h"
@@ -51,6 +52,7 @@ void serializeDialog(SerialStream& stream, QColorDialog& dialog)
 std::optional<QColor> ColorSelector::choose(QWidget* parent, const QColor& initial)
 {
     takePaletteBlock();
+    const OpenerActivation keyboardBack;
     QColorDialog dialog(initial.isValid() ? initial : QColor(Qt::white), parent);
     dialog.setOption(QColorDialog::DontUseNativeDialog);
     const auto serialize = [&dialog](SerialStream& stream) { serializeDialog(stream, dialog); };

@@ -1,4 +1,5 @@
 #include "framework/ui/DatabaseErrorWindow.h"
+#include "framework/ui/OpenerActivation.h"
 
 #include "framework/core/Qtf.h"
 #include "framework/core/Translation.h"
@@ -118,6 +119,7 @@ void DatabaseErrorWindow::report(const QString& message, const QString& errorTex
         seam->m_reports.append(TestSeam::Report { message, errorText, statement });
         return;
     }
+    const OpenerActivation keyboardBack;
     DatabaseErrorWindow window(message, errorText, statement, ownerWindow());
     window.setWindowModality(Qt::ApplicationModal);
     window.exec();

@@ -1,4 +1,5 @@
 #include "framework/ui/Prompt.h"
+#include "framework/ui/OpenerActivation.h"
 
 #include "framework/core/Qtf.h"
 #include "framework/core/QtfParser.h"
@@ -122,6 +123,7 @@ PromptAnswer Prompt::ask(PromptKind kind, const QString& text)
 PromptAnswer Prompt::runBox(PromptKind kind, const QString& caption, const QString& text)
 {
     // QMessageBox presents itself to accessibility tools as an alert whose text is a label.
+    const OpenerActivation keyboardBack;
     QMessageBox box(iconFor(kind), caption, QString(), buttonsFor(kind), ownerWindow());
     box.setObjectName(QStringLiteral("mvPrompt"));
     QTextDocument document;

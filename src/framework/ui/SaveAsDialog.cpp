@@ -1,4 +1,5 @@
 #include "framework/ui/SaveAsDialog.h"
+#include "framework/ui/OpenerActivation.h"
 
 #include "framework/core/Translation.h"
 
@@ -55,6 +56,7 @@ QString SaveAsDialog::execute(QWidget* parent)
 
 QString SaveAsDialog::runDialog(QWidget* parent) const
 {
+    const OpenerActivation keyboardBack;
     QFileDialog dialog(parent, m_title);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);

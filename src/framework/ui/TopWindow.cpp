@@ -2,6 +2,7 @@
 
 #include "framework/ui/Acceptor.h"
 #include "framework/ui/AnchorLayout.h"
+#include "framework/ui/OpenerActivation.h"
 #include "framework/ui/ScreenArea.h"
 
 #include <QAbstractButton>
@@ -10,9 +11,11 @@
 #include <QDialogButtonBox>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QStyle>
@@ -116,6 +119,8 @@ int TopWindow::run()
         if (wasVisible)
             show();
     }
+    if (QWidget* current = OpenerActivation::currentWindow(); current && current != this)
+        m_opener = current;
     applySizeConstraint();
     fitIntoScreen();
     show();
@@ -198,7 +203,12 @@ QSize TopWindow::fittedSize(const QSize& largest) const
 
 void TopWindow::closeWindow()
 {
+    // Without a window manager (or for a window with no parent) nothing hands the keyboard
+    // back: the window the user came from takes it again, its focus where it was.
+    const bool hadKeyboard = isActiveWindow() || !QApplication::activeWindow();
     hide();
+    if (hadKeyboard && m_opener && m_opener->isVisible())
+        m_opener->activateWindow();
 }
 
 void TopWindow::breakLoop(int code)
@@ -269,6 +279,41 @@ void TopWindow::attachMenuBar(QMenuBar* menuBar)
     // Inside the window on every desktop, so the anchors below it measure the same everywhere.
     menuBar->setNativeMenuBar(false);
     anchorLayoutOf(*this).setMenuBar(menuBar);
+    // The items have no access keys and the style may ignore a lone Alt: F10 opens the
+    // first menu, so a user without a mouse reaches every menu with the arrow keys.
+    auto* openMenu = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(openMenu, &QShortcut::activated, menuBar, [menuBar] { openFirstMenu(*menuBar); });
+    // Esc in an open menu leaves the bar holding the keyboard with nothing drawn as
+    // highlighted, so every later key seemed lost: the bar lets go at once, and the
+    // focus goes back to the control that had it.
+    connect(qApp, &QApplication::focusChanged, menuBar, [menuBar](QWidget*, QWidget* now) {
+        if (now == menuBar && !QApplication::activePopupWidget())
+            QCoreApplication::postEvent(menuBar, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    });
+}
+
+void TopWindow::highlightFirstItem(QMenu& menu)
+{
+    const QList<QAction*> items = menu.actions();
+    for (QAction* item : items) {
+        if (!item->isSeparator() && item->isVisible() && item->isEnabled()) {
+            menu.setActiveAction(item);
+            return;
+        }
+    }
+}
+
+void TopWindow::openFirstMenu(QMenuBar& menuBar)
+{
+    const QList<QAction*> items = menuBar.actions();
+    for (QAction* item : items) {
+        if (item->menu() && item->isVisible() && item->isEnabled()) {
+            // Opening fills the menu; its first item is highlighted, so Enter runs it.
+            menuBar.setActiveAction(item);
+            highlightFirstItem(*item->menu());
+            return;
+        }
+    }
 }
 
 void TopWindow::attachStatusBar(QStatusBar* statusBar)

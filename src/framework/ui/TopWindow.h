@@ -7,6 +7,7 @@
 
 class QEventLoop;
 class QKeyEvent;
+class QMenu;
 class QMenuBar;
 class QScreen;
 
@@ -114,6 +115,8 @@ private:
     // The window this one belongs to (its parent's window, or the active one), if any.
     const QWidget* ownerWindow() const;
     static bool pressButton(QAbstractButton* button);
+    static void openFirstMenu(QMenuBar& menuBar);
+    static void highlightFirstItem(QMenu& menu);
 
     QEventLoop* m_loop = nullptr;
     bool m_sizeable = false;
@@ -122,6 +125,8 @@ private:
     QPointer<QAbstractButton> m_defaultButton;
     QPointer<QAbstractButton> m_cancelButton;
     QPointer<QStatusBar> m_statusBar;
+    // The window that was active when the run began; it gets the keyboard back on closing.
+    QPointer<QWidget> m_opener;
 };
 
 } // namespace mv

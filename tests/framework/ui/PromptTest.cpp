@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTextDocumentFragment>
 #include <QTimer>
@@ -250,6 +251,47 @@ TEST_F(PromptTest, RealBoxShowsTheMessageAndAnswersWithTheClickedButton)
         && buttons.contains(QMessageBox::Cancel));
     EXPECT_TRUE(selectable);
     EXPECT_EQ(role, QAccessible::AlertMessage);
+}
+
+// After the box the user types on where they were: the window it was shown over gets the
+// keyboard back, its focus on the same control.
+TEST_F(PromptTest, RealBoxGivesTheKeyboardBackToTheWindowItWasShownOver)
+{
+    ASSERT_EQ(PromptSeam::active(), nullptr);
+    QWidget window;
+    auto* button = new QPushButton(QStringLiteral("Delete"), &window);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    button->setFocus();
+    QObject context;
+    actOnNextMessageBox(&context, [](QMessageBox* box) { box->button(QMessageBox::Cancel)->click(); });
+
+    EXPECT_FALSE(Prompt::okCancel(QStringLiteral("Do you really want to delete the selected record?")));
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }));
+    EXPECT_EQ(QApplication::focusWidget(), button);
+}
+
+// A box that follows another at once opens before the window system has handed the
+// keyboard back: no window is active then, and the modal window the user works in is
+// the one that gets it after the box.
+TEST_F(PromptTest, RealBoxOpenedWhileNoWindowIsActiveGivesTheKeyboardToTheModalWindow)
+{
+    ASSERT_EQ(PromptSeam::active(), nullptr);
+    QWidget window;
+    window.setWindowModality(Qt::ApplicationModal);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QApplication::setActiveWindow(nullptr);
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+    QObject context;
+    actOnNextMessageBox(&context, [](QMessageBox* box) { box->button(QMessageBox::Ok)->click(); });
+
+    Prompt::information(QStringLiteral("Done."));
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }));
 }
 
 TEST_F(PromptTest, RealBoxShowsRichTextAndOpensItsLinkThroughTheLauncher)

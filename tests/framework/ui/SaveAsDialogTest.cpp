@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -143,6 +144,27 @@ TEST(SaveAsDialog, RealDialogCancelledGivesNothing)
         dialog->reject();
     });
     EXPECT_EQ(pngDialog().execute(), QString());
+}
+
+// The keyboard goes back to the window the dialog was opened from, on its focused control.
+TEST(SaveAsDialog, ClosingGivesTheKeyboardBackToTheOpener)
+{
+    QWidget opener;
+    auto* button = new QPushButton(QStringLiteral("Export"), &opener);
+    opener.show();
+    opener.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&opener));
+    button->setFocus();
+    QTimer::singleShot(0, qApp, [] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->reject();
+    });
+
+    pngDialog().execute(button);
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &opener; }));
+    EXPECT_EQ(QApplication::focusWidget(), button);
 }
 
 } // namespace

@@ -117,6 +117,24 @@ TEST(TopWindow, FocusGivenBeforeTheRunIsWhereTheRunStarts)
     EXPECT_EQ(focused, &dialog.m_other);
 }
 
+// A dialog of its own (no parent) that closes gives the keyboard back to the window it
+// was opened from, on the control that had it, so the user carries on typing there.
+TEST(TopWindow, ClosingGivesTheKeyboardBackToTheWindowItWasOpenedFrom)
+{
+    Dialog opener;
+    opener.show();
+    opener.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&opener));
+    opener.m_other.setFocus();
+
+    Dialog dialog;
+    runDriven(dialog, [&dialog] { dialog.breakLoop(TopWindow::IdOk); });
+    dialog.closeWindow();
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &opener; }));
+    EXPECT_EQ(QApplication::focusWidget(), &opener.m_other);
+}
+
 TEST(TopWindow, RunsAgainWithTheInputKept)
 {
     Dialog dialog;
@@ -484,6 +502,41 @@ TEST(TopWindow, StatusBarShowsTheHelpLineOfTheHighlightedMenuItem)
     file->setActiveAction(exit);
     EXPECT_EQ(window.statusBar()->currentMessage(), QStringLiteral("Finish editing and close this window"));
     file->close();
+}
+
+// The menu bar's items have no access keys, so F10 is the keyboard's way into it: it
+// opens the first menu, from which the arrow keys reach the others.
+TEST(TopWindow, F10OpensTheFirstMenuOfTheMenuBar)
+{
+    TopWindow window;
+    auto* layout = new AnchorLayout(&window);
+    layout->setDeclaredSize({ 300, 200 });
+    auto* field = new EditString(&window);
+    auto* menuBar = new QMenuBar;
+    QMenu* file = menuBar->addMenu(QStringLiteral("File"));
+    QAction* exit = file->addAction(QStringLiteral("Exit"));
+    QMenu* help = menuBar->addMenu(QStringLiteral("Help"));
+    help->addAction(QStringLiteral("About"));
+    window.attachMenuBar(menuBar);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    field->setFocus();
+
+    QTest::keyClick(field, Qt::Key_F10);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return file->isVisible(); }));
+    EXPECT_EQ(menuBar->activeAction(), file->menuAction());
+    EXPECT_EQ(file->activeAction(), exit) << "Enter runs the first item";
+    QTest::keyClick(file, Qt::Key_Right);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return help->isVisible(); }));
+
+    QTest::keyClick(help, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !help->isVisible(); }));
+    // The offscreen platform leaves the closed menu active; a desktop gives the window back.
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == field; }))
+        << "Esc gives the keyboard back to the control that had it, not to the menu bar";
 }
 
 // On a desktop of two screens side by side (the ui tests run once more on one; on a
