@@ -283,13 +283,6 @@ void TopWindow::attachMenuBar(QMenuBar* menuBar)
     // first menu, so a user without a mouse reaches every menu with the arrow keys.
     auto* openMenu = new QShortcut(QKeySequence(Qt::Key_F10), this);
     connect(openMenu, &QShortcut::activated, menuBar, [menuBar] { openFirstMenu(*menuBar); });
-    // Esc in an open menu leaves the bar holding the keyboard with nothing drawn as
-    // highlighted, so every later key seemed lost: the bar lets go at once, and the
-    // focus goes back to the control that had it.
-    connect(qApp, &QApplication::focusChanged, menuBar, [menuBar](QWidget*, QWidget* now) {
-        if (now == menuBar && !QApplication::activePopupWidget())
-            QCoreApplication::postEvent(menuBar, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
-    });
 }
 
 void TopWindow::highlightFirstItem(QMenu& menu)
