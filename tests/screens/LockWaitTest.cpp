@@ -129,8 +129,17 @@ TEST_P(LockWait, WithoutCancelTheActionCompletesOnceTheLockIsReleased)
 {
     const std::string before = contents();
     other->hold(GetParam().lock);
-    // Fires only while the waiting window serves events.
-    QTimer::singleShot(1200, [this] { other->release(); });
+    // Fires only while the waiting window serves events; the lock goes once the window
+    // has served them twice, however slowly a loaded machine brings it up.
+    QTimer releaser;
+    QObject::connect(&releaser, &QTimer::timeout, [this, &releaser] {
+        const ProgressWindow::TestSeam::Window* window = waitingWindow();
+        if (window && window->gateCalls >= 2) {
+            releaser.stop();
+            other->release();
+        }
+    });
+    releaser.start(50);
 
     EXPECT_TRUE(GetParam().action()) << takeReports();
     const ProgressWindow::TestSeam::Window* window = waitingWindow();

@@ -100,12 +100,14 @@ void FaultInjector::arm()
     m_cut = false;
     m_givingUp = false;
     m_gaveUp = false;
+    m_writePoint = 0;
 }
 
 void FaultInjector::cutAtWrite(int n)
 {
     arm();
     query("update fault.plan set at_write = " + std::to_string(n));
+    m_writePoint = n;
 }
 
 void FaultInjector::giveUpAtWrite(int n)
@@ -161,6 +163,12 @@ int FaultInjector::writes() const
 bool FaultInjector::waiting()
 {
     if (!m_armed || m_cut || !m_program.connection())
+        return false;
+    // On a loaded machine other waits come first (a reconnect still being made, a slow
+    // read before the write): only the wait on the armed write is the one to cut.
+    if (PQstatus(m_program.connection()) != CONNECTION_OK || PQbackendPID(m_program.connection()) == 0)
+        return false;
+    if (m_writePoint > 0 && writes() < m_writePoint)
         return false;
     if (m_givingUp) {
         m_gaveUp = true;

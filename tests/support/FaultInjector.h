@@ -80,6 +80,8 @@ private:
     bool m_cut = false;
     bool m_givingUp = false; // the user gives the armed wait up rather than the connection being cut
     bool m_gaveUp = false;
+    // The write whose trigger waits on our lock; 0 when the wait is on a name or a table.
+    int m_writePoint = 0;
 };
 
 // What a run over every fault point of a change found.
