@@ -1,4 +1,5 @@
 #include "SampleSettings.h"
+#include "support/FileSizeLimit.h"
 
 #include "framework/serial/AtomicFile.h"
 #include "framework/serial/FramedBlock.h"
@@ -10,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <optional>
 #include <pwd.h>
@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 using mv::SettingsFile;
+using mv::test::FileSizeLimit;
 using serialtest::SampleMainWindow;
 using namespace Qt::StringLiterals;
 
@@ -44,31 +45,6 @@ public:
 
 private:
     std::optional<std::string> m_saved;
-};
-
-// Lets writes to regular files fail once a file would grow past `bytes`, as a full
-// disk does, for as long as it lives.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = m_saved;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_previousHandler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit m_saved {};
-    void (*m_previousHandler)(int) = nullptr;
 };
 
 QString accountHome()
