@@ -94,6 +94,10 @@ bool SettingsFile::store(const SerializeFunction& serialize) const
 
 std::optional<QByteArray> SettingsFile::readWhole(const QString& path)
 {
+    // Opening a named pipe waits for a writer, and a device such as /dev/zero never
+    // ends: either would stop the program before its window ever shows.
+    if (!QFileInfo(path).isFile())
+        return std::nullopt;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;

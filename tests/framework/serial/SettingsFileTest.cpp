@@ -12,10 +12,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <optional>
 #include <pwd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using mv::SettingsFile;
@@ -116,6 +118,35 @@ TEST(SettingsFileTest, AMissingFileChangesNothing)
     QTemporaryDir home;
     SampleMainWindow window;
     EXPECT_FALSE(SettingsFile(home.path() + u"/none.cfg"_s).load(window.serializer()));
+    EXPECT_TRUE(window.sameAs(SampleMainWindow()));
+}
+
+// Opening a named pipe waits for a writer, which at start-up keeps the window from ever
+// showing. Here a writer stands by (the test's own reader lets it go when the pipe was
+// left alone), so reading the pipe shows as settings loaded rather than as a hang.
+TEST(SettingsFileTest, APipeInThePlaceOfTheFileIsNotReadAndTheDefaultsStay)
+{
+    QTemporaryDir home;
+    const QString path = home.path() + u"/Marvolane.cfg"_s;
+    const QByteArray fifo = QFile::encodeName(path);
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0644), 0);
+    const QByteArray settings = mv::FramedBlock::store(filledWindow().serializer());
+    std::thread writer([&fifo, &settings] {
+        const int fd = ::open(fifo.constData(), O_WRONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            [[maybe_unused]] const ssize_t written = ::write(fd, settings.constData(), settings.size());
+            ::close(fd);
+        }
+    });
+
+    SampleMainWindow window;
+    const bool loaded = SettingsFile(path).load(window.serializer());
+
+    const int release = ::open(fifo.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    writer.join();
+    if (release >= 0)
+        ::close(release);
+    EXPECT_FALSE(loaded);
     EXPECT_TRUE(window.sameAs(SampleMainWindow()));
 }
 
