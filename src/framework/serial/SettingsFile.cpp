@@ -20,6 +20,8 @@ namespace mv {
 namespace {
 
 constexpr mode_t FolderMode = 0755;
+// The settings of any run take a few kilobytes.
+constexpr qint64 largestFile = qint64(16) << 20;
 bool makeFolder(const QString& folder)
 {
     const QByteArray name = QFile::encodeName(folder);
@@ -101,7 +103,10 @@ std::optional<QByteArray> SettingsFile::readWhole(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    QByteArray bytes = file.readAll();
+    // A frame says where it ends and what follows it is never read, so only as much is
+    // read as the largest settings file could take: a file of gigabytes lying in its
+    // place would otherwise hold up the start or end it for want of memory.
+    QByteArray bytes = file.read(largestFile);
     if (file.error() != QFileDevice::NoError)
         return std::nullopt;
     return bytes;

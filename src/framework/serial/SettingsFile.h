@@ -32,6 +32,7 @@ public:
     // not be written, in which case the old file is left as it was.
     bool store(const SerializeFunction& serialize) const;
 
+    // The file's bytes, at most the first 16 MiB of them.
     static std::optional<QByteArray> readWhole(const QString& path);
 
 private:

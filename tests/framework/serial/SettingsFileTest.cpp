@@ -150,6 +150,54 @@ TEST(SettingsFileTest, APipeInThePlaceOfTheFileIsNotReadAndTheDefaultsStay)
     EXPECT_TRUE(window.sameAs(SampleMainWindow()));
 }
 
+// Keeps the process's address space within `extraBytes` of what it uses now, for as
+// long as it lives: a machine with less memory than a file is large.
+class AddressSpaceLimit {
+public:
+    explicit AddressSpaceLimit(rlim_t extraBytes)
+    {
+        getrlimit(RLIMIT_AS, &m_saved);
+        rlimit limited = m_saved;
+        limited.rlim_cur = addressSpaceInUse() + extraBytes;
+        setrlimit(RLIMIT_AS, &limited);
+    }
+    ~AddressSpaceLimit() { setrlimit(RLIMIT_AS, &m_saved); }
+    AddressSpaceLimit(const AddressSpaceLimit&) = delete;
+    AddressSpaceLimit& operator=(const AddressSpaceLimit&) = delete;
+
+private:
+    static rlim_t addressSpaceInUse()
+    {
+        QFile statm(u"/proc/self/statm"_s);
+        if (!statm.open(QIODevice::ReadOnly))
+            return RLIM_INFINITY;
+        return rlim_t(statm.readLine().split(' ').value(0).toULongLong()) * rlim_t(::sysconf(_SC_PAGESIZE));
+    }
+
+    rlimit m_saved {};
+};
+
+// A settings file is a few kilobytes; one of gigabytes (a file that happens to lie
+// there, a disk error) must neither hold the start nor fail it for want of memory.
+TEST(SettingsFileTest, AHugeFileLeavesTheDefaultsWithoutReadingItAll)
+{
+    QTemporaryDir home;
+    const QString path = home.path() + u"/Marvolane.cfg"_s;
+    QFile huge(path);
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.resize(qint64(2) << 30)); // sparse: no disk is spent on it
+    huge.close();
+
+    SampleMainWindow window;
+    bool loaded = true;
+    {
+        const AddressSpaceLimit memory(rlim_t(512) << 20);
+        EXPECT_NO_THROW(loaded = SettingsFile(path).load(window.serializer()));
+    }
+    EXPECT_FALSE(loaded);
+    EXPECT_TRUE(window.sameAs(SampleMainWindow()));
+}
+
 TEST(SettingsFileTest, ADamagedFileLeavesEveryPartAtItsDefault)
 {
     QTemporaryDir home;
