@@ -2,8 +2,11 @@
 #include "framework/ui/OpenerActivation.h"
 
 #include "framework/core/Translation.h"
+#include "framework/report/PdfOutput.h"
+#include "framework/ui/Prompt.h"
 
 #include <QAction>
+#include <QPaintEngine>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -17,6 +20,13 @@ ReportWindow::TestSeam*& innermostSeam()
 {
     static ReportWindow::TestSeam* seam = nullptr;
     return seam;
+}
+
+// The preview draws through the same printer, on an engine of its own.
+bool printsToFile(QPrinter& printer)
+{
+    return printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()
+        && printer.paintEngine() && printer.paintEngine()->type() == QPaintEngine::Pdf;
 }
 } // namespace
 
@@ -58,8 +68,8 @@ void ReportWindow::run(QWidget* parent)
     printer.setDocName(m_title);
     QPrintPreviewDialog window(&printer, parent);
     window.setWindowTitle(m_title);
-    QObject::connect(&window, &QPrintPreviewDialog::paintRequested, &window,
-        [this](QPrinter* target) { m_report.render(*target); });
+    QObject::connect(
+        &window, &QPrintPreviewDialog::paintRequested, &window, [this](QPrinter* target) { print(*target); });
     if (m_pdfExport)
         addPdfExport(window);
     applyZoom(window);
@@ -71,6 +81,18 @@ void ReportWindow::run(QWidget* parent)
         });
     }
     window.exec();
+}
+
+void ReportWindow::print(QPrinter& printer) const
+{
+    if (!printsToFile(printer)) {
+        m_report.render(printer);
+        return;
+    }
+    // The printer's own file output would empty the old file before writing and report
+    // neither a place it may not write to nor a full disk.
+    if (!writePdfOnSheet(m_report, printer.outputFileName(), printer.pageLayout(), printer.docName()))
+        Prompt::warning(tr_("Error saving file!"));
 }
 
 void ReportWindow::addPdfExport(QPrintPreviewDialog& window) const

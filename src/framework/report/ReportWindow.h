@@ -9,6 +9,7 @@
 #include <functional>
 
 class QPrintPreviewDialog;
+class QPrinter;
 class QWidget;
 
 namespace mv {
@@ -67,6 +68,9 @@ public:
     };
 
 private:
+    // What the preview's print button asks for; a print to a file is written whole or
+    // not at all, and a failure is told.
+    void print(QPrinter& printer) const;
     void addPdfExport(QPrintPreviewDialog& window) const;
     void applyZoom(QPrintPreviewDialog& window) const;
 

@@ -7,6 +7,7 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
 #include <string_view>
 #include <sys/stat.h>
@@ -33,14 +34,34 @@ QByteArray randomSuffix()
     return suffix;
 }
 
+bool isUtf8Continuation(char byte)
+{
+    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
+
+// What the temporary's name starts with: the target's own name, cut short where the
+// suffix would take it past the longest name the folder holds (the user may pick a
+// name of exactly that length), and never inside a character.
+QByteArray temporaryStem(const QByteArray& fileName)
+{
+    constexpr qsizetype longest = NAME_MAX - 1 - SuffixLength;
+    if (fileName.size() <= longest)
+        return fileName;
+    qsizetype cut = longest;
+    while (cut > 0 && isUtf8Continuation(fileName.at(cut)))
+        --cut;
+    return fileName.left(cut);
+}
+
 bool isOurTemporaryName(const QString& name, const QString& base)
 {
-    if (name.size() != base.size() + 1 + SuffixLength || !name.startsWith(base + u'.'))
+    const QByteArray encoded = QFile::encodeName(name);
+    const QByteArray stem = temporaryStem(QFile::encodeName(base));
+    if (encoded.size() != stem.size() + 1 + SuffixLength || !encoded.startsWith(stem + '.'))
         return false;
     const std::string_view allowed(SuffixCharacters);
-    for (const QChar character : QStringView(name).right(SuffixLength)) {
-        if (character.unicode() > 0x7f
-            || allowed.find(static_cast<char>(character.unicode())) == allowed.npos)
+    for (const char character : encoded.right(SuffixLength)) {
+        if (allowed.find(character) == allowed.npos)
             return false;
     }
     return true;
@@ -59,8 +80,10 @@ QString resolvedTarget(const QString& path)
 // Made with O_EXCL under a fresh name, so nothing another program put there is overwritten.
 int createTemporary(const QByteArray& target, mode_t mode, QByteArray& name)
 {
+    const qsizetype nameStart = target.lastIndexOf('/') + 1;
+    const QByteArray temporaryPrefix = target.left(nameStart) + temporaryStem(target.mid(nameStart)) + '.';
     for (int attempt = 0; attempt < NameAttempts; ++attempt) {
-        name = target + '.' + randomSuffix();
+        name = temporaryPrefix + randomSuffix();
         const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST)
             return fd;

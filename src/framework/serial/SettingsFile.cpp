@@ -20,6 +20,8 @@ namespace mv {
 namespace {
 
 constexpr mode_t FolderMode = 0755;
+// The settings of any run take a few kilobytes.
+constexpr qint64 largestFile = qint64(16) << 20;
 bool makeFolder(const QString& folder)
 {
     const QByteArray name = QFile::encodeName(folder);
@@ -94,10 +96,17 @@ bool SettingsFile::store(const SerializeFunction& serialize) const
 
 std::optional<QByteArray> SettingsFile::readWhole(const QString& path)
 {
+    // Opening a named pipe waits for a writer, and a device such as /dev/zero never
+    // ends: either would stop the program before its window ever shows.
+    if (!QFileInfo(path).isFile())
+        return std::nullopt;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    QByteArray bytes = file.readAll();
+    // A frame says where it ends and what follows it is never read, so only as much is
+    // read as the largest settings file could take: a file of gigabytes lying in its
+    // place would otherwise hold up the start or end it for want of memory.
+    QByteArray bytes = file.read(largestFile);
     if (file.error() != QFileDevice::NoError)
         return std::nullopt;
     return bytes;

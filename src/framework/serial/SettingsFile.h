@@ -24,13 +24,15 @@ public:
     const QString& path() const { return m_path; }
 
     // Reads the whole file into the target; on a fault every part returns to its state
-    // before the call. A missing or unreadable file changes nothing. False on either.
+    // before the call. A missing or unreadable file, or one that is no regular file,
+    // changes nothing. False on either.
     bool load(const SerializeFunction& serialize) const;
     // Writes the target's framed state whole (AtomicFile), first removing the stale
     // temporaries of an earlier save that a crash cut short; false when the file could
     // not be written, in which case the old file is left as it was.
     bool store(const SerializeFunction& serialize) const;
 
+    // The file's bytes, at most the first 16 MiB of them.
     static std::optional<QByteArray> readWhole(const QString& path);
 
 private:

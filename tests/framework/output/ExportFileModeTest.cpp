@@ -128,4 +128,60 @@ INSTANTIATE_TEST_SUITE_P(Exports, ExportFileMode,
         return std::string(std::get<Writer>(info.param).name) + '_' + std::get<ModeCase>(info.param).name;
     });
 
+// File names as users pick them; NAME_MAX (255) bytes is a name the folder holds, so
+// the export must not fail on it for want of room for its temporary file's suffix (the
+// long names of characters of several bytes put that cut inside a character).
+struct NameCase {
+    const char* name;
+    QString fileName;
+};
+
+void PrintTo(const NameCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+QString repeated(const QString& piece, int times, const QString& end)
+{
+    return piece.repeated(times) + end;
+}
+
+const NameCase nameCases[] = {
+    { "Spaces", QStringLiteral("Burn down chart of sprint 3.out") },
+    { "NonAscii", QStringLiteral(u"Übersicht – Sprint ✓ 日本.out") },
+    { "LongestAscii", repeated(QStringLiteral("a"), 251, QStringLiteral(".out")) },
+    { "LongestTwoByteCharacters", u'x' + repeated(QStringLiteral(u"ä"), 125, QStringLiteral(".out")) },
+    { "LongestFourByteCharacters",
+        QStringLiteral("ab") + repeated(QStringLiteral(u"😀"), 62, QStringLiteral("c.out")) },
+};
+
+using NameParam = std::tuple<Writer, NameCase>;
+
+class ExportFileName : public ::testing::TestWithParam<NameParam> {
+protected:
+    QTemporaryDir folder;
+};
+
+TEST_P(ExportFileName, IsWrittenNewAndOverAnOlderFileUnderExactlyThatName)
+{
+    const auto& [writer, name] = GetParam();
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_LE(QFile::encodeName(name.fileName).size(), 255);
+    const QString path = folder.filePath(name.fileName);
+    for (const char* round : { "new", "replacing" }) {
+        ASSERT_TRUE(writer.write(path)) << round;
+        QFile written(path);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << round;
+        EXPECT_TRUE(written.readAll().startsWith(writer.signature)) << round;
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList { name.fileName })
+            << round << ": no temporary file is left beside the export";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Exports, ExportFileName,
+    ::testing::Combine(::testing::ValuesIn(writers), ::testing::ValuesIn(nameCases)),
+    [](const ::testing::TestParamInfo<NameParam>& info) {
+        return std::string(std::get<Writer>(info.param).name) + '_' + std::get<NameCase>(info.param).name;
+    });
+
 } // namespace

@@ -2,8 +2,13 @@
 
 #include "framework/report/Report.h"
 #include "framework/report/ReportWindow.h"
+#include "framework/ui/PromptSeam.h"
+#include "support/FileSizeLimit.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QPainter>
 #include <QPrintPreviewDialog>
@@ -12,6 +17,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 using namespace mv;
 using namespace mv::test;
@@ -103,6 +110,72 @@ TEST(ReportWindow, PrintsFromThePreview)
     EXPECT_NEAR(sheet.width(), 841.89, 0.5);
     EXPECT_NEAR(sheet.height(), 595.28, 0.5);
 }
+
+// Printing to a file from the preview's print dialog.
+struct PrintToFileCase {
+    const char* name;
+    const char* fileName; // in a fresh folder that also holds the regular file "a-file"
+    rlim_t sizeLimit; // writes past this many bytes fail, as on a full disk
+};
+
+void PrintTo(const PrintToFileCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+constexpr rlim_t noLimit = RLIM_INFINITY;
+
+const PrintToFileCase printToFileCases[] = {
+    // Tests run as root: a path through a regular file stands for a folder the user may not write to.
+    { "PlaceThatCannotBeWritten", "a-file/printed.pdf", noLimit },
+    { "NameThatIsAFolder", "folder.pdf", noLimit },
+    { "FullDiskOverAnOlderPrint", "printed.pdf", 100 },
+};
+
+class ReportWindowPrintToFile : public ::testing::TestWithParam<PrintToFileCase> { };
+
+TEST_P(ReportWindowPrintToFile, FailureSaysSoAndLeavesWhatWasThereAsItWas)
+{
+    const PrintToFileCase& failing = GetParam();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QByteArray older = "an older print the user keeps";
+    for (const char* name : { "a-file", "printed.pdf" }) {
+        QFile file(folder.filePath(QString::fromUtf8(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(older);
+    }
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("folder.pdf")));
+    const QString path = folder.filePath(QString::fromUtf8(failing.fileName));
+    PromptSeam prompts;
+    prompts.queue(PromptAnswer::Ok);
+    ReportWindow::TestSeam seam;
+    seam.openForReal([&path, &failing](QPrintPreviewDialog& window) {
+        QPrinter* printer = window.printer();
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(path);
+        const FileSizeLimit disk(failing.sizeLimit);
+        window.findChild<QPrintPreviewWidget*>()->print();
+    });
+
+    ReportWindow(twoPageReport(), QStringLiteral("Report")).run();
+
+    EXPECT_EQ(prompts.shownTexts(), QStringList { QStringLiteral("Error saving file!") });
+    EXPECT_FALSE(prompts.metUnexpectedBox());
+    for (const char* name : { "a-file", "printed.pdf" }) {
+        QFile file(folder.filePath(QString::fromUtf8(name)));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+        EXPECT_EQ(file.readAll(), older) << name;
+    }
+    EXPECT_TRUE(QFileInfo(folder.filePath(QStringLiteral("folder.pdf"))).isDir());
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        (QStringList {
+            QStringLiteral("a-file"), QStringLiteral("folder.pdf"), QStringLiteral("printed.pdf") }))
+        << "no temporary file is left";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReportWindowPrintToFile, ::testing::ValuesIn(printToFileCases),
+    [](const ::testing::TestParamInfo<PrintToFileCase>& info) { return std::string(info.param.name); });
 
 TEST(ReportWindow, ExportPdfHandsOverTheShownReport)
 {

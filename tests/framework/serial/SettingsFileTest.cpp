@@ -1,4 +1,5 @@
 #include "SampleSettings.h"
+#include "support/FileSizeLimit.h"
 
 #include "framework/serial/AtomicFile.h"
 #include "framework/serial/FramedBlock.h"
@@ -10,15 +11,17 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <optional>
 #include <pwd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using mv::SettingsFile;
+using mv::test::FileSizeLimit;
 using serialtest::SampleMainWindow;
 using namespace Qt::StringLiterals;
 
@@ -44,31 +47,6 @@ public:
 
 private:
     std::optional<std::string> m_saved;
-};
-
-// Lets writes to regular files fail once a file would grow past `bytes`, as a full
-// disk does, for as long as it lives.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = m_saved;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_previousHandler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit m_saved {};
-    void (*m_previousHandler)(int) = nullptr;
 };
 
 QString accountHome()
@@ -140,6 +118,83 @@ TEST(SettingsFileTest, AMissingFileChangesNothing)
     QTemporaryDir home;
     SampleMainWindow window;
     EXPECT_FALSE(SettingsFile(home.path() + u"/none.cfg"_s).load(window.serializer()));
+    EXPECT_TRUE(window.sameAs(SampleMainWindow()));
+}
+
+// Opening a named pipe waits for a writer, which at start-up keeps the window from ever
+// showing. Here a writer stands by (the test's own reader lets it go when the pipe was
+// left alone), so reading the pipe shows as settings loaded rather than as a hang.
+TEST(SettingsFileTest, APipeInThePlaceOfTheFileIsNotReadAndTheDefaultsStay)
+{
+    QTemporaryDir home;
+    const QString path = home.path() + u"/Marvolane.cfg"_s;
+    const QByteArray fifo = QFile::encodeName(path);
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0644), 0);
+    const QByteArray settings = mv::FramedBlock::store(filledWindow().serializer());
+    std::thread writer([&fifo, &settings] {
+        const int fd = ::open(fifo.constData(), O_WRONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            [[maybe_unused]] const ssize_t written = ::write(fd, settings.constData(), settings.size());
+            ::close(fd);
+        }
+    });
+
+    SampleMainWindow window;
+    const bool loaded = SettingsFile(path).load(window.serializer());
+
+    const int release = ::open(fifo.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    writer.join();
+    if (release >= 0)
+        ::close(release);
+    EXPECT_FALSE(loaded);
+    EXPECT_TRUE(window.sameAs(SampleMainWindow()));
+}
+
+// Keeps the process's address space within `extraBytes` of what it uses now, for as
+// long as it lives: a machine with less memory than a file is large.
+class AddressSpaceLimit {
+public:
+    explicit AddressSpaceLimit(rlim_t extraBytes)
+    {
+        getrlimit(RLIMIT_AS, &m_saved);
+        rlimit limited = m_saved;
+        limited.rlim_cur = addressSpaceInUse() + extraBytes;
+        setrlimit(RLIMIT_AS, &limited);
+    }
+    ~AddressSpaceLimit() { setrlimit(RLIMIT_AS, &m_saved); }
+    AddressSpaceLimit(const AddressSpaceLimit&) = delete;
+    AddressSpaceLimit& operator=(const AddressSpaceLimit&) = delete;
+
+private:
+    static rlim_t addressSpaceInUse()
+    {
+        QFile statm(u"/proc/self/statm"_s);
+        if (!statm.open(QIODevice::ReadOnly))
+            return RLIM_INFINITY;
+        return rlim_t(statm.readLine().split(' ').value(0).toULongLong()) * rlim_t(::sysconf(_SC_PAGESIZE));
+    }
+
+    rlimit m_saved {};
+};
+
+// A settings file is a few kilobytes; one of gigabytes (a file that happens to lie
+// there, a disk error) must neither hold the start nor fail it for want of memory.
+TEST(SettingsFileTest, AHugeFileLeavesTheDefaultsWithoutReadingItAll)
+{
+    QTemporaryDir home;
+    const QString path = home.path() + u"/Marvolane.cfg"_s;
+    QFile huge(path);
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.resize(qint64(2) << 30)); // sparse: no disk is spent on it
+    huge.close();
+
+    SampleMainWindow window;
+    bool loaded = true;
+    {
+        const AddressSpaceLimit memory(rlim_t(512) << 20);
+        EXPECT_NO_THROW(loaded = SettingsFile(path).load(window.serializer()));
+    }
+    EXPECT_FALSE(loaded);
     EXPECT_TRUE(window.sameAs(SampleMainWindow()));
 }
 
