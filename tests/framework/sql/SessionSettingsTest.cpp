@@ -18,6 +18,7 @@ struct SettingsCase {
     const char* databaseSetting; // for ALTER DATABASE ... SET, or null
     const char* variable; // an environment variable libpq reads, or null
     const char* value;
+    const char* roleSetting = nullptr; // for ALTER ROLE ... IN DATABASE ... SET, or null
 };
 
 void PrintTo(const SettingsCase& c, std::ostream* out)
@@ -69,12 +70,15 @@ protected:
             return;
         if (const char* setting = GetParam().databaseSetting)
             database().exec("ALTER DATABASE " + database().name() + " SET " + setting);
+        if (const char* setting = GetParam().roleSetting)
+            database().exec("ALTER ROLE CURRENT_USER IN DATABASE " + database().name() + " SET " + setting);
     }
     void TearDown() override
     {
         if (!TestDatabase::serverAvailable())
             return;
         database().exec("ALTER DATABASE " + database().name() + " RESET ALL");
+        database().exec("ALTER ROLE CURRENT_USER IN DATABASE " + database().name() + " RESET ALL");
         SqlServerTest::TearDown();
     }
 
@@ -147,6 +151,7 @@ INSTANTIATE_TEST_SUITE_P(OtherSites, SessionSettings,
     ::testing::Values(SettingsCase { "DatabaseDateStyleSqlDmy", "DateStyle = 'SQL, DMY'", nullptr, nullptr },
         SettingsCase { "DatabaseDateStylePostgresDmy", "DateStyle = 'Postgres, DMY'", nullptr, nullptr },
         SettingsCase { "DatabaseExtraFloatDigitsZero", "extra_float_digits = 0", nullptr, nullptr },
+        SettingsCase { "RoleDateStyleGerman", nullptr, nullptr, nullptr, "DateStyle = 'German'" },
         // Sound already: texts go out as E'' literals, which this setting does not change.
         SettingsCase {
             "DatabaseStandardConformingStringsOff", "standard_conforming_strings = off", nullptr, nullptr },
