@@ -2,6 +2,8 @@
 
 #include "framework/serial/SettingsBlocks.h"
 
+#include <cctype>
+
 using namespace mv;
 using namespace Qt::StringLiterals;
 using namespace impedimenttest;
@@ -193,7 +195,8 @@ TEST_F(ImpedimentTest, AnUnreadableServerDateStopsTheSaveWithNothingWritten)
     RunSteps steps(edit,
         { [&] {
              retype(edit.m_name, u"No coffee"_s);
-             // Dates in a form the program does not read, as a server set up otherwise answers.
+             // Dates in a form the program does not read: the session's date style was
+             // changed after the program set it.
              session().run("SET DateStyle TO German");
              edit.ok.click();
          },
@@ -231,6 +234,44 @@ TEST_F(ImpedimentTest, AnUnreadableServerDateLeavesAnEditedImpedimentAsItWas)
     EXPECT_EQ(impediment(id, "IMPEDIMENT_DATE_LAST_CHANGE"), "2020-01-02");
     EXPECT_EQ(impediment(id, "IMPEDIMENT_DATE_RESOLVED"), "NULL");
 }
+
+class ImpedimentDateStyles : public ImpedimentTest, public ::testing::WithParamInterface<const char*> { };
+
+// Another site's database writes dates its own way unless the program's connection asks otherwise.
+TEST_P(ImpedimentDateStyles, ResolvingShowsAndStampsTheDatesWhateverTheDatabasesDateStyle)
+{
+    const int id = addImpediment("Flaky tests", 10, 1, "IMPEDIMENT_DATE_ENTERED", "'2020-01-31'");
+    const std::string alter = "ALTER DATABASE " + database().name();
+    exec(alter + " SET DateStyle = '" + GetParam() + "'");
+    const bool opened = session().open(database().connectString());
+    exec(alter + " RESET DateStyle");
+    ASSERT_TRUE(opened) << session().lastError();
+
+    ImpedimentEdit edit;
+    Value enteredShown;
+    RunSteps steps(edit, { [&] {
+        enteredShown = edit.m_date_entered.getData();
+        edit.m_resolved.click();
+        edit.ok.click();
+    } });
+    EXPECT_TRUE(edit.Edit(id));
+    EXPECT_TRUE(prompts.shownTexts().isEmpty()) << prompts.shownTexts().join(u'|').toStdString();
+    EXPECT_EQ(enteredShown, Value(Date(2020, 1, 31)));
+    const std::string today = serverDate();
+    EXPECT_EQ(impediment(id, "IMPEDIMENT_DATE_ENTERED"), "2020-01-31");
+    EXPECT_EQ(impediment(id, "IMPEDIMENT_DATE_LAST_CHANGE"), today);
+    EXPECT_EQ(impediment(id, "IMPEDIMENT_DATE_RESOLVED"), today);
+}
+
+INSTANTIATE_TEST_SUITE_P(OtherSites, ImpedimentDateStyles,
+    ::testing::Values("German", "SQL, DMY", "Postgres, DMY"),
+    [](const ::testing::TestParamInfo<const char*>& info) {
+        std::string name;
+        for (const char* c = info.param; *c; ++c)
+            if (std::isalpha(static_cast<unsigned char>(*c)))
+                name += *c;
+        return name;
+    });
 
 TEST_F(ImpedimentTest, AnImpedimentDeletedWhileOpenIsAFailedSaveThatWritesNothing)
 {

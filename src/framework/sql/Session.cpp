@@ -32,6 +32,19 @@ std::string trimmed(std::string text)
     return text;
 }
 
+// The cursors read dates as ISO text and doubles as the digits that give back the same
+// double; the server writes both as the session's settings say, and another site may set
+// those otherwise (PGDATESTYLE or PGOPTIONS in the environment, ALTER DATABASE or ALTER
+// ROLE ... SET). "14.12.2026" would read as no date, "14-12-2026" as a day of the year 14,
+// and with extra_float_digits at 0 or below a double would come back cut to 15 digits; a
+// save would then write the damage back. So every connection, a reconnect too, sets these
+// two output formats and nothing else: "ISO" keeps the day-month order the user set, which
+// only governs dates typed in that order, and this layer writes ISO dates. A SET rather
+// than an "options" keyword: libpq keeps one value per keyword, so ours would replace the
+// options of the user's connect string or PGOPTIONS. 3 rather than 1 for servers before
+// 12, which write all 17 digits only at 3.
+const char* const ValueFormats = "SET DateStyle TO ISO; SET extra_float_digits TO 3";
+
 // libpq prints server notices (such as "there is no transaction in progress") to
 // stderr by default; nothing in a desktop program reads that.
 void ignoreNotice(void*, const char*) { }
@@ -202,7 +215,10 @@ bool Session::open(const std::string& connectString, const std::function<void()>
         return false;
     }
     PQsetNoticeProcessor(m_connection, ignoreNotice, nullptr);
-    return true;
+    if (fixValueFormats({}))
+        return true;
+    close();
+    return false;
 }
 
 // Every address of the name goes to libpq (the name once for each), so it tries them
@@ -332,8 +348,24 @@ bool Session::reconnect(const std::string& statement)
         }
     }
     if (PQstatus(m_connection) == CONNECTION_OK)
-        return true;
+        return fixValueFormats(statement);
     recordError(sqlerrors::serverUnreachable(statement, trimmed(PQerrorMessage(m_connection))));
+    return false;
+}
+
+bool Session::fixValueFormats(const std::string& statement)
+{
+    // A connection replaced in the middle of a pipeline may still be in non-blocking mode.
+    if (PQsetnonblocking(m_connection, 0) != 0 || !PQsendQuery(m_connection, ValueFormats)) {
+        recordError(sqlerrors::fromResult(nullptr, m_connection, statement));
+        return false;
+    }
+    SqlResult result;
+    if (!takeLastResult(statement, result))
+        return false;
+    if (sqlerrors::succeeded(result.get()))
+        return true;
+    recordError(sqlerrors::fromResult(result.get(), m_connection, statement));
     return false;
 }
 

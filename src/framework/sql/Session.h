@@ -107,6 +107,9 @@ private:
 
     bool waitForSocket(bool forReading, const std::function<void()>& serviceEvents) const;
     bool reconnect(const std::string& statement);
+    // Makes the new connection write values the way this layer reads them. Records the
+    // error and answers false when the connection cannot be set so.
+    bool fixValueFormats(const std::string& statement);
     struct HostAddresses {
         std::string hosts; // the name once per address, as libpq pairs them
         std::string addresses;
