@@ -6,6 +6,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
+#include <numeric>
+
 namespace {
 
 // A cell with a line break or a TAB is quoted the way spreadsheets read it, so
@@ -38,6 +40,18 @@ std::vector<int> visibleColumns(const mv::ListControl& list)
     return visible;
 }
 
+// In the list's order. Asking Qt row by row whether a row is selected goes through
+// every range of the selection each time: a selection of many pieces (picked one
+// by one, or broken up by a sort) made the copy take quadratic time.
+std::vector<int> copiedRows(const mv::ListControl& list, bool selectedOnly)
+{
+    if (selectedOnly)
+        return list.selectedRows();
+    std::vector<int> rows(static_cast<std::size_t>(list.rowCount()));
+    std::iota(rows.begin(), rows.end(), 0);
+    return rows;
+}
+
 double importanceOf(const mv::ListControl& list, int row, mv::SqlId importance, double nullReadsAs)
 {
     const double value = list.get(row, importance).toDouble();
@@ -68,9 +82,7 @@ QString ArrayCtrlToText(const mv::ListControl& list, bool selectedOnly)
     for (int column : columns)
         cells.push_back(model.column(column).header);
     QString text = cells.join(u'\t') + u'\n';
-    for (int row = 0; row < list.rowCount(); ++row) {
-        if (selectedOnly && !list.isRowSelected(row))
-            continue;
+    for (int row : copiedRows(list, selectedOnly)) {
         cells.clear();
         for (int column : columns)
             cells.push_back(quotedCell(cellText(model, row, column)));

@@ -120,6 +120,21 @@ TEST_F(ListHelpers, TextHasVisibleColumnsInHeaderOrderAndSelectedRows)
     EXPECT_EQ(ArrayCtrlToText(list, false).count(u'\n'), 4);
 }
 
+TEST_F(ListHelpers, SelectionSplitBySortIsCopiedInTheListsOrderEachRowOnce)
+{
+    list.setCursorRow(0);
+    list.setRowSelected(1, true);
+    list.setRowSelected(1, true);
+    // Backup, Login form, Report: the two selected rows now stand apart from the first.
+    list.sortBy(0, false);
+    list.setRowSelected(0, false);
+    EXPECT_EQ(ArrayCtrlToText(list, true),
+        QStringLiteral("Name\tImportance\tOwner\nLogin form\t12.5\tlogin 3\nReport\t40\t\n"));
+    list.sortBy(0, true);
+    EXPECT_EQ(ArrayCtrlToText(list, true),
+        QStringLiteral("Name\tImportance\tOwner\nReport\t40\t\nLogin form\t12.5\tlogin 3\n"));
+}
+
 TEST_F(ListHelpers, DoublesIgnoreTheirConverterOthersUseIt)
 {
     list.listModel().setColumnConverter(1, [](const mv::Value&) { return QStringLiteral("converted"); });

@@ -48,6 +48,23 @@ TEST(ListModel, RemovesARowSetInAnyOrderKeepingTheSelectionOfTheRest)
     EXPECT_TRUE(watch.failures().isEmpty()) << watch.failures().join(u'\n').toStdString();
 }
 
+TEST(ListModel, RemovingARowSetTellsOfTheSelectionOnceWithTheRowsLeft)
+{
+    mv::ListControl list;
+    defineColumns(list);
+    loadRows(list, 9);
+    for (int row : { 0, 2, 4, 6, 8 })
+        list.setRowSelected(row, true);
+    std::vector<std::vector<int>> told;
+    list.setOnCursorOrSelection([&] { told.push_back(list.selectedRows()); });
+    list.removeRowSet({ 0, 2, 4, 6 });
+    EXPECT_EQ(told, (std::vector<std::vector<int>> { { 4 } }));
+    told.clear();
+    list.removeRowSet({ 1, 2 });
+    EXPECT_LE(told.size(), 1u);
+    EXPECT_EQ(list.selectedRows(), (std::vector<int> { 2 }));
+}
+
 // Ids shown as names: 1 "Zoe", 2 "Adam", 3 "Mia"; an id without a name shows "".
 QString nameOfId(const mv::Value& id)
 {

@@ -96,7 +96,9 @@ ListControl::ListControl(QWidget* parent)
     connect(header, &QHeaderView::sectionResized, this, &ListControl::userResizedColumn);
 
     const auto notify = [this] {
-        if (m_onCursorOrSelection)
+        if (m_holdingNotice)
+            m_noticeHeld = true;
+        else if (m_onCursorOrSelection)
             m_onCursorOrSelection();
     };
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, notify);
@@ -157,15 +159,24 @@ void ListControl::removeRowSet(std::vector<int> rows)
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     // A row outside the list would make its whole run's removal fail.
     std::erase_if(rows, [this](int row) { return row < 0 || row >= rowCount(); });
-    // From the last run up, so the runs still to go keep their places.
-    auto runEnd = rows.end();
-    while (runEnd != rows.begin()) {
-        auto runStart = runEnd - 1;
-        while (runStart != rows.begin() && *(runStart - 1) == *runStart - 1)
-            --runStart;
-        m_model->removeRows(*runStart, static_cast<int>(runEnd - runStart));
-        runEnd = runStart;
+    // Each run's removal takes its rows out of the selection, and whoever shows
+    // something of the selected rows reads all of them: told once at the end, or a
+    // selection in thousands of pieces took quadratic time to remove.
+    m_noticeHeld = false;
+    {
+        FlagScope hold(m_holdingNotice);
+        // From the last run up, so the runs still to go keep their places.
+        auto runEnd = rows.end();
+        while (runEnd != rows.begin()) {
+            auto runStart = runEnd - 1;
+            while (runStart != rows.begin() && *(runStart - 1) == *runStart - 1)
+                --runStart;
+            m_model->removeRows(*runStart, static_cast<int>(runEnd - runStart));
+            runEnd = runStart;
+        }
     }
+    if (m_noticeHeld && m_onCursorOrSelection)
+        m_onCursorOrSelection();
 }
 
 void ListControl::setColumnVisible(int column, bool visible)

@@ -137,6 +137,9 @@ private:
 
     ListModel* m_model;
     bool m_layingOut = false;
+    // While rows go in runs: a change of cursor or selection is told once afterwards.
+    bool m_holdingNotice = false;
+    bool m_noticeHeld = false;
     int m_dropMark = -1;
     std::function<bool()> m_onEnter;
     std::function<void()> m_onDoubleClick;
