@@ -65,6 +65,34 @@ TEST(ListModel, RemovingARowSetTellsOfTheSelectionOnceWithTheRowsLeft)
     EXPECT_EQ(list.selectedRows(), (std::vector<int> { 2 }));
 }
 
+// Removing exactly the selected rows leaves no selection and the cursor where it would
+// be had one more row stayed selected (the removal's other path).
+TEST(ListModel, RemovingTheSelectedRowsLeavesTheCursorAsAnyRemovalDoes)
+{
+    const std::vector<int> removed { 1, 3, 4, 5, 8, 10 };
+    for (int cursor : { 0, 1, 4, 9, 10, 11 }) {
+        SCOPED_TRACE(cursor);
+        mv::ListControl exact, wider;
+        for (mv::ListControl* list : { &exact, &wider }) {
+            defineColumns(*list);
+            loadRows(*list, 12);
+            list->setCursorRow(cursor, false);
+            for (int row : removed)
+                list->setRowSelected(row, true);
+        }
+        wider.setRowSelected(6, true);
+        int told = 0;
+        exact.setOnCursorOrSelection([&] { ++told; });
+        exact.removeRowSet(removed);
+        wider.removeRowSet(removed);
+        EXPECT_EQ(exact.rowCount(), 6);
+        EXPECT_EQ(exact.selectedRows(), std::vector<int>());
+        EXPECT_EQ(wider.selectedRows(), std::vector<int> { 2 });
+        EXPECT_EQ(exact.cursorRow(), wider.cursorRow());
+        EXPECT_LE(told, 1);
+    }
+}
+
 // Ids shown as names: 1 "Zoe", 2 "Adam", 3 "Mia"; an id without a name shows "".
 QString nameOfId(const mv::Value& id)
 {

@@ -165,6 +165,11 @@ void ListControl::removeRowSet(std::vector<int> rows)
     m_noticeHeld = false;
     {
         FlagScope hold(m_holdingNotice);
+        // Deleting the selected rows, the usual case, leaves no selection anyway: dropped
+        // first, it spares Qt cutting every run out of a selection in thousands of pieces
+        // and moving their kept indexes at each run, which took quadratic time too.
+        if (selectionLiesWithin(rows))
+            clearSelection();
         // From the last run up, so the runs still to go keep their places.
         auto runEnd = rows.end();
         while (runEnd != rows.begin()) {
@@ -177,6 +182,12 @@ void ListControl::removeRowSet(std::vector<int> rows)
     }
     if (m_noticeHeld && m_onCursorOrSelection)
         m_onCursorOrSelection();
+}
+
+bool ListControl::selectionLiesWithin(const std::vector<int>& sortedRows) const
+{
+    const std::vector<int> selected = selectedRows();
+    return std::includes(sortedRows.begin(), sortedRows.end(), selected.begin(), selected.end());
 }
 
 void ListControl::setColumnVisible(int column, bool visible)

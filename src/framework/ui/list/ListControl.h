@@ -128,6 +128,8 @@ private:
     void layoutColumns();
     int headerTextWidth(int column) const;
     void userResizedColumn(int column, int oldWidth, int newWidth);
+    // Whether every selected row is among the rows given (sorted, without repeats).
+    bool selectionLiesWithin(const std::vector<int>& sortedRows) const;
     void takeRatiosFromWidths();
     std::vector<int> visibleInDisplayOrder() const;
     int firstVisibleColumn() const;
