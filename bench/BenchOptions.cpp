@@ -9,7 +9,8 @@ namespace {
 void printUsage()
 {
     std::cerr << "usage: marvolane_bench schema|run|memory --connect CONNINFO [--runs K] [--psql PATH] "
-                 "[--only STEP]\n";
+                 "[--only STEP]\n"
+                 "       marvolane_bench cores\n";
 }
 
 } // namespace
@@ -42,6 +43,8 @@ std::optional<BenchOptions> ParseBenchOptions(int argc, char** argv)
             return std::nullopt;
         }
     }
+    if (options.mode == "cores")
+        return options;
     const bool knownMode = options.mode == "schema" || options.mode == "run" || options.mode == "memory";
     if (!knownMode || options.connect.empty() || options.runs < 1) {
         printUsage();

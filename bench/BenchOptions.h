@@ -7,6 +7,7 @@
 //   marvolane_bench schema --connect CONNINFO
 //   marvolane_bench run --connect CONNINFO [--runs K] [--psql PATH] [--only STEP]
 //   marvolane_bench memory --connect CONNINFO        (one fresh process per memory sample)
+//   marvolane_bench cores                            (the cores, fastest first; see CoreProbe.h)
 // CONNINFO is a libpq keyword/value string; the password comes from PGPASSWORD,
 // which both the program's session and psql read.
 struct BenchOptions {

@@ -1,5 +1,6 @@
 #include "BenchOptions.h"
 #include "BenchRun.h"
+#include "CoreProbe.h"
 #include "MemoryBench.h"
 
 #include "framework/ui/Application.h"
@@ -14,6 +15,8 @@ int main(int argc, char** argv)
     const std::optional<BenchOptions> options = ParseBenchOptions(argc, argv);
     if (!options)
         return 2;
+    if (options->mode == "cores")
+        return PrintCoresFastestFirst();
     // The panels are real widgets; they need no real screen to be measured, only one
     // of a desktop's size.
     if (!std::getenv("QT_QPA_PLATFORM"))
