@@ -3,6 +3,7 @@
 #include "framework/ui/list/ListNumberText.h"
 #include "framework/ui/list/ListRadixSort.h"
 #include "framework/ui/list/ListSortKey.h"
+#include "framework/ui/list/ListTextSort.h"
 
 #include <algorithm>
 #include <iterator>
@@ -275,12 +276,16 @@ void ListModel::sortRowsBy(std::vector<ListSortKey> keys)
     std::vector<int> order;
     order.reserve(keys.size());
     // A column of numbers (importances, ids) sorts by the keys' bits, reversed
-    // for descending; anything else by comparing keys.
+    // for descending; a column of texts by the texts' bytes; anything else by
+    // comparing keys.
     if (std::vector<std::uint64_t> bits = ListSortKey::orderBits(keys); !bits.empty()) {
         if (descending)
             for (std::uint64_t& number : bits)
                 number = ~number;
         for (int position : radixSortedPositions(bits))
+            order.push_back(keys[static_cast<std::size_t>(position)].row());
+    } else if (const std::vector<int> positions = textSortedPositions(keys, descending); !positions.empty()) {
+        for (int position : positions)
             order.push_back(keys[static_cast<std::size_t>(position)].row());
     } else {
         std::stable_sort(keys.begin(), keys.end(), before);

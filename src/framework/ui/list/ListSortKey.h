@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace mv {
@@ -36,6 +37,13 @@ public:
     // the key does, Null lowest, so the keys can be sorted by bits alone. Empty
     // for any other keys.
     static std::vector<std::uint64_t> orderBits(const std::vector<ListSortKey>& keys);
+
+    // For sorts that read a text's bytes themselves: the text (empty for any key
+    // that is not a text) and its first eight bytes as the key holds them.
+    bool isNull() const { return m_shape == Shape::Null; }
+    bool isText() const { return m_shape == Shape::Text; }
+    std::string_view text() const { return { m_text, m_textSize }; }
+    std::uint64_t inlinePrefix() const { return isText() ? m_inline.prefix : 0; }
 
 private:
     enum class Shape : std::uint8_t { Null, Integer, Real, Date, Text };
