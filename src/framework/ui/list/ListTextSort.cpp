@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
+#include <string_view>
 #include <utility>
 
 namespace mv {
@@ -47,6 +50,11 @@ struct Run {
 std::uint64_t chunkAt(std::string_view text, std::size_t from)
 {
     const std::size_t left = text.size() - from;
+    if (left >= 8 && std::endian::native == std::endian::little) {
+        std::uint64_t chunk = 0;
+        std::memcpy(&chunk, text.data() + from, 8);
+        return __builtin_bswap64(chunk);
+    }
     std::uint64_t chunk = 0;
     for (std::size_t i = 0; i < 8; ++i)
         chunk = (chunk << 8) | (i < left ? static_cast<unsigned char>(text[from + i]) : 0u);
@@ -79,15 +87,18 @@ Piece firstPiece(const ListSortKey& key, int position, bool descending)
 // Reading a text's bytes is what takes the time: they lie all over memory, and
 // which text comes next is known, so its bytes are asked for a few texts ahead.
 void readDepth(
-    std::vector<Piece>& pieces, const Run& run, const std::vector<std::string_view>& texts, bool descending)
+    std::vector<Piece>& pieces, const Run& run, const std::vector<ListSortKey>& keys, bool descending)
 {
-    constexpr std::size_t Ahead = 8;
+    constexpr std::size_t Ahead = 16;
     const std::size_t from = run.depth * 8;
     for (std::size_t at = run.begin; at < run.end; ++at) {
+        if (at + 2 * Ahead < run.end)
+            __builtin_prefetch(&keys[static_cast<std::size_t>(pieces[at + 2 * Ahead].position)]);
         if (at + Ahead < run.end)
-            __builtin_prefetch(texts[static_cast<std::size_t>(pieces[at + Ahead].position)].data() + from);
+            __builtin_prefetch(
+                keys[static_cast<std::size_t>(pieces[at + Ahead].position)].text().data() + from);
         const int position = pieces[at].position;
-        const std::string_view text = texts[static_cast<std::size_t>(position)];
+        const std::string_view text = keys[static_cast<std::size_t>(position)].text();
         pieces[at] = inverted({ chunkAt(text, from), tailAt(text.size(), from), position }, descending);
     }
 }
@@ -107,15 +118,16 @@ std::size_t commonLength(std::string_view a, std::string_view b)
 // names entered many times would otherwise be read eight bytes at a time to
 // their ends. Every text of the run goes on past `depth`.
 std::size_t sharedDepth(
-    const std::vector<Piece>& pieces, const Run& run, const std::vector<std::string_view>& texts)
+    const std::vector<Piece>& pieces, const Run& run, const std::vector<ListSortKey>& keys)
 {
     const std::size_t from = (run.depth + 1) * 8;
-    const std::string_view first = texts[static_cast<std::size_t>(pieces[run.begin].position)].substr(from);
+    const std::string_view first
+        = keys[static_cast<std::size_t>(pieces[run.begin].position)].text().substr(from);
     std::size_t shared = first.size();
     for (std::size_t at = run.begin + 1; at < run.end && shared >= 8; ++at) {
         if (at + 1 < run.end)
-            __builtin_prefetch(texts[static_cast<std::size_t>(pieces[at + 1].position)].data() + from);
-        const std::string_view text = texts[static_cast<std::size_t>(pieces[at].position)].substr(from);
+            __builtin_prefetch(keys[static_cast<std::size_t>(pieces[at + 1].position)].text().data() + from);
+        const std::string_view text = keys[static_cast<std::size_t>(pieces[at].position)].text().substr(from);
         shared = commonLength(first.substr(0, shared), text);
     }
     return run.depth + 1 + shared / 8;
@@ -130,21 +142,46 @@ unsigned digit(const Piece& piece, int which)
     return which == 0 ? piece.tail : static_cast<unsigned>(piece.chunk >> (8 * (which - 1))) & 0xffu;
 }
 
-// A stable radix sort, a byte per pass; a pass whose byte is the same in every
-// piece would move nothing and is left out.
+// Bytes of texts are often the same one after another, and one count taking
+// every piece would wait for its own last increment each time: four counts
+// take turns.
+std::array<std::uint32_t, Buckets> countDigits(const Piece* pieces, std::size_t size, int which)
+{
+    std::array<std::array<std::uint32_t, Buckets>, 4> counts {};
+    std::size_t at = 0;
+    for (; at + 4 <= size; at += 4)
+        for (std::size_t turn = 0; turn < 4; ++turn)
+            ++counts[turn][digit(pieces[at + turn], which)];
+    for (; at < size; ++at)
+        ++counts[0][digit(pieces[at], which)];
+    for (int bucket = 0; bucket < Buckets; ++bucket)
+        counts[0][bucket] += counts[1][bucket] + counts[2][bucket] + counts[3][bucket];
+    return counts[0];
+}
+
+// A stable radix sort, a byte per pass; only the bytes that differ somewhere
+// are counted and sorted by (the first bytes of names are much alike).
 void radixSort(Piece* begin, Piece* end, Piece* scratch)
 {
     const std::size_t size = static_cast<std::size_t>(end - begin);
-    std::array<std::array<std::uint32_t, Buckets>, Digits> counts {};
-    for (const Piece* piece = begin; piece != end; ++piece)
-        for (int which = 0; which < Digits; ++which)
-            ++counts[which][digit(*piece, which)];
+    std::uint64_t differing = 0;
+    bool tailsDiffer = false;
+    for (const Piece* piece = begin; piece != end; ++piece) {
+        differing |= piece->chunk ^ begin->chunk;
+        tailsDiffer |= piece->tail != begin->tail;
+    }
+    std::array<int, Digits> passes {};
+    int passCount = 0;
+    if (tailsDiffer)
+        passes[passCount++] = 0;
+    for (int which = 1; which < Digits; ++which)
+        if ((differing >> (8 * (which - 1))) & 0xffu)
+            passes[passCount++] = which;
     Piece* from = begin;
     Piece* to = scratch;
-    for (int which = 0; which < Digits; ++which) {
-        std::array<std::uint32_t, Buckets>& count = counts[which];
-        if (count[digit(*begin, which)] == size)
-            continue;
+    for (int pass = 0; pass < passCount; ++pass) {
+        const int which = passes[pass];
+        std::array<std::uint32_t, Buckets> count = countDigits(from, size, which);
         std::uint32_t start = 0;
         for (std::uint32_t& bucket : count)
             start += std::exchange(bucket, start);
@@ -156,24 +193,40 @@ void radixSort(Piece* begin, Piece* end, Piece* scratch)
         std::copy(from, from + size, begin);
 }
 
-constexpr std::size_t SmallRun = 16;
-constexpr std::size_t MiddleRun = 256;
+// Below this many pieces a radix sort's counting costs more than it saves.
+constexpr std::size_t SmallRun = 256;
 
+// Sorts stably: the pieces of a run stand in the order of their positions (every
+// sort before left ties in that order), so ties ordered by position keep it.
 void sortPieces(Piece* begin, Piece* end, Piece* scratch)
 {
-    const std::size_t size = static_cast<std::size_t>(end - begin);
-    if (size <= SmallRun) {
-        for (Piece* next = begin + 1; next < end; ++next) {
-            const Piece piece = *next;
-            Piece* at = next;
-            for (; at != begin && before(piece, at[-1]); --at)
-                *at = at[-1];
-            *at = piece;
-        }
-    } else if (size <= MiddleRun) {
-        std::stable_sort(begin, end, before);
-    } else {
+    if (static_cast<std::size_t>(end - begin) > SmallRun) {
         radixSort(begin, end, scratch);
+        return;
+    }
+    std::sort(begin, end, [](const Piece& a, const Piece& b) {
+        return before(a, b) || (tied(a, b) && a.position < b.position);
+    });
+}
+
+bool allTied(const std::vector<Piece>& pieces, const Run& run)
+{
+    const Piece& first = pieces[run.begin];
+    return std::all_of(pieces.begin() + static_cast<std::ptrdiff_t>(run.begin),
+        pieces.begin() + static_cast<std::ptrdiff_t>(run.end),
+        [&first](const Piece& piece) { return tied(piece, first); });
+}
+
+// The runs of a sorted run whose pieces tie and go on, to be read further.
+void addTiedRuns(const std::vector<Piece>& pieces, const Run& run, unsigned goesOn, std::vector<Run>& runs)
+{
+    for (std::size_t begin = run.begin; begin < run.end;) {
+        std::size_t end = begin + 1;
+        while (end < run.end && tied(pieces[end], pieces[begin]))
+            ++end;
+        if (end - begin > 1 && pieces[begin].tail == goesOn)
+            runs.push_back({ begin, end, run.depth + 1 });
+        begin = end;
     }
 }
 
@@ -186,12 +239,8 @@ std::vector<int> textSortedPositions(const std::vector<ListSortKey>& keys, bool 
         return {};
     std::vector<Piece> pieces;
     pieces.reserve(keys.size());
-    std::vector<std::string_view> texts;
-    texts.reserve(keys.size());
-    for (const ListSortKey& key : keys) {
-        pieces.push_back(firstPiece(key, static_cast<int>(texts.size()), descending));
-        texts.push_back(key.text());
-    }
+    for (const ListSortKey& key : keys)
+        pieces.push_back(firstPiece(key, static_cast<int>(pieces.size()), descending));
     std::vector<Piece> scratch(keys.size());
     const unsigned goesOn = descending ? HighestTail - GoesOn : GoesOn;
     std::vector<Run> runs;
@@ -201,23 +250,12 @@ std::vector<int> textSortedPositions(const std::vector<ListSortKey>& keys, bool 
         const Run run = runs.back();
         runs.pop_back();
         if (run.depth > 0)
-            readDepth(pieces, run, texts, descending);
-        const Piece& first = pieces[run.begin];
-        if (std::all_of(pieces.begin() + static_cast<std::ptrdiff_t>(run.begin),
-                pieces.begin() + static_cast<std::ptrdiff_t>(run.end),
-                [&first](const Piece& piece) { return tied(piece, first); })) {
-            if (first.tail == goesOn)
-                runs.push_back({ run.begin, run.end, sharedDepth(pieces, run, texts) });
-            continue;
-        }
-        sortPieces(pieces.data() + run.begin, pieces.data() + run.end, scratch.data() + run.begin);
-        for (std::size_t begin = run.begin; begin < run.end;) {
-            std::size_t end = begin + 1;
-            while (end < run.end && tied(pieces[end], pieces[begin]))
-                ++end;
-            if (end - begin > 1 && pieces[begin].tail == goesOn)
-                runs.push_back({ begin, end, run.depth + 1 });
-            begin = end;
+            readDepth(pieces, run, keys, descending);
+        if (!allTied(pieces, run)) {
+            sortPieces(pieces.data() + run.begin, pieces.data() + run.end, scratch.data() + run.begin);
+            addTiedRuns(pieces, run, goesOn, runs);
+        } else if (pieces[run.begin].tail == goesOn) {
+            runs.push_back({ run.begin, run.end, sharedDepth(pieces, run, keys) });
         }
     }
     std::vector<int> positions;

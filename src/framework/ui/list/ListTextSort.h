@@ -12,9 +12,10 @@ namespace mv {
 //
 // Names in a large list often share their first words ("As a customer I want
 // to ..."), and a comparison sort then spends its time reading the same bytes
-// of two texts again and again from all over memory. This sort reads each
-// text's bytes once, eight at a time: it orders the keys by their first eight
-// bytes, then each run that ties there by the next eight, and so on.
+// of two texts again and again from all over memory. This sort reads the texts
+// eight bytes at a time: it orders the keys by their first eight bytes, then
+// each run that ties there by the next eight, and so on; a run whose texts tie
+// all along is read once to where they part.
 std::vector<int> textSortedPositions(const std::vector<ListSortKey>& keys, bool descending);
 
 } // namespace mv
