@@ -24,6 +24,8 @@ int main(int argc, char** argv)
     int qtArgc = 1;
     QApplication application(qtArgc, argv);
     mv::Application::setUpLocale();
+    // The program's own start-up settings, so its code is measured as it runs there.
+    mv::Application::keepFreedMemory();
     if (options->mode == "schema")
         return CreateBenchSchema(*options);
     if (options->mode == "memory")

@@ -19,6 +19,7 @@ void RunGuiMain()
     RegisterEditorConfigs();
     RegisterHelpTopics();
     mv::Application::setUpLocale();
+    mv::Application::keepFreedMemory();
     mv::LayoutZoom::setUpForApplicationFont();
     mv::setApplicationTitle(mv::tr_("Marvolane - Scrum project management"));
     EnterAsTab = true;

@@ -7,6 +7,7 @@
 #include <clocale>
 #include <cstring>
 #include <langinfo.h>
+#include <malloc.h>
 
 namespace mv {
 
@@ -37,6 +38,23 @@ void Application::setUpLocale()
 {
     setDefaultCharsetUtf8();
     setLanguageFromSystem();
+}
+
+void Application::keepFreedMemory()
+{
+    // A list of 100,000 rows is freed and made again whenever it is read anew. The C
+    // library gives freed memory at the top of its heap back to the system as soon
+    // as a few megabytes lie free there, and maps blocks of its largest sizes afresh
+    // each time; the next load then has the system hand out and zero every page
+    // again: on virtual machines that took as long as reading the rows (reloading a
+    // 100,000-story backlog: 230-320 ms, 150-160 ms with the memory kept). What the
+    // program once held for a list, up to this much, stays with it for the next one.
+    constexpr int KeptFreeBytes = 128 * 1024 * 1024;
+    // Blocks up to this size come from the heap, as the library's own adjustment
+    // would let them once it had freed one: setting the above turns that off.
+    constexpr int LargestHeapBlock = 32 * 1024 * 1024;
+    mallopt(M_TRIM_THRESHOLD, KeptFreeBytes);
+    mallopt(M_MMAP_THRESHOLD, LargestHeapBlock);
 }
 
 QString Application::language()

@@ -15,6 +15,9 @@ public:
     static void setLanguageFromSystem();
     // Both of the above, in that order.
     static void setUpLocale();
+    // Keeps memory the program freed for its next use instead of handing it back
+    // to the system at once (see the definition for why).
+    static void keepFreedMemory();
     // The language chosen, as "en-US".
     static QString language();
 
