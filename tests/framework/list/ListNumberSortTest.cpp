@@ -30,18 +30,6 @@ void PrintTo(const NumberColumnCase& c, std::ostream* out)
 
 class ListNumberSort : public ::testing::TestWithParam<std::tuple<NumberColumnCase, bool>> { };
 
-std::vector<int> stableOrder(const std::vector<mv::Value>& values, bool descending)
-{
-    std::vector<int> order(values.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        const mv::Value& left = values[static_cast<std::size_t>(a)];
-        const mv::Value& right = values[static_cast<std::size_t>(b)];
-        return descending ? right.compare(left) < 0 : left.compare(right) < 0;
-    });
-    return order;
-}
-
 TEST_P(ListNumberSort, OrdersAsAStableSortOfTheValues)
 {
     const auto& [column, descending] = GetParam();

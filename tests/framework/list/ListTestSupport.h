@@ -5,7 +5,10 @@
 #include <QAbstractItemModelTester>
 #include <QStringList>
 
+#include <algorithm>
 #include <memory>
+#include <numeric>
+#include <vector>
 
 namespace listtest {
 
@@ -13,6 +16,20 @@ inline constexpr mv::SqlId ID { "ID" };
 inline constexpr mv::SqlId NAME { "NAME" };
 inline constexpr mv::SqlId IMPORTANCE { "IMPORTANCE" };
 inline constexpr mv::SqlId DONE { "DONE" };
+
+// The positions of the items in the order a stable sort comparing them gives:
+// what every faster sort of the list must give too.
+template <class Item> std::vector<int> stableOrder(const std::vector<Item>& items, bool descending)
+{
+    std::vector<int> order(items.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const Item& left = items[static_cast<std::size_t>(a)];
+        const Item& right = items[static_cast<std::size_t>(b)];
+        return descending ? right.compare(left) < 0 : left.compare(right) < 0;
+    });
+    return order;
+}
 
 // A list of the shape the program's work lists have: a key, a name, an importance
 // and a date column, every column sortable.

@@ -1,3 +1,5 @@
+#include "ListTestSupport.h"
+
 #include "framework/ui/list/ListTextSort.h"
 
 #include <gtest/gtest.h>
@@ -65,18 +67,6 @@ std::vector<mv::Value> valuesOf(const TextKeysCase& keys)
     return values;
 }
 
-std::vector<int> stableOrder(const std::vector<mv::ListSortKey>& keys, bool descending)
-{
-    std::vector<int> order(keys.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        const mv::ListSortKey& left = keys[static_cast<std::size_t>(a)];
-        const mv::ListSortKey& right = keys[static_cast<std::size_t>(b)];
-        return descending ? right.compare(left) < 0 : left.compare(right) < 0;
-    });
-    return order;
-}
-
 TEST_P(ListTextSort, OrdersAsAStableSortOfTheKeys)
 {
     const auto& [column, descending] = GetParam();
@@ -89,7 +79,7 @@ TEST_P(ListTextSort, OrdersAsAStableSortOfTheKeys)
     std::vector<mv::ListSortKey> keys;
     for (const mv::Value& value : values)
         keys.emplace_back(value, static_cast<int>(keys.size()), texts);
-    EXPECT_EQ(mv::textSortedPositions(keys, descending), stableOrder(keys, descending));
+    EXPECT_EQ(mv::textSortedPositions(keys, descending), listtest::stableOrder(keys, descending));
 }
 
 // Bytes 0 and above 127 among the letters: a text that ends must come before one
