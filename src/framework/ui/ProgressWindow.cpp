@@ -144,8 +144,18 @@ void ProgressWindow::setTotal(int total)
 void ProgressWindow::setPos(int pos)
 {
     m_pos = qMax(0, pos);
-    updateBar();
+    recordBar();
+    const bool wasOpen = m_open;
     openWhenSlow();
+    // Work that steps once per row steps thousands of times a second; drawing the
+    // bar and serving events each time took longer than deleting the rows. The
+    // window follows as often as an eye can tell, and shows the end when it comes.
+    const bool due = !wasOpen || !m_refreshed.isValid() || m_refreshed.elapsed() >= RefreshMs
+        || (m_total > 0 && m_pos >= m_total);
+    if (!due)
+        return;
+    updateBar();
+    m_refreshed.start();
     if (m_open)
         QCoreApplication::processEvents();
 }
@@ -163,6 +173,11 @@ void ProgressWindow::updateBar()
         m_bar->setRange(0, m_total);
         m_bar->setValue(qMin(m_pos, m_total));
     }
+    recordBar();
+}
+
+void ProgressWindow::recordBar()
+{
     if (TestSeam::Window* shown = record()) {
         shown->total = m_total;
         shown->pos = m_pos;

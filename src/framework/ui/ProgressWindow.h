@@ -101,6 +101,7 @@ public:
 private:
     void build();
     void updateBar();
+    void recordBar();
     void openWhenSlow();
     void showWindow();
     void cancelRequested();
@@ -119,6 +120,9 @@ private:
     bool m_closed = false;
     bool m_canceled = false;
     QElapsedTimer m_started;
+    // Since the open window last showed a position and served events.
+    QElapsedTimer m_refreshed;
+    static constexpr int RefreshMs = 40;
     int m_openDelayMs = defaultOpenDelayMs;
     // The seam this window was made under; its serial tells a later seam at the same address apart.
     TestSeam* m_seam = nullptr;

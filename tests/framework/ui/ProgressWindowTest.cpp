@@ -137,10 +137,13 @@ TEST(ProgressWindowTest, StepsThroughItsTotal)
     window.open();
     ASSERT_TRUE(window.widget()->isVisible());
     EXPECT_EQ(barOf(window)->maximum(), 4);
-    for (int done = 1; done <= 4; ++done) {
+    window.step();
+    EXPECT_EQ(barOf(window)->value(), 1) << "the first step after opening shows";
+    for (int done = 2; done <= 4; ++done) {
         window.step();
-        EXPECT_EQ(barOf(window)->value(), done);
+        EXPECT_EQ(window.pos(), done);
     }
+    EXPECT_EQ(barOf(window)->value(), 4) << "the end shows as it comes";
     window.step();
     EXPECT_EQ(window.pos(), 5);
     EXPECT_EQ(barOf(window)->value(), 4) << "the bar stops at its end";
@@ -175,6 +178,21 @@ TEST(ProgressWindowTest, EscapeCountsAsCancel)
     QTest::keyClick(window.widget(), Qt::Key_Escape);
     EXPECT_TRUE(window.widget()->isVisible());
     EXPECT_TRUE(window.gateFunction()(1, 1));
+}
+
+TEST(ProgressWindowTest, ThousandsOfQuickStepsDrawTheBarOnlyNowAndThen)
+{
+    const int rows = 20000;
+    ProgressWindow window(QStringLiteral("deleting selected records..."), rows);
+    window.open();
+    int barChanges = 0;
+    QObject::connect(barOf(window), &QProgressBar::valueChanged, [&barChanges] { ++barChanges; });
+    for (int row = 0; row < rows; ++row)
+        window.step();
+    EXPECT_EQ(barOf(window)->value(), rows);
+    // One change per 40 ms at most, and the end: a bar set at every row changed 20,000 times.
+    EXPECT_LT(barChanges, 200);
+    window.close();
 }
 
 } // namespace
