@@ -7,7 +7,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <iostream>
-#include <numeric>
+#include <utility>
+#include <vector>
 
 namespace {
 

@@ -144,7 +144,6 @@ void ProgressWindow::setTotal(int total)
 void ProgressWindow::setPos(int pos)
 {
     m_pos = qMax(0, pos);
-    recordBar();
     const bool wasOpen = m_open;
     openWhenSlow();
     // Work that steps once per row steps thousands of times a second; drawing the
@@ -152,8 +151,10 @@ void ProgressWindow::setPos(int pos)
     // window follows as often as an eye can tell, and shows the end when it comes.
     const bool due = !wasOpen || !m_refreshed.isValid() || m_refreshed.elapsed() >= RefreshMs
         || (m_total > 0 && m_pos >= m_total);
-    if (!due)
+    if (!due) {
+        recordBar();
         return;
+    }
     updateBar();
     m_refreshed.start();
     if (m_open)
