@@ -11,6 +11,9 @@
 #include "sprints/SprintBrowse.h"
 #include "sprints/SprintBrowseDlg.h"
 
+#include <QItemSelection>
+#include <QItemSelectionModel>
+
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -20,15 +23,7 @@ namespace {
 constexpr double FloorTarget = 1.2;
 constexpr int MovedStories = 10000;
 constexpr int ClonedStories = 1000;
-
-// The ids of the first rows of a list, as an SQL list.
-std::string keysOf(const mv::ListControl& list, int count)
-{
-    std::string keys;
-    for (int row = 0; row < count; ++row)
-        keys += (row ? "," : "") + list.key(row).toString();
-    return keys;
-}
+constexpr int SpreadSpacing = 10;
 
 // Times one operation with its statements captured, then replays them in psql and
 // the floor, each rolled back after the database has been put back.
@@ -47,6 +42,58 @@ void measureOperation(const BenchContext& context, BenchFigure& figure,
     putBack();
     figure.psql.push_back(PsqlReplay(context, sent, false));
     figure.floor.push_back(context.floor.pipelined(sent, false));
+}
+
+// Selects `count` rows, one every `spacing` rows from the top, and returns their
+// ids as an SQL list. A block is one range, as a click and a shift-click select it;
+// spread rows are a range each, as clicks with Ctrl select them.
+std::string selectRows(mv::ListControl& list, int count, int spacing)
+{
+    std::string keys;
+    for (int i = 0; i < count; ++i)
+        keys += (i ? "," : "") + list.key(i * spacing).toString();
+    if (spacing == 1) {
+        list.selectSpan({ 0, count });
+        return keys;
+    }
+    QItemSelection selection;
+    const int lastColumn = list.columnTotal() - 1;
+    for (int i = 0; i < count; ++i)
+        selection.select(list.model()->index(i * spacing, 0), list.model()->index(i * spacing, lastColumn));
+    list.selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    return keys;
+}
+
+BenchFigure measureDelete(const BenchContext& context, BenchFigure figure, int spacing)
+{
+    const int deleted = int(figure.rows);
+    StoryBrowse backlog;
+    backlog.InitProductBacklog();
+    ShowForBench(backlog);
+    for (int run = 0; run < context.options.runs; ++run) {
+        Require(backlog.ShowProductBacklog(context.data.backlogProduct), "the backlog did not load");
+        const std::string keys = selectRows(backlog.m_array, deleted, spacing);
+        context.floor.sequential(
+            { "CREATE TABLE bench_deleted AS SELECT * FROM story WHERE story_id IN (" + keys + ")" }, true);
+        measureOperation(
+            context, figure,
+            [&] {
+                // The question before a delete is answered with OK, as a user would.
+                mv::PromptSeam* seam = mv::PromptSeam::active();
+                seam->queue(mv::PromptAnswer::Ok);
+                backlog.Delete();
+                Require(seam->shown().size() == 1 && seam->shown().front().expected,
+                    "the delete was not asked about");
+                seam->clear();
+            },
+            [&] {
+                context.floor.sequential(
+                    { "INSERT INTO story SELECT * FROM bench_deleted", "DROP TABLE bench_deleted" }, true);
+            });
+        Require(
+            backlog.m_array.rowCount() == context.data.backlogRows - deleted, "the stories were not deleted");
+    }
+    return figure;
 }
 
 } // namespace
@@ -94,39 +141,20 @@ std::vector<BenchFigure> MeasureSprintMoves(const BenchContext& context)
     return { into, back };
 }
 
-BenchFigure MeasureDelete(const BenchContext& context)
+std::vector<BenchFigure> MeasureDelete(const BenchContext& context)
 {
     const int deleted = std::min(MovedStories, context.data.backlogRows);
-    BenchFigure figure { "delete_10k", "delete 10k stories", deleted, "ms", {}, {}, std::nullopt, {},
-        FloorTarget, std::nullopt };
-    StoryBrowse backlog;
-    backlog.InitProductBacklog();
-    ShowForBench(backlog);
-    for (int run = 0; run < context.options.runs; ++run) {
-        Require(backlog.ShowProductBacklog(context.data.backlogProduct), "the backlog did not load");
-        backlog.m_array.selectSpan({ 0, deleted });
-        context.floor.sequential({ "CREATE TABLE bench_deleted AS SELECT * FROM story WHERE story_id IN ("
-                                     + keysOf(backlog.m_array, deleted) + ")" },
-            true);
-        measureOperation(
-            context, figure,
-            [&] {
-                // The question before a delete is answered with OK, as a user would.
-                mv::PromptSeam* seam = mv::PromptSeam::active();
-                seam->queue(mv::PromptAnswer::Ok);
-                backlog.Delete();
-                Require(seam->shown().size() == 1 && seam->shown().front().expected,
-                    "the delete was not asked about");
-                seam->clear();
-            },
-            [&] {
-                context.floor.sequential(
-                    { "INSERT INTO story SELECT * FROM bench_deleted", "DROP TABLE bench_deleted" }, true);
-            });
-        Require(
-            backlog.m_array.rowCount() == context.data.backlogRows - deleted, "the stories were not deleted");
-    }
-    return figure;
+    // The spread rows stand apart as a selection made after a sort or by hand does:
+    // each is a run of its own, and the list takes thousands of runs out at once.
+    const int spacing = std::max(1, std::min(SpreadSpacing, context.data.backlogRows / std::max(1, deleted)));
+    return { measureDelete(context,
+                 { "delete_10k", "delete 10k stories", deleted, "ms", {}, {}, std::nullopt, {}, FloorTarget,
+                     std::nullopt },
+                 1),
+        measureDelete(context,
+            { "delete_10k_spread", "delete 10k stories spread through the backlog", deleted, "ms", {}, {},
+                std::nullopt, {}, FloorTarget, std::nullopt },
+            spacing) };
 }
 
 BenchFigure MeasureClone(const BenchContext& context)

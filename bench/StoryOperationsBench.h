@@ -12,7 +12,7 @@ struct BenchContext;
 // pipelined. The database is put back after each run, so every run does the same.
 // Moving 10,000 backlog stories into an empty sprint, and back out of it.
 std::vector<BenchFigure> MeasureSprintMoves(const BenchContext& context);
-// Deleting 10,000 backlog stories.
-BenchFigure MeasureDelete(const BenchContext& context);
+// Deleting 10,000 backlog stories: a block from the top, and one row in ten.
+std::vector<BenchFigure> MeasureDelete(const BenchContext& context);
 // Cloning 1,000 stories of the big sprint with their tasks and tags.
 BenchFigure MeasureClone(const BenchContext& context);

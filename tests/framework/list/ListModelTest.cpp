@@ -1,5 +1,9 @@
 #include "ListTestSupport.h"
 
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -91,6 +95,57 @@ TEST(ListModel, RemovingTheSelectedRowsLeavesTheCursorAsAnyRemovalDoes)
         EXPECT_EQ(exact.cursorRow(), wider.cursorRow());
         EXPECT_LE(told, 1);
     }
+}
+
+// Qt's own removal, one row at a time from the last up, is the reference for where
+// the cursor lands when rows in several runs go at once.
+TEST(ListModel, RemovingRowsInRunsPutsTheCursorWhereQtsOwnRemovalWould)
+{
+    const std::vector<std::vector<int>> rowSets { { 1, 3, 4, 5, 8, 10 }, { 0, 1, 5 }, { 0, 2, 11 }, { 9, 11 },
+        { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 } };
+    for (const std::vector<int>& removed : rowSets) {
+        for (int cursor = -1; cursor < 12; ++cursor) {
+            SCOPED_TRACE(::testing::Message() << "cursor " << cursor << ", " << removed.size() << " rows");
+            mv::ListControl atOnce, oneByOne;
+            for (mv::ListControl* list : { &atOnce, &oneByOne }) {
+                defineColumns(*list);
+                loadRows(*list, 12);
+                if (cursor >= 0)
+                    list->selectionModel()->setCurrentIndex(
+                        list->listModel().index(cursor, 2), QItemSelectionModel::NoUpdate);
+            }
+            ModelTesterWatch watch(&atOnce.listModel());
+            atOnce.removeRowSet(removed);
+            for (auto row = removed.rbegin(); row != removed.rend(); ++row)
+                oneByOne.removeRow(*row);
+            EXPECT_EQ(keys(atOnce), keys(oneByOne));
+            EXPECT_EQ(atOnce.currentIndex(), atOnce.listModel().index(oneByOne.cursorRow(), 2));
+            EXPECT_TRUE(watch.failures().isEmpty()) << watch.failures().join(u'\n').toStdString();
+        }
+    }
+}
+
+// The view and its row header follow a removal in many runs: no row stands where
+// none is left, and the last row left can be scrolled to.
+TEST(ListModel, AShownListFollowsARemovalInManyRuns)
+{
+    mv::ListControl list;
+    defineColumns(list);
+    loadRows(list, 2000);
+    list.resize(400, 300);
+    list.show();
+    std::vector<int> everyOther;
+    for (int row = 0; row < 2000; row += 2)
+        everyOther.push_back(row);
+    list.selectSpan({ 1500, 20 });
+    list.removeRowSet(everyOther);
+    EXPECT_EQ(list.rowCount(), 1000);
+    EXPECT_EQ(list.verticalHeader()->count(), 1000);
+    EXPECT_EQ(list.selectedRows().size(), 10u);
+    EXPECT_EQ(list.key(999).toInt(), 2000);
+    list.scrollToBottom();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(list.viewport()->rect().intersects(list.visualRect(list.listModel().index(999, 1))));
 }
 
 // Ids shown as names: 1 "Zoe", 2 "Adam", 3 "Mia"; an id without a name shows "".

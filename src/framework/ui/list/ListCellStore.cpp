@@ -13,6 +13,19 @@ template <class Cells> void eraseRows(Cells& cells, int first, int count)
     cells.erase(cells.begin() + first, cells.begin() + first + count);
 }
 
+// Each stretch of kept cells (staged ones included) moves down once, whatever the
+// number of stretches: erasing them run by run moved the rest of the column each time.
+template <class Cells> void eraseRowSet(Cells& cells, const std::vector<int>& sortedRows)
+{
+    auto kept = cells.begin() + sortedRows.front();
+    for (std::size_t i = 0; i < sortedRows.size(); ++i) {
+        const auto from = cells.begin() + sortedRows[i] + 1;
+        const auto to = i + 1 < sortedRows.size() ? cells.begin() + sortedRows[i + 1] : cells.end();
+        kept = std::move(from, to, kept);
+    }
+    cells.erase(kept, cells.end());
+}
+
 // The cells in the given order, then the staged ones behind the rows as they
 // are. They are gathered into the spare, which then swaps places with them: one
 // spare serves every column, each column's old cells becoming the next spare, so
@@ -136,6 +149,17 @@ void ListCellStore::removeRows(int first, int count)
         eraseRows(column.bits, first, count);
     }
     m_rows -= count;
+}
+
+void ListCellStore::removeRowSet(const std::vector<int>& sortedRows)
+{
+    if (sortedRows.empty())
+        return;
+    for (Column& column : m_columns) {
+        eraseRowSet(column.kinds, sortedRows);
+        eraseRowSet(column.bits, sortedRows);
+    }
+    m_rows -= static_cast<int>(sortedRows.size());
 }
 
 void ListCellStore::reorder(const std::vector<int>& order)

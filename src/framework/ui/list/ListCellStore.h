@@ -48,6 +48,8 @@ public:
     Value value(int row, int index) const;
     void set(int row, int index, const Value& value);
     void removeRows(int first, int count);
+    // Removes the rows given, sorted and without repeats, moving each kept cell once.
+    void removeRowSet(const std::vector<int>& sortedRows);
     // The rows in a new order: order[newRow] is the old row. Staged rows stay behind them.
     void reorder(const std::vector<int>& order);
 

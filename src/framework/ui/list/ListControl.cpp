@@ -157,37 +157,46 @@ void ListControl::removeRowSet(std::vector<int> rows)
 {
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    // A row outside the list would make its whole run's removal fail.
     std::erase_if(rows, [this](int row) { return row < 0 || row >= rowCount(); });
-    // Each run's removal takes its rows out of the selection, and whoever shows
-    // something of the selected rows reads all of them: told once at the end, or a
-    // selection in thousands of pieces took quadratic time to remove.
+    if (rows.empty())
+        return;
+    // Each change of the selection or the cursor is told once, at the end: whoever
+    // shows something of the selected rows reads all of them.
     m_noticeHeld = false;
     {
         FlagScope hold(m_holdingNotice);
+        const std::vector<int> selected = selectedRows();
         // Deleting the selected rows, the usual case, leaves no selection anyway: dropped
-        // first, it spares Qt cutting every run out of a selection in thousands of pieces
-        // and moving their kept indexes at each run, which took quadratic time too.
-        if (selectionLiesWithin(rows))
+        // first, it spares Qt keeping the selection's rows across the change.
+        if (std::includes(rows.begin(), rows.end(), selected.begin(), selected.end()))
             clearSelection();
-        // From the last run up, so the runs still to go keep their places.
-        auto runEnd = rows.end();
-        while (runEnd != rows.begin()) {
-            auto runStart = runEnd - 1;
-            while (runStart != rows.begin() && *(runStart - 1) == *runStart - 1)
-                --runStart;
-            m_model->removeRows(*runStart, static_cast<int>(runEnd - runStart));
-            runEnd = runStart;
+        else if (std::any_of(selected.begin(), selected.end(),
+                     [&rows](int row) { return std::binary_search(rows.begin(), rows.end(), row); }))
+            m_noticeHeld = true;
+        const QModelIndex cursor = currentIndex();
+        const bool cursorGoes
+            = cursor.isValid() && std::binary_search(rows.begin(), rows.end(), cursor.row());
+        m_model->removeRowSet(rows);
+        // Rows removed in one run move the cursor themselves; a removal in several leaves none.
+        if (cursorGoes && !currentIndex().isValid()) {
+            const int row = rowLeftBeside(cursor.row(), rows, rowCount());
+            if (row >= 0)
+                selectionModel()->setCurrentIndex(
+                    m_model->index(row, cursor.column()), QItemSelectionModel::NoUpdate);
+            m_noticeHeld = true;
         }
     }
     if (m_noticeHeld && m_onCursorOrSelection)
         m_onCursorOrSelection();
 }
 
-bool ListControl::selectionLiesWithin(const std::vector<int>& sortedRows) const
+int ListControl::rowLeftBeside(int row, const std::vector<int>& sortedRows, int rowsLeft)
 {
-    const std::vector<int> selected = selectedRows();
-    return std::includes(sortedRows.begin(), sortedRows.end(), selected.begin(), selected.end());
+    const auto removedAbove = std::lower_bound(sortedRows.begin(), sortedRows.end(), row);
+    const int keptAbove = row - static_cast<int>(removedAbove - sortedRows.begin());
+    if (keptAbove > 0)
+        return keptAbove - 1;
+    return rowsLeft > 0 ? 0 : -1;
 }
 
 void ListControl::setColumnVisible(int column, bool visible)

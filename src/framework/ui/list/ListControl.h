@@ -50,9 +50,9 @@ public:
     void appendRow(ListModel::Row row) { m_model->appendRow(std::move(row)); }
     void appendRows(std::vector<ListModel::Row>&& rows) { m_model->appendRows(std::move(rows)); }
     void removeRow(int row) { m_model->removeRows(row, 1); }
-    // Removes the rows given (in any order; rows outside the list are skipped), each run of neighbouring rows
-    // at once: one removal per row would make the view and the selection catch up thousands of times over a
-    // large list.
+    // Removes the rows given (in any order; rows outside the list are skipped) at once: one removal per row
+    // or per run of neighbouring rows would make the view and the selection catch up thousands of times over
+    // a large list. A removed cursor goes to the nearest row left above it, or else below it.
     void removeRowSet(std::vector<int> rows);
     void clear();
 
@@ -128,8 +128,8 @@ private:
     void layoutColumns();
     int headerTextWidth(int column) const;
     void userResizedColumn(int column, int oldWidth, int newWidth);
-    // Whether every selected row is among the rows given (sorted, without repeats).
-    bool selectionLiesWithin(const std::vector<int>& sortedRows) const;
+    // Where a cursor on `row` goes when the rows given (sorted) are removed, counted after the removal.
+    static int rowLeftBeside(int row, const std::vector<int>& sortedRows, int rowsLeft);
     void takeRatiosFromWidths();
     std::vector<int> visibleInDisplayOrder() const;
     int firstVisibleColumn() const;

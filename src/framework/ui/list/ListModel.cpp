@@ -408,6 +408,32 @@ bool ListModel::removeRows(int row, int count, const QModelIndex& parent)
     return true;
 }
 
+void ListModel::removeRowSet(const std::vector<int>& sortedRows)
+{
+    if (sortedRows.empty())
+        return;
+    const int count = static_cast<int>(sortedRows.size());
+    if (sortedRows.back() - sortedRows.front() + 1 == count) {
+        removeRows(sortedRows.front(), count);
+        return;
+    }
+    // The rows change and the columns do not: told so, the selection keeps its rows
+    // across the change rather than every one of their cells.
+    Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    m_cells.removeRowSet(sortedRows);
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex& old : before) {
+        const auto removedAbove = std::lower_bound(sortedRows.begin(), sortedRows.end(), old.row());
+        const bool removed = removedAbove != sortedRows.end() && *removedAbove == old.row();
+        const int row = old.row() - static_cast<int>(removedAbove - sortedRows.begin());
+        after.push_back(removed ? QModelIndex() : index(row, old.column()));
+    }
+    changePersistentIndexList(before, after);
+    Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
 void ListModel::sort(int column, Qt::SortOrder order)
 {
     sortBy(column, order == Qt::DescendingOrder);

@@ -94,6 +94,11 @@ public:
     // (a position counted before the removal, so it shifts up by each removed row
     // above it). Returns where the moved rows now are.
     ListRowSpan moveRowsBefore(std::vector<int> rows, int dropRow);
+    // Takes the given rows (sorted, without repeats, all in the list) out with one
+    // notice: a removal notice per run made the views and the selection catch up
+    // with the whole list thousands of times. Indexes kept on removed rows become
+    // invalid.
+    void removeRowSet(const std::vector<int>& sortedRows);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
