@@ -7,6 +7,7 @@
 #include <QLineF>
 #include <QPainter>
 #include <QPolygonF>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -52,6 +53,26 @@ double pixelSizeAtScaleOne(const QFont& font)
     if (font.pixelSize() > 0)
         return font.pixelSize();
     return font.pointSizeF() > 0 ? font.pointSizeF() * 96.0 / 72.0 : 12.0;
+}
+
+// Qt's raster engine takes time in proportion to the square of a wide antialiased
+// segment's length: one line across a plot of 1,100 pixels took 0.5 ms, the same line
+// in 16 pieces 0.1 ms. Collinear pieces of at most this many device pixels draw the
+// same pixels (within a few levels of antialiasing) in a fraction of the time; a
+// segment far out of sight is split into no more than the most pieces.
+constexpr double longestPiece = 64.0;
+constexpr int mostPieces = 64;
+
+void appendInPieces(QPolygonF& run, const QPointF& point, const QTransform& toDevice)
+{
+    if (!run.isEmpty()) {
+        const QPointF from = run.last();
+        const double length = QLineF(toDevice.map(from), toDevice.map(point)).length();
+        const int pieces = static_cast<int>(std::min(std::ceil(length / longestPiece), double(mostPieces)));
+        for (int piece = 1; piece < pieces; ++piece)
+            run.append(from + (point - from) * (double(piece) / pieces));
+    }
+    run.append(point);
 }
 
 // Puts a one-pixel axis-parallel line on the middle of a pixel so it stays crisp.
@@ -399,9 +420,10 @@ void ChartPainter::drawLine(QPainter& painter, const ChartSeries& series) const
             painter.drawPolyline(run);
         run.clear();
     };
+    const QTransform toDevice = painter.deviceTransform();
     for (const QPointF& point : series.points) {
         if (finitePoint(point))
-            run.append(map(point));
+            appendInPieces(run, map(point), toDevice);
         else
             flush();
     }

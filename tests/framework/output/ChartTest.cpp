@@ -264,6 +264,79 @@ TEST(LineChartTest, DegenerateChartsDrawTheirFrameAndKeepTheLineInsideThePlot)
     }
 }
 
+// Long lines are drawn in pieces (Qt's time for one wide antialiased segment grows with
+// the square of its length): the pieces lie on the line as Qt draws it whole, in a
+// plot 1,000 pixels wide, at the scale of the image exports and upside down.
+TEST(LineChartTest, ALongLineDrawnInPiecesIsTheLineQtDrawsWhole)
+{
+    const struct {
+        const char* name;
+        QPointF from, to;
+        int scale;
+    } cases[] = {
+        { "diagonal", { 0, 40 }, { 14, 0 }, 1 },
+        { "diagonal at scale 3", { 0, 40 }, { 14, 0 }, 3 },
+        { "rising off centre", { 1.3, 2.7 }, { 13.1, 37.9 }, 1 },
+        { "flat", { 0, 20 }, { 14, 20 }, 1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChartData data;
+        data.xAxis().range = 14;
+        data.yAxis().range = 40;
+        data.setLegendShown(false);
+        ChartSeries series = line({ c.from, c.to }, QString(), Qt::blue);
+        series.markStyle = MarkStyle::None;
+        data.addSeries(series);
+        const QSize size = QSize(1100, 700) * c.scale;
+        const auto paint = [&](const ChartData& chart, QImage& image) {
+            image = QImage(size, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            ChartPainter chartPainter(chart, c.scale);
+            chartPainter.paint(painter, QSizeF(size));
+            return chartPainter.plotRect();
+        };
+        QImage pieces;
+        paint(data, pieces);
+
+        // The same chart without the line, and the line drawn whole on it as the chart maps it.
+        ChartData bare = data;
+        bare.removeAllSeries();
+        QImage whole;
+        const QRectF plot = paint(bare, whole);
+        ASSERT_GT(plot.width(), 900 * c.scale);
+        const auto mapped = [&plot](const QPointF& point) {
+            return QPointF(
+                plot.left() + point.x() / 14 * plot.width(), plot.bottom() - point.y() / 40 * plot.height());
+        };
+        QPainter painter(&whole);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setClipRect(plot.adjusted(-20, -20, 20, 20));
+        painter.setPen(QPen(Qt::blue, 2.0 * c.scale, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawLine(mapped(c.from), mapped(c.to));
+        painter.end();
+
+        // Inside the plot, where nothing is drawn over the line (the frame and its labels are).
+        const QRect inside
+            = plot.toAlignedRect().adjusted(8 * c.scale, 8 * c.scale, -8 * c.scale, -8 * c.scale);
+        int mostApart = 0;
+        for (int y = inside.top(); y <= inside.bottom(); ++y) {
+            for (int x = inside.left(); x <= inside.right(); ++x) {
+                const QRgb a = pieces.pixel(x, y);
+                const QRgb b = whole.pixel(x, y);
+                const int apart = std::max({ std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                    std::abs(qBlue(a) - qBlue(b)) });
+                mostApart = std::max(mostApart, apart);
+            }
+        }
+        ASSERT_GT(countPixels(whole, isBlue, inside), 500 * c.scale);
+        // The pieces' antialiased edges differ by a few levels of 255 at most; a piece
+        // off the line, or one missing, would differ by far more.
+        EXPECT_LE(mostApart, 8);
+    }
+}
+
 TEST(LineChartTest, ChartsTooSmallForAPlotStillDraw)
 {
     for (const QSize size : { QSize(1, 1), QSize(10, 300), QSize(300, 10) }) {
