@@ -6,6 +6,7 @@
 #include "framework/report/Report.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QHash>
 #include <QPainter>
 #include <QPalette>
 #include <QTextBlock>
@@ -60,6 +61,15 @@ struct Place {
 struct PlacedLayout {
     std::shared_ptr<const QTextLayout> layout;
     QPointF origin;
+};
+
+// A field block laid out for what its fields hold: its paragraphs with text, placed
+// from the block's top, and its height; or, when it does not fit, that the card is
+// laid out by Qt on its own.
+struct BlockLayout {
+    bool fits = false;
+    qreal height = 0;
+    std::vector<PlacedLayout> paragraphs;
 };
 
 // A card and where it stands in its document. A card laid out as a document of its
@@ -259,6 +269,10 @@ struct CardFlow::Data {
     QFont defaultFont;
     QList<FieldBlock> blocks;
     std::map<QList<qreal>, Frame> frames;
+    // Each field block's layouts by what its fields hold: cards repeat points, tags,
+    // empty notes and more, and a block laid out once serves every card that holds
+    // the same (a layout is drawn wherever a card places it).
+    std::vector<QHash<QString, std::shared_ptr<const BlockLayout>>> blockLayouts;
     std::vector<Card> cards;
     // Set when the cards cannot be stacked: their joined text, laid out whole.
     bool whole = false;
@@ -270,6 +284,8 @@ struct CardFlow::Data {
     bool analyse();
     const Frame& frame(const QList<qreal>& heights);
     bool addFastCard(const QStringList& fields);
+    const BlockLayout& blockLayout(qsizetype block, const QStringList& fields);
+    BlockLayout layOutBlock(const FieldBlock& block, const QStringList& fields) const;
     Card ownCard(const QStringList& fields, Card::Neighbour neighbour) const;
     bool complete(const Card& card) const;
     QString joinedText() const;
@@ -292,6 +308,7 @@ bool CardFlow::Data::analyse()
     textOption = card->defaultTextOption();
     defaultFont = card->defaultFont();
     blocks = fieldBlocks(*card, fieldCount);
+    blockLayouts.resize(std::size_t(blocks.size()));
     for (const FieldBlock& block : blocks) {
         // A field's paragraphs are stacked without gaps; Qt would add margins between them.
         const bool inTable
@@ -393,36 +410,63 @@ std::unique_ptr<QTextLayout> CardFlow::Data::laidOut(
     return layout;
 }
 
+BlockLayout CardFlow::Data::layOutBlock(const FieldBlock& block, const QStringList& fields) const
+{
+    BlockLayout laid;
+    QList<Paragraph> paragraphs;
+    if (!readFieldBlock(block, fields, paragraphs))
+        return laid;
+    // An empty paragraph before a field's text can stand taller in Qt's own
+    // layout than the stand-ins give it; such a card is laid out by Qt.
+    if (!paragraphs.front().hasText
+        && std::any_of(
+            paragraphs.begin() + 1, paragraphs.end(), [](const Paragraph& p) { return p.hasText; }))
+        return laid;
+    for (const Paragraph& paragraph : paragraphs) {
+        // Right-to-left text is laid out and aligned by its own direction.
+        if (paragraph.text.isRightToLeft())
+            return laid;
+        qreal height = 0;
+        std::unique_ptr<QTextLayout> layout = laidOut(paragraph, block, height);
+        // Text wider than its cell would widen the cell's column.
+        if (layout->minimumWidth() > block.width)
+            return laid;
+        if (paragraph.hasText)
+            laid.paragraphs.push_back(PlacedLayout { std::move(layout), QPointF(0, laid.height) });
+        laid.height += height;
+    }
+    laid.fits = true;
+    return laid;
+}
+
+const BlockLayout& CardFlow::Data::blockLayout(qsizetype block, const QStringList& fields)
+{
+    const FieldBlock& fieldBlock = blocks.at(block);
+    QString held;
+    for (const FieldBlock::Piece& piece : fieldBlock.pieces) {
+        if (piece.field < 0)
+            continue;
+        const QString value = fields.value(piece.field);
+        held += QString::number(value.size()) + u':' + value;
+    }
+    std::shared_ptr<const BlockLayout>& laid = blockLayouts.at(std::size_t(block))[held];
+    if (!laid)
+        laid = std::make_shared<const BlockLayout>(layOutBlock(fieldBlock, fields));
+    return *laid;
+}
+
 bool CardFlow::Data::addFastCard(const QStringList& fields)
 {
     Card card;
     QList<qreal> heights;
-    std::vector<std::pair<int, PlacedLayout>> placed;
+    std::vector<std::pair<qsizetype, PlacedLayout>> placed;
     for (qsizetype i = 0; i < blocks.size(); ++i) {
-        QList<Paragraph> paragraphs;
-        if (!readFieldBlock(blocks.at(i), fields, paragraphs))
+        const BlockLayout& laid = blockLayout(i, fields);
+        if (!laid.fits)
             return false;
-        // An empty paragraph before a field's text can stand taller in Qt's own
-        // layout than the stand-ins give it; such a card is laid out by Qt.
-        if (!paragraphs.front().hasText
-            && std::any_of(
-                paragraphs.begin() + 1, paragraphs.end(), [](const Paragraph& p) { return p.hasText; }))
-            return false;
-        qreal blockHeight = 0;
-        for (const Paragraph& paragraph : paragraphs) {
-            // Right-to-left text is laid out and aligned by its own direction.
-            if (paragraph.text.isRightToLeft())
-                return false;
-            qreal height = 0;
-            std::unique_ptr<QTextLayout> layout = laidOut(paragraph, blocks.at(i), height);
-            // Text wider than its cell would widen the cell's column.
-            if (layout->minimumWidth() > blocks.at(i).width)
-                return false;
-            if (paragraph.hasText)
-                placed.push_back({ int(i), PlacedLayout { std::move(layout), QPointF(0, blockHeight) } });
-            blockHeight += height;
-        }
-        heights.append(blockHeight);
+        for (const PlacedLayout& paragraph : laid.paragraphs)
+            placed.push_back({ i, paragraph });
+        heights.append(laid.height);
     }
     const Frame& shared = frame(heights);
     if (!shared.fitsAPage)

@@ -19,11 +19,12 @@ class Report;
 // template's tables over and over. Here the template is laid out by Qt once for
 // each set of field heights that occurs (the fields' paragraphs standing in as
 // empty ones of the same height), and only the fields' own paragraphs are laid
-// out for each card, with the same line breaking as Qt's document layout. A card
-// this cannot show exactly (a field with more than character formatting, text
-// that is right to left or wider than its cell, a card taller than a page) is laid
-// out as a document of its own, and a template whose cards do not simply follow
-// one another is laid out whole.
+// out, with the same line breaking as Qt's document layout: once for each content
+// a field's paragraph holds, shared by every card that holds the same. A card this
+// cannot show exactly (a field with more than character formatting, text that is
+// right to left or wider than its cell, a card taller than a page) is laid out as
+// a document of its own, and a template whose cards do not simply follow one
+// another is laid out whole.
 class CardFlow {
 public:
     // The mark that stands for field `index` in the marked template.

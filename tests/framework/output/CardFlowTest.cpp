@@ -138,6 +138,17 @@ const FlowCase flowCases[] = {
         { { u"1"_s, u"Title&&More"_s, u"5"_s, u"x"_s }, { u"2"_s, u"Two"_s, u"6"_s, u"y"_s } }, 2 },
     { "TitleOnlyAParagraphBreak", cardTemplate(),
         { { u"1"_s, u"&"_s, u"5"_s, u"x"_s }, { u"2"_s, u"Two"_s, u"6"_s, u"y"_s } }, 2 },
+    // Cards holding the same in a field share its layout, and one that Qt must lay out
+    // on its own is laid out so each time.
+    { "FieldsRepeatedFromCardToCard", cardTemplate(),
+        { { u"1"_s, u"Same title"_s, u"5"_s, u"Same notes&second line"_s },
+            { u"2"_s, u"Same title"_s, u"5"_s, u"Same notes&second line"_s },
+            { u"3"_s, u"\u05e9\u05dc\u05d5\u05dd"_s, u"5"_s, u""_s },
+            { u"4"_s, u"\u05e9\u05dc\u05d5\u05dd"_s, u"5"_s, u""_s },
+            { u"5"_s, u"Wide"_s, u"1234567890123456789"_s, u"Same notes&second line"_s },
+            { u"6"_s, u"Wide"_s, u"1234567890123456789"_s, u""_s },
+            { u"7"_s, u"Same title"_s, u""_s, u""_s } },
+        5 },
     { "TemplateNotStartingWithATable",
         u"[s0; Card "_s + mark(0) + u"]&{{10000K [s0; "_s + mark(1) + u"]}}&"_s,
         { { u"1"_s, u"One"_s }, { u"2"_s, u"Two"_s } }, 0 },
