@@ -125,6 +125,24 @@ TEST(ListModel, RemovingRowsInRunsPutsTheCursorWhereQtsOwnRemovalWould)
     }
 }
 
+// Qt keeps a whole selection over more than 1,000 cells by its corners across a layout
+// change: rows left stay selected when a corner row goes.
+TEST(ListModel, RemovingSomeRowsInRunsOfAWholeSelectionKeepsTheRestSelected)
+{
+    const std::vector<std::vector<int>> rowSets { { 0, 2, 4 }, { 1, 3, 499 }, { 1, 3, 5 }, { 0, 1, 2 } };
+    for (const std::vector<int>& removed : rowSets) {
+        SCOPED_TRACE(::testing::Message() << removed.front() << ".." << removed.back());
+        mv::ListControl list;
+        defineColumns(list);
+        loadRows(list, 500);
+        list.selectAll();
+        ASSERT_EQ(list.selectedRows().size(), 500u);
+        list.removeRowSet(removed);
+        EXPECT_EQ(list.rowCount(), 497);
+        EXPECT_EQ(list.selectedRows().size(), 497u);
+    }
+}
+
 // The view and its row header follow a removal in many runs: no row stands where
 // none is left, and the last row left can be scrolled to.
 TEST(ListModel, AShownListFollowsARemovalInManyRuns)

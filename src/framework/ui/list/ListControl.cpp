@@ -173,10 +173,17 @@ void ListControl::removeRowSet(std::vector<int> rows)
         else if (std::any_of(selected.begin(), selected.end(),
                      [&rows](int row) { return std::binary_search(rows.begin(), rows.end(), row); }))
             m_noticeHeld = true;
+        // Qt keeps a selection of a whole large list as its two corners across a layout
+        // change; a removed corner would drop it, so it is taken again over the rows left.
+        const bool allSelected = static_cast<int>(selected.size()) == rowCount();
         const QModelIndex cursor = currentIndex();
         const bool cursorGoes
             = cursor.isValid() && std::binary_search(rows.begin(), rows.end(), cursor.row());
         m_model->removeRowSet(rows);
+        if (allSelected && rowCount() > 0)
+            selectionModel()->select(QItemSelection(m_model->index(0, 0),
+                                         m_model->index(rowCount() - 1, m_model->columnCount() - 1)),
+                QItemSelectionModel::ClearAndSelect);
         // Rows removed in one run move the cursor themselves; a removal in several leaves none.
         if (cursorGoes && !currentIndex().isValid()) {
             const int row = rowLeftBeside(cursor.row(), rows, rowCount());
