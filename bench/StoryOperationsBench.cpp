@@ -146,15 +146,16 @@ std::vector<BenchFigure> MeasureDelete(const BenchContext& context)
     const int deleted = std::min(MovedStories, context.data.backlogRows);
     // The spread rows stand apart as a selection made after a sort or by hand does:
     // each is a run of its own, and the list takes thousands of runs out at once.
-    const int spacing = std::max(1, std::min(SpreadSpacing, context.data.backlogRows / std::max(1, deleted)));
+    // A small backlog gives fewer of them, still spread.
+    const int spread = std::max(1, std::min(MovedStories, context.data.backlogRows / SpreadSpacing));
     return { measureDelete(context,
                  { "delete_10k", "delete 10k stories", deleted, "ms", {}, {}, std::nullopt, {}, FloorTarget,
                      std::nullopt },
                  1),
         measureDelete(context,
-            { "delete_10k_spread", "delete 10k stories spread through the backlog", deleted, "ms", {}, {},
+            { "delete_10k_spread", "delete 10k stories spread through the backlog", spread, "ms", {}, {},
                 std::nullopt, {}, FloorTarget, std::nullopt },
-            spacing) };
+            SpreadSpacing) };
 }
 
 BenchFigure MeasureClone(const BenchContext& context)

@@ -68,7 +68,9 @@ void appendInPieces(QPolygonF& run, const QPointF& point, const QTransform& toDe
     if (!run.isEmpty()) {
         const QPointF from = run.last();
         const double length = QLineF(toDevice.map(from), toDevice.map(point)).length();
-        const int pieces = static_cast<int>(std::min(std::ceil(length / longestPiece), double(mostPieces)));
+        // A transform that loses the points (not a number) leaves the segment whole.
+        const double wanted = length > longestPiece ? std::ceil(length / longestPiece) : 1.0;
+        const int pieces = static_cast<int>(std::min(wanted, double(mostPieces)));
         for (int piece = 1; piece < pieces; ++piece)
             run.append(from + (point - from) * (double(piece) / pieces));
     }

@@ -96,8 +96,9 @@ public:
     ListRowSpan moveRowsBefore(std::vector<int> rows, int dropRow);
     // Takes the given rows (sorted, without repeats, all in the list) out with one
     // notice: a removal notice per run made the views and the selection catch up
-    // with the whole list thousands of times. Indexes kept on removed rows become
-    // invalid.
+    // with the whole list thousands of times. Rows in more than one run go as a
+    // layout change: indexes kept on removed rows become invalid, and the selection
+    // model tells of no change (ListControl::removeRowSet tells its own listener).
     void removeRowSet(const std::vector<int>& sortedRows);
 
     int rowCount(const QModelIndex& parent = {}) const override;
