@@ -199,8 +199,7 @@ void ListControl::removeRowSet(std::vector<int> rows)
 
 int ListControl::rowLeftBeside(int row, const std::vector<int>& sortedRows, int rowsLeft)
 {
-    const auto removedAbove = std::lower_bound(sortedRows.begin(), sortedRows.end(), row);
-    const int keptAbove = row - static_cast<int>(removedAbove - sortedRows.begin());
+    const int keptAbove = ListModel::keptRowsAbove(row, sortedRows);
     if (keptAbove > 0)
         return keptAbove - 1;
     return rowsLeft > 0 ? 0 : -1;

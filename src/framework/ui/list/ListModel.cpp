@@ -425,13 +425,17 @@ void ListModel::removeRowSet(const std::vector<int>& sortedRows)
     QModelIndexList after;
     after.reserve(before.size());
     for (const QModelIndex& old : before) {
-        const auto removedAbove = std::lower_bound(sortedRows.begin(), sortedRows.end(), old.row());
-        const bool removed = removedAbove != sortedRows.end() && *removedAbove == old.row();
-        const int row = old.row() - static_cast<int>(removedAbove - sortedRows.begin());
-        after.push_back(removed ? QModelIndex() : index(row, old.column()));
+        const bool removed = std::binary_search(sortedRows.begin(), sortedRows.end(), old.row());
+        after.push_back(removed ? QModelIndex() : index(keptRowsAbove(old.row(), sortedRows), old.column()));
     }
     changePersistentIndexList(before, after);
     Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+int ListModel::keptRowsAbove(int row, const std::vector<int>& sortedRows)
+{
+    const auto removedAbove = std::lower_bound(sortedRows.begin(), sortedRows.end(), row);
+    return row - static_cast<int>(removedAbove - sortedRows.begin());
 }
 
 void ListModel::sort(int column, Qt::SortOrder order)

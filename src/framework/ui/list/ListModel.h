@@ -100,6 +100,9 @@ public:
     // layout change: indexes kept on removed rows become invalid, and the selection
     // model tells of no change (ListControl::removeRowSet tells its own listener).
     void removeRowSet(const std::vector<int>& sortedRows);
+    // The rows above `row` that a removal of the given rows (sorted) leaves: where
+    // the row stands after it, were it kept.
+    static int keptRowsAbove(int row, const std::vector<int>& sortedRows);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
