@@ -12,6 +12,8 @@
 #include <QStatusBar>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 // The program's window: the product selector, the four work tabs and the menus. It
 // owns the database session and the connection dialog used at start-up.
@@ -55,6 +57,9 @@ private:
     void AddBasicDataMenu(QMenuBar& bar);
     void BasicDataMenu(QMenu& menu);
     void ManageProducts();
+    using ProductEntries = std::vector<std::pair<mv::Value, mv::Value>>;
+    ProductEntries productEntries() const;
+    void putBackProductEntries(const ProductEntries& entries);
     void ManageTags();
     void ManageMilestones();
     void ManageLogins();

@@ -62,10 +62,30 @@ void MainWindow::ManageProducts()
         dialog.Run();
     }
     const mv::Value product = m_product_id.getData();
+    const ProductEntries before = productEntries();
     const bool listed = LoadProductList(m_product_id);
+    // An unread list would leave the selector empty under tabs still showing their
+    // product, and work added there would be saved for no product at all.
+    if (!listed)
+        putBackProductEntries(before);
     m_product_id.setData(product);
     if (listed && !product.isNull() && m_product_id.getData().isNull())
         ProductChanged();
+}
+
+MainWindow::ProductEntries MainWindow::productEntries() const
+{
+    ProductEntries entries;
+    for (int index = 0; index < m_product_id.entryCount(); ++index)
+        entries.emplace_back(m_product_id.keyAt(index), m_product_id.labelAt(index));
+    return entries;
+}
+
+void MainWindow::putBackProductEntries(const ProductEntries& entries)
+{
+    m_product_id.clearEntries();
+    for (const auto& [key, label] : entries)
+        m_product_id.add(key, label);
 }
 
 void MainWindow::ManageTags()

@@ -102,6 +102,7 @@ void PrintTo(const ProductsAfterwards& c, std::ostream* out)
 const ProductsAfterwards productsAfterwards[] = {
     { "SelectedDeleted", true, true, 0 },
     { "ListUnreadable", false, false, 4 },
+    { "NothingDeleted", false, true, 4 },
 };
 
 class BasicDataProducts : public BasicDataMenuTest,
@@ -131,7 +132,12 @@ TEST_P(BasicDataProducts, OnlyAProductThatIsGoneTakesItsTabsAway)
     EXPECT_EQ(window.m_tab.pageCount(), c.tabsLeft);
     if (c.tabsLeft == 0) {
         EXPECT_TRUE(window.m_product_id.getData().isNull());
+        return;
     }
+    // The tabs that stay go on with the product they show, also after a list that could not be read.
+    EXPECT_EQ(window.m_product_id.getData(), Value(1));
+    window.m_tab.setCurrentIndex(1);
+    EXPECT_EQ(window.product_backlog_list.LoadedProduct(), Value(1));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BasicDataProducts, ::testing::ValuesIn(productsAfterwards),
