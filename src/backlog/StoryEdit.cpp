@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 using namespace mv;
 
@@ -117,8 +118,19 @@ bool StoryEdit::BeforeTaskChange()
 
 void StoryEdit::AfterTaskChange()
 {
-    // A story deleted meanwhile is reported by the load; the dialog keeps its values.
+    // The story is read again for the sum the task change left. What the user has not
+    // touched stays unmarked: written back at OK, the values read now would undo what
+    // another user changes meanwhile (a move to another sprint, a new order, hours of
+    // their own tasks). A story deleted meanwhile is reported by the load; the dialog
+    // keeps its values.
+    std::vector<bool> touched;
+    for (int index = 0; index < ctrls.count(); ++index)
+        touched.push_back(ctrls.control(index).isModified());
     editor.load(editor.id());
+    for (int index = 0; index < ctrls.count(); ++index) {
+        if (!touched[std::size_t(index)])
+            ctrls.control(index).clearModify();
+    }
 }
 
 void StoryEdit::BindRecord()

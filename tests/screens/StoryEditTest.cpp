@@ -193,8 +193,8 @@ TEST_F(StoryEditTest, ANameOfCharactersOutsideTheBasicPlaneIsEditedWhole)
         story(id, "STORY_NAME"), QString(QStringLiteral("\U0001F600").repeated(149) + u'!').toStdString());
 }
 
-// After a task change the story is read again and the next OK writes what was read:
-// texts another program wrote with carriage returns and non-breaking spaces, and
+// After a task change the story is read again, and the next OK writes none of what was
+// read: texts another program wrote with carriage returns and non-breaking spaces, and
 // values outside the lists' choices, stay as they were.
 TEST_F(StoryEditTest, ValuesReadAgainAfterATaskChangeAreWrittenBackAsRead)
 {
@@ -210,6 +210,59 @@ TEST_F(StoryEditTest, ValuesReadAgainAfterATaskChangeAreWrittenBackAsRead)
     EXPECT_TRUE(edit.Edit(id));
     EXPECT_EQ(scalar("select row_to_json(s)::text from STORY s"), before);
 }
+
+// Another user may change the story while its dialog is open after a task change: the
+// values the dialog read again must not undo that at OK, while what the user typed
+// afterwards is saved.
+struct ChangeMeanwhileCase {
+    const char* name;
+    bool userRenames;
+};
+
+void PrintTo(const ChangeMeanwhileCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class StoryEditAfterTaskChange : public StoryEditTest,
+                                 public ::testing::WithParamInterface<ChangeMeanwhileCase> { };
+
+TEST_P(StoryEditAfterTaskChange, OkKeepsWhatAnotherUserChangedMeanwhile)
+{
+    const int first = addSprint(0, 5);
+    const int second = addSprint(0, 0);
+    const int id = addStory("STORY_PRODUCT_ID, STORY_NAME, STORY_SPRINT_ID, STORY_POINTS, STORY_IMPORTANCE, "
+                            "STORY_SUM_OF_TASK_HOURS_ESTIMATED",
+        "1, 'Mine', " + std::to_string(first) + ", 5, 10, 2");
+    StoryEdit edit;
+    RunSteps steps(edit, { [&] {
+        edit.task_list.after_change();
+        exec("update STORY set STORY_SPRINT_ID = " + std::to_string(second)
+            + ", STORY_IMPORTANCE = 40, STORY_SUM_OF_TASK_HOURS_ESTIMATED = 9");
+        exec("update SPRINT set SPRINT_ESTIMATED_VELOCITY = 5 where SPRINT_ID = " + std::to_string(second));
+        exec("update SPRINT set SPRINT_ESTIMATED_VELOCITY = 0 where SPRINT_ID = " + std::to_string(first));
+        if (GetParam().userRenames) {
+            edit.m_name.selectAll();
+            QTest::keyClicks(&edit.m_name, QStringLiteral("Renamed"));
+        }
+        edit.ok.click();
+    } });
+    EXPECT_TRUE(edit.Edit(id));
+    EXPECT_EQ(story(id, "STORY_SPRINT_ID"), std::to_string(second));
+    EXPECT_EQ(story(id, "STORY_IMPORTANCE"), "40");
+    EXPECT_EQ(story(id, "STORY_SUM_OF_TASK_HOURS_ESTIMATED"), "9");
+    EXPECT_EQ(story(id, "STORY_NAME"), GetParam().userRenames ? "Renamed" : "Mine");
+    EXPECT_EQ(velocity(first), "0");
+    EXPECT_EQ(velocity(second), "5");
+}
+
+const ChangeMeanwhileCase changesMeanwhile[] = {
+    { "UserChangesNothing", false },
+    { "UserRenames", true },
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, StoryEditAfterTaskChange, ::testing::ValuesIn(changesMeanwhile),
+    [](const ::testing::TestParamInfo<ChangeMeanwhileCase>& info) { return std::string(info.param.name); });
 
 TEST_F(StoryEditTest, PointsOutsideTheirRangeAreRefusedOnOk)
 {
