@@ -247,10 +247,11 @@ void StoryBrowse::PlaceCursorAfterLoad(const mv::Value& rememberedKey)
 {
     if (rememberedKey.isNull() || m_array.rowCount() == 0)
         return;
-    if (const int row = m_array.findRow(rememberedKey); row >= 0)
-        m_array.setCursorRow(row);
-    else
-        m_array.clearCursor();
+    m_array.setCursorRow(m_array.findRow(rememberedKey));
+    // The load put the cursor on the first row; with the story gone that row must not
+    // stay selected either, or the next operation would act on a story nobody chose.
+    if (!m_array.hasCursor())
+        m_array.clearSelection();
 }
 
 double StoryBrowse::DoneStoryPoints() const

@@ -165,6 +165,10 @@ bool WorkItemPanel::saveImportancesWhenPending()
 void WorkItemPanel::placeCursorOnKey(const mv::Value& key)
 {
     m_array.setCursorRow(m_array.findRow(key));
+    // A row the list does not show leaves no cursor, and the row the load selected must
+    // not stay selected: the next operation would act on a row nobody chose.
+    if (!m_array.hasCursor())
+        m_array.clearSelection();
 }
 
 void WorkItemPanel::Edit()

@@ -227,6 +227,7 @@ TEST_F(StoryBrowseTest, AReloadKeepsTheSortAndPutsTheCursorBackOnItsStory)
     ASSERT_TRUE(list.LoadData());
     EXPECT_EQ(keys(list), (std::vector<int> { 7, 3, 1 }));
     EXPECT_FALSE(list.m_array.hasCursor());
+    EXPECT_EQ(list.m_array.selectedCount(), 0) << "no story the user did not choose is selected";
 }
 
 TEST_F(StoryBrowseTest, AFailedLoadSaysSoLeavesTheListEmptyAndTheOrderPending)

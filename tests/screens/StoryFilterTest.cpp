@@ -2,6 +2,7 @@
 #include "StoryBrowseTestFixture.h"
 
 #include "admin/TagBrowse.h"
+#include "backlog/StoryEdit.h"
 
 #include "backlog/StoryFilter.h"
 #include "db/SchemaIds.h"
@@ -223,6 +224,28 @@ TEST_F(StoryFilterTest, TheChipsButtonPicksTheTagsInTheTagPicker)
     }
     EXPECT_EQ(filter.tag_pusher.getData().toString(), "4");
     EXPECT_EQ(sortedKeys(list), (std::vector<int> { 3 }));
+}
+
+// An edit that takes its story out of the filtered list leaves nothing chosen: the next
+// operation must not act on the row the reload happened to put first.
+TEST_F(StoryFilterTest, AStoryEditedOutOfTheFilterLeavesNothingSelected)
+{
+    list.InitProductBacklog();
+    ASSERT_TRUE(list.ShowProductBacklog(Value(1)));
+    setFilter(list.story_filter, StoryFilter::ByContainedText, "ab");
+    list.story_filter.m_filter.click();
+    ASSERT_EQ(sortedKeys(list), (std::vector<int> { 1, 2 }));
+    list.m_array.setCursorRow(list.m_array.findRow(Value(2)));
+    admintest::InModal<StoryEdit> editing({ [&](StoryEdit& shown) {
+        shown.m_name.selectAll();
+        QTest::keyClicks(&shown.m_name, u"renamed"_s);
+        shown.ok.click();
+    } });
+    list.Edit();
+    EXPECT_EQ(editing.runs(), 1);
+    EXPECT_EQ(keys(list), std::vector<int> { 1 });
+    EXPECT_FALSE(list.m_array.hasCursor());
+    EXPECT_EQ(list.m_array.selectedCount(), 0);
 }
 
 TEST_F(StoryFilterTest, AChosenModeRefusesDraggingEvenWithoutAValue)
