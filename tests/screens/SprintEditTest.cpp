@@ -116,6 +116,22 @@ TEST_F(SprintEditTest, EditShowsTheSprintAndItsStoriesAndOkWithoutChangeWritesNo
     EXPECT_TRUE(prompts.shown().isEmpty());
 }
 
+// Picking "Started" again from the open list of a running sprint is no start: the
+// stories that joined it later stay unplanned.
+TEST_F(SprintEditTest, PickingTheStateAlreadyShownMarksNoStoryPlanned)
+{
+    const int sprint = addSprint("Sprint 7", SprintEdit::SPRINT_STARTED, 10);
+    addStory(sprint, 3, 0, "1");
+    const int late = addStory(sprint, 5, 0, "0");
+    SprintEdit edit;
+    RunSteps steps(edit, { [&] {
+        Q_EMIT edit.m_state.activated(edit.m_state.currentIndex());
+        edit.ok.click();
+    } });
+    EXPECT_TRUE(edit.Edit(sprint));
+    EXPECT_EQ(scalar("select STORY_PLANNED from STORY where STORY_ID = " + std::to_string(late)), "0");
+}
+
 TEST_F(SprintEditTest, EditOfADeletedSprintWarnsWithoutShowingTheDialog)
 {
     const int sprint = addSprint("Gone");

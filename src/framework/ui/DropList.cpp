@@ -8,9 +8,13 @@ DropList::DropList(QWidget* parent)
     setEditable(false);
     // activated comes from the user only (mouse, keys, wheel); the program's changes go
     // through selectByProgram and neither run the change action nor pass through here.
+    // Picking the entry already shown is no change to save, but still the user's choice:
+    // editors act on it (choosing Done again stamps the date again).
     connect(this, &QComboBox::activated, this, [this](int chosen) {
-        if (chosen != m_lastIndex)
-            setModify();
+        if (chosen == m_lastIndex) {
+            runChangeAction();
+            return;
+        }
         m_lastIndex = chosen;
         userChanged();
     });

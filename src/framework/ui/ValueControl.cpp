@@ -5,6 +5,11 @@ namespace mv {
 void ValueControl::userChanged()
 {
     m_modified = true;
+    runChangeAction();
+}
+
+void ValueControl::runChangeAction() const
+{
     if (m_changeAction)
         m_changeAction();
 }

@@ -36,6 +36,8 @@ protected:
     ValueControl() = default;
     // The user changed the value: mark it and run the change action.
     void userChanged();
+    // The user acted without changing the value: only the change action runs.
+    void runChangeAction() const;
 
 private:
     bool m_modified = false;

@@ -147,6 +147,13 @@ TEST(UserEditMarks, ChoosingInADropListMarksOnlyAChange)
     QTest::keyClick(&list, Qt::Key_Down); // already the last entry: nothing changes
     EXPECT_EQ(list.getData(), Value(2));
     EXPECT_FALSE(list.isModified());
+
+    // Picking the entry already shown from the open list, as the popup reports it: the
+    // choice still runs the action (editors restamp on it) but changes nothing to save.
+    Q_EMIT list.activated(list.currentIndex());
+    EXPECT_EQ(list.getData(), Value(2));
+    EXPECT_FALSE(list.isModified());
+    EXPECT_EQ(actions, 2);
 }
 
 TEST(UserEditMarks, ClickingAnOptionMarksAndStoresOneOrZero)
