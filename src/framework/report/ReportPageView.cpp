@@ -1,0 +1,182 @@
+#include "framework/report/ReportPageView.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace mv {
+
+namespace {
+constexpr double pointsPerInch = 72.0;
+constexpr double smallestZoom = 0.05;
+constexpr double largestZoom = 8.0;
+// Enough for the pages of a screen or two at any zoom, little enough not to hoard memory.
+constexpr qsizetype imageCacheBytes = 96 * 1024 * 1024;
+constexpr int shadowOffset = 3;
+const QColor deskColor(0x9a, 0x9a, 0x9a);
+const QColor shadowColor(0x5a, 0x5a, 0x5a);
+const QColor frameColor(0x30, 0x30, 0x30);
+} // namespace
+
+ReportPageView::ReportPageView(const Report& report, const QPageLayout& sheet, QWidget* parent)
+    : QWidget(parent)
+    , m_report(report)
+    , m_sheet(sheet)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    resize(sizeHint());
+}
+
+void ReportPageView::setZoomFactor(double zoom)
+{
+    // A widget cannot be taller than QWIDGETSIZE_MAX, so a long report caps the zoom.
+    const double sheetHeight = sheetSizeAtFullZoom().height();
+    const int pages = std::max(1, pageCount());
+    const double tallest = (double(QWIDGETSIZE_MAX) - gap() * (pages + 1)) / (pages * sheetHeight);
+    zoom = std::clamp(zoom, smallestZoom, std::max(smallestZoom, std::min(largestZoom, tallest)));
+    if (zoom == m_zoom)
+        return;
+    m_zoom = zoom;
+    m_images.clear();
+    m_imageOrder.clear();
+    resize(sizeHint());
+    update();
+}
+
+QSizeF ReportPageView::sheetSizeAtFullZoom() const
+{
+    const QSizeF points = m_sheet.fullRectPoints().size();
+    return QSizeF(
+        points.width() / pointsPerInch * logicalDpiX(), points.height() / pointsPerInch * logicalDpiY());
+}
+
+QSize ReportPageView::sheetSize() const
+{
+    const QSizeF full = sheetSizeAtFullZoom() * m_zoom;
+    return QSize(std::max(1, qRound(full.width())), std::max(1, qRound(full.height())));
+}
+
+QSize ReportPageView::contentSize() const
+{
+    const QSize sheet = sheetSize();
+    return QSize(sheet.width() + 2 * gap(), pageCount() * pageStride() + gap());
+}
+
+QSize ReportPageView::sizeHint() const
+{
+    return contentSize();
+}
+
+QRect ReportPageView::pageRect(int index) const
+{
+    const QSize sheet = sheetSize();
+    const int left = std::max(gap(), (width() - sheet.width()) / 2);
+    return QRect(QPoint(left, gap() + index * pageStride()), sheet);
+}
+
+double ReportPageView::zoomToFit(const QSize& area, bool wholePage) const
+{
+    const QSizeF full = sheetSizeAtFullZoom();
+    double zoom = (area.width() - 2.0 * gap()) / full.width();
+    if (wholePage)
+        zoom = std::min(zoom, (area.height() - 2.0 * gap()) / full.height());
+    return zoom;
+}
+
+int ReportPageView::mostVisiblePage(const QRect& visible) const
+{
+    if (pageCount() == 0)
+        return 0;
+    const int first = std::clamp((visible.top() - gap()) / pageStride(), 0, pageCount() - 1);
+    int best = first;
+    int bestHeight = -1;
+    for (int index = first; index < pageCount(); ++index) {
+        const QRect shown = pageRect(index).intersected(visible);
+        if (pageRect(index).top() > visible.bottom())
+            break;
+        if (shown.height() > bestHeight) {
+            best = index;
+            bestHeight = shown.height();
+        }
+    }
+    return best;
+}
+
+void ReportPageView::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    const QRect area = event->rect().intersected(visibleRegion().boundingRect());
+    painter.fillRect(event->rect(), deskColor);
+    if (pageCount() == 0 || area.isEmpty())
+        return;
+    const int first = std::clamp((area.top() - gap()) / pageStride(), 0, pageCount() - 1);
+    bool drewPages = false;
+    for (int index = first; index < pageCount() && pageRect(index).top() <= area.bottom(); ++index) {
+        if (!pageRect(index).adjusted(0, 0, shadowOffset, shadowOffset).intersects(area))
+            continue;
+        drawSheet(painter, index);
+        drewPages = true;
+    }
+    if (drewPages && m_firstPainted)
+        std::exchange(m_firstPainted, nullptr)();
+}
+
+void ReportPageView::drawSheet(QPainter& painter, int index)
+{
+    const QRect sheet = pageRect(index);
+    painter.fillRect(sheet.translated(shadowOffset, shadowOffset), shadowColor);
+    painter.drawImage(sheet, pageImage(index));
+    painter.setPen(frameColor);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(sheet.adjusted(0, 0, -1, -1));
+}
+
+const QImage& ReportPageView::pageImage(int index)
+{
+    m_imageOrder.removeOne(index);
+    m_imageOrder.append(index);
+    auto found = m_images.find(index);
+    if (found != m_images.end())
+        return *found;
+    qsizetype bytes = 0;
+    for (const QImage& image : std::as_const(m_images))
+        bytes += image.sizeInBytes();
+    const QImage rendered = renderPage(index);
+    while (m_imageOrder.size() > 1 && bytes + rendered.sizeInBytes() > imageCacheBytes) {
+        const int oldest = m_imageOrder.takeFirst();
+        bytes -= m_images.take(oldest).sizeInBytes();
+    }
+    return *m_images.insert(index, rendered);
+}
+
+QImage ReportPageView::renderPage(int index) const
+{
+    const qreal ratio = devicePixelRatioF();
+    QImage image(sheetSize() * ratio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    // As a printer places it: from the top-left of the printable area, shrunk only
+    // when the page is larger than that area.
+    const double pixelsPerPoint = m_zoom / pointsPerInch;
+    const QRectF printable = m_sheet.paintRectPoints();
+    const double dotsToPixelsX = m_zoom * logicalDpiX() / Report::dotsPerInch;
+    const double dotsToPixelsY = m_zoom * logicalDpiY() / Report::dotsPerInch;
+    const QRectF printableInPixels(printable.left() * pixelsPerPoint * logicalDpiX(),
+        printable.top() * pixelsPerPoint * logicalDpiY(), printable.width() * pixelsPerPoint * logicalDpiX(),
+        printable.height() * pixelsPerPoint * logicalDpiY());
+    const QSize page = m_report.pageSize();
+    const double shrink = std::min({ 1.0, printableInPixels.width() / (page.width() * dotsToPixelsX),
+        printableInPixels.height() / (page.height() * dotsToPixelsY) });
+    painter.translate(printableInPixels.topLeft());
+    painter.scale(dotsToPixelsX * shrink, dotsToPixelsY * shrink);
+    m_report.drawPage(index, painter);
+    return image;
+}
+
+} // namespace mv

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "framework/report/Report.h"
+
+#include <QHash>
+#include <QImage>
+#include <QList>
+#include <QPageLayout>
+#include <QWidget>
+
+#include <functional>
+
+namespace mv {
+
+// The pages of a report stacked one below the other on a grey desk, each on its
+// sheet with a frame and a shadow, at a zoom where 1.0 is the sheet's physical size
+// on this screen. Only the pages that a paint event reaches are drawn, so the cost
+// of showing a report does not grow with its length; the last few drawn pages are
+// kept as images so that scrolling back and forth does not draw them again.
+class ReportPageView : public QWidget {
+public:
+    ReportPageView(const Report& report, const QPageLayout& sheet, QWidget* parent = nullptr);
+
+    int pageCount() const { return m_report.pageCount(); }
+    double zoomFactor() const { return m_zoom; }
+    void setZoomFactor(double zoom);
+
+    // The sheet in pixels at zoom 1.0.
+    QSizeF sheetSizeAtFullZoom() const;
+    // Where page `index` lies in this widget, at the present zoom.
+    QRect pageRect(int index) const;
+    // The room around and between the sheets.
+    static int gap() { return 16; }
+    // The zoom at which `area` holds one sheet with its gaps: as wide as the area,
+    // or, when `wholePage`, also no taller than it.
+    double zoomToFit(const QSize& area, bool wholePage) const;
+    // The page that shows the most of itself in `visible` (the first one on a tie).
+    int mostVisiblePage(const QRect& visible) const;
+
+    // Called once, after the first paint that drew pages.
+    void whenFirstPainted(std::function<void()> painted) { m_firstPainted = std::move(painted); }
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QSize sheetSize() const;
+    QSize contentSize() const;
+    int pageStride() const { return sheetSize().height() + gap(); }
+    const QImage& pageImage(int index);
+    QImage renderPage(int index) const;
+    void drawSheet(QPainter& painter, int index);
+
+    Report m_report;
+    QPageLayout m_sheet;
+    double m_zoom = 1.0;
+    QHash<int, QImage> m_images;
+    QList<int> m_imageOrder; // least recently used first
+    std::function<void()> m_firstPainted;
+};
+
+} // namespace mv

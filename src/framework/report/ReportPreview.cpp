@@ -1,0 +1,234 @@
+#include "framework/report/ReportPreview.h"
+
+#include "framework/core/Translation.h"
+#include "framework/report/ReportPageView.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace mv {
+
+namespace {
+constexpr double zoomStep = 1.25;
+constexpr int smallestZoomPercent = 5;
+constexpr int largestZoomPercent = 800;
+} // namespace
+
+ReportPreview::ReportPreview(const Report& report, QPrinter& printer, Printing printing, QWidget* parent)
+    : QDialog(parent)
+    , m_printer(&printer)
+    , m_printing(std::move(printing))
+    , m_pages(new ReportPageView(report, printer.pageLayout()))
+    , m_scroll(new QScrollArea)
+    , m_toolBar(new QToolBar)
+{
+    m_scroll->setWidget(m_pages);
+    m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_scroll->setBackgroundRole(QPalette::Dark);
+    // Always there, so that fitting the width never makes the bar come and go.
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_scroll->viewport()->installEventFilter(this);
+    QObject::connect(
+        m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { followScrolling(); });
+    buildToolBar();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_toolBar);
+    layout->addWidget(m_scroll, 1);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        resize(screen->availableSize() * 3 / 4);
+    showPageNumber();
+}
+
+void ReportPreview::print()
+{
+    m_printing(*m_printer);
+}
+
+int ReportPreview::pageCount() const
+{
+    return m_pages->pageCount();
+}
+
+double ReportPreview::zoomFactor() const
+{
+    return m_pages->zoomFactor();
+}
+
+void ReportPreview::setCurrentPage(int page)
+{
+    if (pageCount() == 0)
+        return;
+    m_currentPage = std::clamp(page, 1, pageCount());
+    scrollToCurrentPage();
+    showPageNumber();
+}
+
+void ReportPreview::setZoomFactor(double zoom)
+{
+    setZoomMode(ZoomMode::Custom);
+    applyZoom(zoom);
+}
+
+void ReportPreview::zoomIn()
+{
+    setZoomFactor(zoomFactor() * zoomStep);
+}
+
+void ReportPreview::zoomOut()
+{
+    setZoomFactor(zoomFactor() / zoomStep);
+}
+
+void ReportPreview::fitToWidth()
+{
+    setZoomMode(ZoomMode::FitWidth);
+    refit();
+}
+
+void ReportPreview::fitInView()
+{
+    setZoomMode(ZoomMode::FitPage);
+    refit();
+}
+
+bool ReportPreview::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize)
+        refit();
+    return QDialog::eventFilter(watched, event);
+}
+
+void ReportPreview::buildToolBar()
+{
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    QAction* printAction = m_toolBar->addAction(tr_("Print"));
+    QObject::connect(printAction, &QAction::triggered, this, [this] { printAfterAsking(); });
+    m_toolBar->addSeparator();
+    addZoomTools();
+    m_toolBar->addSeparator();
+    addPageTools();
+}
+
+void ReportPreview::addZoomTools()
+{
+    QObject::connect(m_toolBar->addAction(tr_("Zoom out")), &QAction::triggered, this, [this] { zoomOut(); });
+    m_zoomBox = new QSpinBox;
+    m_zoomBox->setRange(smallestZoomPercent, largestZoomPercent);
+    m_zoomBox->setSuffix(QStringLiteral("%"));
+    m_zoomBox->setKeyboardTracking(false);
+    m_zoomBox->setAccessibleName(tr_("Zoom"));
+    m_toolBar->addWidget(m_zoomBox);
+    QObject::connect(
+        m_zoomBox, &QSpinBox::valueChanged, this, [this](int percent) { setZoomFactor(percent / 100.0); });
+    QObject::connect(m_toolBar->addAction(tr_("Zoom in")), &QAction::triggered, this, [this] { zoomIn(); });
+    QObject::connect(
+        m_toolBar->addAction(tr_("Fit width")), &QAction::triggered, this, [this] { fitToWidth(); });
+    QObject::connect(
+        m_toolBar->addAction(tr_("Fit page")), &QAction::triggered, this, [this] { fitInView(); });
+}
+
+void ReportPreview::addPageTools()
+{
+    QObject::connect(
+        m_toolBar->addAction(tr_("First page")), &QAction::triggered, this, [this] { setCurrentPage(1); });
+    QObject::connect(m_toolBar->addAction(tr_("Previous page")), &QAction::triggered, this,
+        [this] { setCurrentPage(m_currentPage - 1); });
+    m_pageField = new QLineEdit;
+    m_pageField->setValidator(new QIntValidator(1, std::max(1, pageCount()), m_pageField));
+    m_pageField->setAlignment(Qt::AlignRight);
+    m_pageField->setAccessibleName(tr_("Page"));
+    const int digits = int(QString::number(std::max(1, pageCount())).size());
+    m_pageField->setFixedWidth(
+        m_pageField->fontMetrics().horizontalAdvance(QString(digits + 2, QLatin1Char('0'))));
+    QObject::connect(m_pageField, &QLineEdit::editingFinished, this, [this] { takePageNumber(); });
+    m_toolBar->addWidget(m_pageField);
+    m_pageTotal = new QLabel(QStringLiteral(" / %1 ").arg(pageCount()));
+    m_toolBar->addWidget(m_pageTotal);
+    QObject::connect(m_toolBar->addAction(tr_("Next page")), &QAction::triggered, this,
+        [this] { setCurrentPage(m_currentPage + 1); });
+    QObject::connect(m_toolBar->addAction(tr_("Last page")), &QAction::triggered, this,
+        [this] { setCurrentPage(pageCount()); });
+}
+
+void ReportPreview::printAfterAsking()
+{
+    QPrintDialog dialog(m_printer, this);
+    if (dialog.exec() == QDialog::Accepted)
+        print();
+}
+
+void ReportPreview::setZoomMode(ZoomMode mode)
+{
+    m_zoomMode = mode;
+}
+
+void ReportPreview::applyZoom(double zoom)
+{
+    m_pages->setZoomFactor(zoom);
+    const QSignalBlocker quiet(m_zoomBox);
+    m_zoomBox->setValue(qRound(m_pages->zoomFactor() * 100));
+    // The page that was in view stays in view.
+    scrollToCurrentPage();
+}
+
+void ReportPreview::refit()
+{
+    if (m_zoomMode == ZoomMode::Custom)
+        return;
+    applyZoom(m_pages->zoomToFit(m_scroll->viewport()->size(), m_zoomMode == ZoomMode::FitPage));
+}
+
+void ReportPreview::scrollToCurrentPage()
+{
+    if (pageCount() == 0)
+        return;
+    m_movingToPage = true;
+    m_scroll->verticalScrollBar()->setValue(
+        m_pages->pageRect(m_currentPage - 1).top() - ReportPageView::gap());
+    m_movingToPage = false;
+}
+
+void ReportPreview::followScrolling()
+{
+    if (m_movingToPage || pageCount() == 0)
+        return;
+    const QRect visible(QPoint(0, m_scroll->verticalScrollBar()->value()), m_scroll->viewport()->size());
+    m_currentPage = m_pages->mostVisiblePage(visible) + 1;
+    showPageNumber();
+}
+
+void ReportPreview::showPageNumber()
+{
+    m_pageField->setText(QString::number(pageCount() == 0 ? 0 : m_currentPage));
+}
+
+void ReportPreview::takePageNumber()
+{
+    bool isNumber = false;
+    const int page = m_pageField->text().toInt(&isNumber);
+    if (isNumber)
+        setCurrentPage(page);
+    else
+        showPageNumber();
+}
+
+} // namespace mv
