@@ -1,6 +1,7 @@
 #include "SprintListTestSupport.h"
 
 #include "framework/output/ReportPdfProbe.h"
+#include "framework/report/ReportPreview.h"
 #include "framework/report/ReportWindow.h"
 #include "framework/ui/SaveAsDialog.h"
 #include "sprints/BurnDownChart.h"
@@ -8,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
-#include <QPrintPreviewDialog>
 #include <QTemporaryDir>
 
 using namespace sprinttest;
@@ -195,7 +195,7 @@ TEST_F(BurnDownExportTest, PrintPreviewOpensForReal)
 {
     mv::ReportWindow::TestSeam previews;
     QString windowTitle;
-    previews.openForReal([&](QPrintPreviewDialog& window) { windowTitle = window.windowTitle(); });
+    previews.openForReal([&](mv::ReportPreview& window) { windowTitle = window.windowTitle(); });
     chart.PrintPreview();
     EXPECT_EQ(windowTitle, chart.Title());
 }

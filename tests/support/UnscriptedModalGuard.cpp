@@ -2,6 +2,8 @@
 
 #include "support/ModalScript.h"
 
+#include "framework/report/ReportPreview.h"
+#include "framework/report/ReportWindow.h"
 #include "framework/ui/TopWindow.h"
 
 #include <QApplication>
@@ -19,6 +21,13 @@ bool waitsForTheUser(const QWidget& window)
     if (const auto* topWindow = qobject_cast<const mv::TopWindow*>(&window))
         return topWindow->isRunning();
     return window.isVisible();
+}
+
+// A report window that a test opens for real under its seam is that test's: the seam
+// hands it to the test once its pages are drawn, which may take a few turns of the loop.
+bool openedByReportSeam(const QWidget& window)
+{
+    return mv::ReportWindow::TestSeam::active() && dynamic_cast<const mv::ReportPreview*>(&window);
 }
 
 void end(QWidget& window)
@@ -51,7 +60,8 @@ std::string UnscriptedModalGuard::describe(const QWidget& window)
 void UnscriptedModalGuard::check()
 {
     QWidget* window = QApplication::activeModalWidget();
-    if (!window || !waitsForTheUser(*window) || ModalScript::claimedByAny(*window))
+    if (!window || !waitsForTheUser(*window) || ModalScript::claimedByAny(*window)
+        || openedByReportSeam(*window))
         return;
     ADD_FAILURE() << "a modal window the test did not script opened and was cancelled: " << describe(*window);
     end(*window);

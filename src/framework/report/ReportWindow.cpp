@@ -3,12 +3,12 @@
 
 #include "framework/core/Translation.h"
 #include "framework/report/PdfOutput.h"
+#include "framework/report/ReportPageView.h"
+#include "framework/report/ReportPreview.h"
 #include "framework/ui/Prompt.h"
 
 #include <QAction>
 #include <QPaintEngine>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QTimer>
 #include <QToolBar>
@@ -22,7 +22,7 @@ ReportWindow::TestSeam*& innermostSeam()
     return seam;
 }
 
-// The preview draws through the same printer, on an engine of its own.
+// A printer set to a file writes through its own PDF engine.
 bool printsToFile(QPrinter& printer)
 {
     return printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()
@@ -66,18 +66,20 @@ void ReportWindow::run(QWidget* parent)
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(m_report.pageLayout());
     printer.setDocName(m_title);
-    QPrintPreviewDialog window(&printer, parent);
+    ReportPreview window(
+        m_report, printer, [this](QPrinter& target) { print(target); }, parent);
     window.setWindowTitle(m_title);
-    QObject::connect(
-        &window, &QPrintPreviewDialog::paintRequested, &window, [this](QPrinter* target) { print(*target); });
     if (m_pdfExport)
         addPdfExport(window);
     applyZoom(window);
 
     if (seam) {
-        QTimer::singleShot(0, &window, [&window, whileOpen = seam->m_whileOpen] {
-            whileOpen(window);
-            window.reject();
+        // Outside the paint event, which must not open or close windows.
+        window.pageView()->whenFirstPainted([&window, whileOpen = seam->m_whileOpen] {
+            QTimer::singleShot(0, &window, [&window, whileOpen] {
+                whileOpen(window);
+                window.reject();
+            });
         });
     }
     window.exec();
@@ -95,22 +97,20 @@ void ReportWindow::print(QPrinter& printer) const
         Prompt::warning(tr_("Error saving file!"));
 }
 
-void ReportWindow::addPdfExport(QPrintPreviewDialog& window) const
+void ReportWindow::addPdfExport(ReportPreview& window) const
 {
-    QToolBar* toolBar = window.findChild<QToolBar*>();
-    if (!toolBar)
-        return;
+    QToolBar* toolBar = window.toolBar();
     toolBar->addSeparator();
     QAction* exportPdf = toolBar->addAction(tr_("Export PDF"));
     QObject::connect(exportPdf, &QAction::triggered, &window, [this] { m_pdfExport(m_report); });
 }
 
-void ReportWindow::applyZoom(QPrintPreviewDialog& window) const
+void ReportWindow::applyZoom(ReportPreview& window) const
 {
     if (m_zoomPercent <= 0)
-        return;
-    if (QPrintPreviewWidget* preview = window.findChild<QPrintPreviewWidget*>())
-        preview->setZoomFactor(m_zoomPercent / 100.0);
+        window.fitInView();
+    else
+        window.setZoomFactor(m_zoomPercent / 100.0);
 }
 
 } // namespace mv

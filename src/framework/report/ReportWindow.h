@@ -8,11 +8,12 @@
 
 #include <functional>
 
-class QPrintPreviewDialog;
 class QPrinter;
 class QWidget;
 
 namespace mv {
+
+class ReportPreview;
 
 // The report's window: a page-by-page preview from which the user prints it, with
 // an optional "Export PDF" action. The printer starts on the report's own sheet.
@@ -35,8 +36,8 @@ public:
 
     // For tests: while one lives, report windows are recorded and do not open
     // (run() returns at once), unless the test asks for them to open for real:
-    // then each one opens, the function gets it once it is on screen, and the
-    // window is closed when the function returns. Seams nest: the innermost one acts.
+    // then each one opens, the function gets it once it is on screen with its first
+    // pages drawn, and the window is closed when the function returns. Seams nest: the innermost one acts.
     class TestSeam {
     public:
         struct Shown {
@@ -52,7 +53,7 @@ public:
         TestSeam(const TestSeam&) = delete;
         TestSeam& operator=(const TestSeam&) = delete;
 
-        void openForReal(std::function<void(QPrintPreviewDialog& window)> whileOpen)
+        void openForReal(std::function<void(ReportPreview& window)> whileOpen)
         {
             m_whileOpen = std::move(whileOpen);
         }
@@ -63,7 +64,7 @@ public:
     private:
         friend class ReportWindow;
         TestSeam* m_outer = nullptr;
-        std::function<void(QPrintPreviewDialog&)> m_whileOpen;
+        std::function<void(ReportPreview&)> m_whileOpen;
         QList<Shown> m_shown;
     };
 
@@ -71,8 +72,8 @@ private:
     // What the preview's print button asks for; a print to a file is written whole or
     // not at all, and a failure is told.
     void print(QPrinter& printer) const;
-    void addPdfExport(QPrintPreviewDialog& window) const;
-    void applyZoom(QPrintPreviewDialog& window) const;
+    void addPdfExport(ReportPreview& window) const;
+    void applyZoom(ReportPreview& window) const;
 
     Report m_report;
     QString m_title;

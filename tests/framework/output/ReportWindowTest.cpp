@@ -1,6 +1,7 @@
 #include "ReportPdfProbe.h"
 
 #include "framework/report/Report.h"
+#include "framework/report/ReportPreview.h"
 #include "framework/report/ReportWindow.h"
 #include "framework/ui/PromptSeam.h"
 #include "support/FileSizeLimit.h"
@@ -11,8 +12,6 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QPainter>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QTemporaryDir>
 
@@ -69,16 +68,14 @@ TEST(ReportWindow, OpensAsAPreviewOfEveryPageAndCloses)
 {
     ReportWindow::TestSeam seam;
     bool wasOpen = false;
-    seam.openForReal([&wasOpen](QPrintPreviewDialog& window) {
+    seam.openForReal([&wasOpen](ReportPreview& window) {
         wasOpen = true;
         EXPECT_TRUE(window.isVisible());
         EXPECT_EQ(window.windowTitle(), QStringLiteral("Report"));
-        QPrintPreviewWidget* preview = window.findChild<QPrintPreviewWidget*>();
-        ASSERT_NE(preview, nullptr);
-        EXPECT_EQ(preview->pageCount(), 2);
-        EXPECT_EQ(preview->orientation(), QPageLayout::Landscape);
-        EXPECT_EQ(preview->zoomMode(), QPrintPreviewWidget::CustomZoom);
-        EXPECT_DOUBLE_EQ(preview->zoomFactor(), 1.0);
+        EXPECT_EQ(window.pageCount(), 2);
+        EXPECT_EQ(window.printer()->pageLayout().orientation(), QPageLayout::Landscape);
+        EXPECT_EQ(window.printer()->docName(), QStringLiteral("Report"));
+        EXPECT_DOUBLE_EQ(window.zoomFactor(), 1.0);
     });
     ReportWindow window(twoPageReport(), QStringLiteral("Report"));
     window.setZoomPercent(100);
@@ -94,11 +91,11 @@ TEST(ReportWindow, PrintsFromThePreview)
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("printed.pdf"));
     ReportWindow::TestSeam seam;
-    seam.openForReal([&path](QPrintPreviewDialog& window) {
+    seam.openForReal([&path](ReportPreview& window) {
         QPrinter* printer = window.printer();
         printer->setOutputFormat(QPrinter::PdfFormat);
         printer->setOutputFileName(path);
-        window.findChild<QPrintPreviewWidget*>()->print();
+        window.print();
     });
 
     ReportWindow(twoPageReport(), QStringLiteral("Report")).run();
@@ -150,12 +147,12 @@ TEST_P(ReportWindowPrintToFile, FailureSaysSoAndLeavesWhatWasThereAsItWas)
     PromptSeam prompts;
     prompts.queue(PromptAnswer::Ok);
     ReportWindow::TestSeam seam;
-    seam.openForReal([&path, &failing](QPrintPreviewDialog& window) {
+    seam.openForReal([&path, &failing](ReportPreview& window) {
         QPrinter* printer = window.printer();
         printer->setOutputFormat(QPrinter::PdfFormat);
         printer->setOutputFileName(path);
         const FileSizeLimit disk(failing.sizeLimit);
-        window.findChild<QPrintPreviewWidget*>()->print();
+        window.print();
     });
 
     ReportWindow(twoPageReport(), QStringLiteral("Report")).run();
@@ -181,7 +178,7 @@ TEST(ReportWindow, ExportPdfHandsOverTheShownReport)
 {
     ReportWindow::TestSeam seam;
     int exportedPages = -1;
-    seam.openForReal([](QPrintPreviewDialog& window) {
+    seam.openForReal([](ReportPreview& window) {
         QAction* exportPdf = actionNamed(window, QStringLiteral("Export PDF"));
         ASSERT_NE(exportPdf, nullptr);
         exportPdf->trigger();
@@ -200,7 +197,7 @@ TEST(ReportWindow, WithoutAnExportThereIsNoExportAction)
 {
     ReportWindow::TestSeam seam;
     bool looked = false;
-    seam.openForReal([&looked](QPrintPreviewDialog& window) {
+    seam.openForReal([&looked](ReportPreview& window) {
         looked = true;
         EXPECT_EQ(actionNamed(window, QStringLiteral("Export PDF")), nullptr);
     });

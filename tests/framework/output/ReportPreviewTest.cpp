@@ -1,0 +1,247 @@
+#include "framework/report/ReportPreview.h"
+#include "framework/report/Report.h"
+#include "framework/report/ReportPageView.h"
+#include "framework/report/ReportWindow.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSet>
+#include <QSpinBox>
+#include <QTest>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+using namespace mv;
+
+namespace {
+
+// A report whose pages note that they were drawn.
+Report countedReport(
+    int pages, std::shared_ptr<QList<int>> drawn, const QSize& pageSize = Report::defaultPageSize())
+{
+    Report report(pageSize);
+    for (int index = 0; index < pages; ++index) {
+        report.addPage([index, drawn](QPainter& painter, const QRect& page) {
+            drawn->append(index);
+            painter.drawRect(page.adjusted(100, 100, -100, -100));
+        });
+    }
+    return report;
+}
+
+// Opens the report's window for real, with the zoom given, and hands it to `look`.
+void openPreview(const Report& report, int zoomPercent, const std::function<void(ReportPreview&)>& look)
+{
+    ReportWindow::TestSeam seam;
+    bool looked = false;
+    seam.openForReal([&](ReportPreview& window) {
+        looked = true;
+        look(window);
+    });
+    ReportWindow window(report, QStringLiteral("Report"));
+    window.setZoomPercent(zoomPercent);
+    window.run();
+    EXPECT_TRUE(looked) << "the preview never opened";
+}
+
+QRect visibleArea(const ReportPreview& window)
+{
+    const QScrollArea* scroll = window.scrollArea();
+    return QRect(QPoint(scroll->horizontalScrollBar()->value(), scroll->verticalScrollBar()->value()),
+        scroll->viewport()->size());
+}
+
+// The pages (counted from 0) that show at least a row of themselves in the window.
+QSet<int> pagesInView(const ReportPreview& window)
+{
+    QSet<int> pages;
+    for (int index = 0; index < window.pageCount(); ++index) {
+        if (window.pageView()->pageRect(index).intersects(visibleArea(window)))
+            pages.insert(index);
+    }
+    return pages;
+}
+
+QAction* toolNamed(const ReportPreview& window, const QString& text)
+{
+    for (QAction* action : window.toolBar()->actions()) {
+        if (action->text() == text)
+            return action;
+    }
+    return nullptr;
+}
+
+QString pageField(const ReportPreview& window)
+{
+    return window.toolBar()->findChild<QLineEdit*>()->text();
+}
+
+TEST(ReportPreview, DrawsOnlyThePagesInViewOfALongReport)
+{
+    const auto drawn = std::make_shared<QList<int>>();
+    openPreview(countedReport(500, drawn), 100, [&drawn](ReportPreview& window) {
+        const QSet<int> shownFirst = pagesInView(window);
+        ASSERT_FALSE(shownFirst.isEmpty());
+        EXPECT_TRUE(shownFirst.contains(0));
+        EXPECT_EQ(QSet<int>(drawn->begin(), drawn->end()), shownFirst);
+
+        drawn->clear();
+        QScrollBar* scroll = window.scrollArea()->verticalScrollBar();
+        scroll->setValue(scroll->maximum());
+        window.pageView()->repaint();
+        const QSet<int> shownLast = pagesInView(window);
+        EXPECT_TRUE(shownLast.contains(499));
+        EXPECT_EQ(QSet<int>(drawn->begin(), drawn->end()), shownLast);
+        EXPECT_EQ(window.currentPage(), 500);
+        EXPECT_EQ(pageField(window), QStringLiteral("500"));
+    });
+}
+
+TEST(ReportPreview, PagesAlreadyDrawnAreNotDrawnAgainWhenScrolledBackTo)
+{
+    const auto drawn = std::make_shared<QList<int>>();
+    openPreview(countedReport(20, drawn), 0, [&drawn](ReportPreview& window) {
+        ASSERT_EQ(drawn->count(0), 1);
+        window.setCurrentPage(2);
+        window.pageView()->repaint();
+        window.setCurrentPage(1);
+        window.pageView()->repaint();
+        EXPECT_EQ(drawn->count(0), 1);
+        EXPECT_EQ(drawn->count(1), 1);
+    });
+}
+
+// Moving between pages with the tool bar or the page field, the whole sheet in view.
+struct PageMoveCase {
+    const char* name;
+    std::function<void(ReportPreview&)> move;
+    int expectedPage;
+};
+
+void PrintTo(const PageMoveCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+void trigger(ReportPreview& window, const char* tool)
+{
+    QAction* action = toolNamed(window, QString::fromUtf8(tool));
+    ASSERT_NE(action, nullptr) << tool;
+    action->trigger();
+}
+
+void typePage(ReportPreview& window, const char* page)
+{
+    QLineEdit* field = window.toolBar()->findChild<QLineEdit*>();
+    field->selectAll();
+    QTest::keyClicks(field, QString::fromUtf8(page));
+    QTest::keyClick(field, Qt::Key_Return);
+}
+
+const PageMoveCase pageMoveCases[] = {
+    { "NextPage", [](ReportPreview& w) { trigger(w, "Next page"); }, 2 },
+    { "LastPage", [](ReportPreview& w) { trigger(w, "Last page"); }, 12 },
+    { "PreviousFromTheLast",
+        [](ReportPreview& w) {
+            trigger(w, "Last page");
+            trigger(w, "Previous page");
+        },
+        11 },
+    { "FirstFromTheLast",
+        [](ReportPreview& w) {
+            trigger(w, "Last page");
+            trigger(w, "First page");
+        },
+        1 },
+    { "PreviousOnTheFirstStays", [](ReportPreview& w) { trigger(w, "Previous page"); }, 1 },
+    { "TypedNumber", [](ReportPreview& w) { typePage(w, "7"); }, 7 },
+};
+
+class ReportPreviewPageMove : public ::testing::TestWithParam<PageMoveCase> { };
+
+TEST_P(ReportPreviewPageMove, MovesTheViewAndThePageField)
+{
+    const PageMoveCase& c = GetParam();
+    const auto drawn = std::make_shared<QList<int>>();
+    openPreview(countedReport(12, drawn), 0, [&c](ReportPreview& window) {
+        EXPECT_EQ(pageField(window), QStringLiteral("1"));
+        c.move(window);
+        EXPECT_EQ(window.currentPage(), c.expectedPage);
+        EXPECT_EQ(pageField(window), QString::number(c.expectedPage));
+        const QRect page = window.pageView()->pageRect(c.expectedPage - 1);
+        EXPECT_TRUE(visibleArea(window).contains(page))
+            << "page " << c.expectedPage << " is not wholly in view";
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReportPreviewPageMove, ::testing::ValuesIn(pageMoveCases),
+    [](const ::testing::TestParamInfo<PageMoveCase>& info) { return std::string(info.param.name); });
+
+TEST(ReportPreview, ThePageFieldTellsThePageCount)
+{
+    const auto drawn = std::make_shared<QList<int>>();
+    openPreview(countedReport(12, drawn), 0, [](ReportPreview& window) {
+        bool found = false;
+        for (const QLabel* label : window.toolBar()->findChildren<QLabel*>())
+            found = found || label->text().trimmed() == QStringLiteral("/ 12");
+        EXPECT_TRUE(found);
+    });
+}
+
+TEST(ReportPreview, ZoomHundredShowsTheSheetAtItsPhysicalSize)
+{
+    const auto drawn = std::make_shared<QList<int>>();
+    // A landscape page: on an A4 sheet of 297 mm by 210 mm.
+    openPreview(countedReport(2, drawn, QSize(6377, 4488)), 100, [](ReportPreview& window) {
+        EXPECT_DOUBLE_EQ(window.zoomFactor(), 1.0);
+        const QRect page = window.pageView()->pageRect(0);
+        const double inchesWide = 297 / 25.4;
+        const double inchesHigh = 210 / 25.4;
+        EXPECT_NEAR(page.width(), inchesWide * window.logicalDpiX(), 1.0);
+        EXPECT_NEAR(page.height(), inchesHigh * window.logicalDpiY(), 1.0);
+        EXPECT_EQ(window.toolBar()->findChild<QSpinBox*>()->value(), 100);
+    });
+}
+
+TEST(ReportPreview, FitPageShowsTheWholeSheetAndFitWidthItsWidth)
+{
+    const auto drawn = std::make_shared<QList<int>>();
+    openPreview(countedReport(3, drawn), 0, [](ReportPreview& window) {
+        const QRect fitted = window.pageView()->pageRect(0);
+        EXPECT_TRUE(visibleArea(window).contains(fitted));
+        const QSize viewport = window.scrollArea()->viewport()->size();
+        EXPECT_TRUE(fitted.width() >= viewport.width() - 2 * ReportPageView::gap() - 1
+            || fitted.height() >= viewport.height() - 2 * ReportPageView::gap() - 1)
+            << "fits but does not fill the window";
+
+        trigger(window, "Fit width");
+        EXPECT_NEAR(window.pageView()->pageRect(0).width(), viewport.width() - 2 * ReportPageView::gap(), 1);
+        EXPECT_GT(window.zoomFactor(), 0);
+
+        const double fittedZoom = window.zoomFactor();
+        trigger(window, "Zoom in");
+        EXPECT_GT(window.zoomFactor(), fittedZoom);
+        trigger(window, "Zoom out");
+        EXPECT_NEAR(window.zoomFactor(), fittedZoom, 1e-9);
+    });
+}
+
+TEST(ReportPreview, TheZoomBoxSetsTheZoom)
+{
+    const auto drawn = std::make_shared<QList<int>>();
+    openPreview(countedReport(2, drawn), 0, [](ReportPreview& window) {
+        window.toolBar()->findChild<QSpinBox*>()->setValue(50);
+        EXPECT_DOUBLE_EQ(window.zoomFactor(), 0.5);
+    });
+}
+
+} // namespace
