@@ -7,6 +7,7 @@
 
 #include "backlog/StoryCards.h"
 #include "framework/report/Report.h"
+#include "framework/report/ReportWindow.h"
 #include "framework/sql/SqlCursor.h"
 #include "topics/RegisterHelpTopics.h"
 
@@ -46,7 +47,17 @@ BenchFigure MeasureStoryCards(const BenchContext& context)
             const BenchClock clock;
             const StoryCards::Cards cards = StoryCards::Build(ids, context.data.backlogProduct);
             const mv::Report report = StoryCards::CardReport(cards);
-            figure.program.push_back(clock.milliseconds());
+            // Until the user sees the first page: the window as the program opens it.
+            double shownAt = -1;
+            {
+                mv::ReportWindow::TestSeam seam;
+                seam.openForReal([&shownAt, &clock](mv::ReportPreview&) { shownAt = clock.milliseconds(); });
+                mv::ReportWindow window(report, QStringLiteral("Report"));
+                window.setZoomPercent(100);
+                window.run();
+            }
+            Require(shownAt >= 0, "the preview did not open");
+            figure.program.push_back(shownAt);
             sent = capture.work();
             Require(cards.printed == cards.asked && cards.tagsLoaded, "not every card could be filled");
             // About three cards a page: an empty template would give one page.
