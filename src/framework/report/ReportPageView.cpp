@@ -15,7 +15,6 @@ constexpr double largestZoom = 8.0;
 // Enough for the pages of a screen or two at any zoom, little enough not to hoard memory.
 constexpr qsizetype imageCacheBytes = 96 * 1024 * 1024;
 constexpr int shadowOffset = 3;
-const QColor deskColor(0x9a, 0x9a, 0x9a);
 const QColor shadowColor(0x5a, 0x5a, 0x5a);
 const QColor frameColor(0x30, 0x30, 0x30);
 } // namespace
@@ -108,7 +107,7 @@ void ReportPageView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     const QRect area = event->rect().intersected(visibleRegion().boundingRect());
-    painter.fillRect(event->rect(), deskColor);
+    painter.fillRect(event->rect(), deskColor());
     if (pageCount() == 0 || area.isEmpty())
         return;
     const int first = std::clamp((area.top() - gap()) / pageStride(), 0, pageCount() - 1);

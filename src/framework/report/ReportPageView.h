@@ -2,6 +2,7 @@
 
 #include "framework/report/Report.h"
 
+#include <QColor>
 #include <QHash>
 #include <QImage>
 #include <QList>
@@ -31,6 +32,7 @@ public:
     QRect pageRect(int index) const;
     // The room around and between the sheets.
     static int gap() { return 16; }
+    static QColor deskColor() { return QColor(0x9a, 0x9a, 0x9a); }
     // The zoom at which `area` holds one sheet with its gaps: as wide as the area,
     // or, when `wholePage`, also no taller than it.
     double zoomToFit(const QSize& area, bool wholePage) const;

@@ -16,6 +16,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -40,6 +41,10 @@ ReportPreview::ReportPreview(const Report& report, QPrinter& printer, Printing p
 {
     m_scroll->setWidget(m_pages);
     m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    // The desk goes on beside the pages when the window is wider than they are.
+    QPalette desk = m_scroll->palette();
+    desk.setColor(QPalette::Dark, ReportPageView::deskColor());
+    m_scroll->setPalette(desk);
     m_scroll->setBackgroundRole(QPalette::Dark);
     // Always there, so that fitting the width never makes the bar come and go.
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -53,9 +58,16 @@ ReportPreview::ReportPreview(const Report& report, QPrinter& printer, Printing p
     layout->setSpacing(0);
     layout->addWidget(m_toolBar);
     layout->addWidget(m_scroll, 1);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        resize(screen->availableSize() * 3 / 4);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QSize room = screen->availableSize();
+        // Wide enough for the whole tool bar, where the screen allows.
+        const int width
+            = std::min(room.width(), std::max(room.width() * 3 / 4, m_toolBar->sizeHint().width()));
+        resize(width, room.height() * 3 / 4);
+    }
     showPageNumber();
+    // The keys scroll the pages, rather than change the zoom in the first field.
+    m_scroll->setFocus();
 }
 
 void ReportPreview::print()
@@ -119,7 +131,8 @@ bool ReportPreview::eventFilter(QObject* watched, QEvent* event)
 
 void ReportPreview::buildToolBar()
 {
-    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // Actions without an icon show their text.
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     QAction* printAction = m_toolBar->addAction(tr_("Print"));
     QObject::connect(printAction, &QAction::triggered, this, [this] { printAfterAsking(); });
     m_toolBar->addSeparator();
@@ -148,9 +161,9 @@ void ReportPreview::addZoomTools()
 
 void ReportPreview::addPageTools()
 {
-    QObject::connect(
-        m_toolBar->addAction(tr_("First page")), &QAction::triggered, this, [this] { setCurrentPage(1); });
-    QObject::connect(m_toolBar->addAction(tr_("Previous page")), &QAction::triggered, this,
+    QObject::connect(addPageAction(QStyle::SP_MediaSkipBackward, tr_("First page")), &QAction::triggered,
+        this, [this] { setCurrentPage(1); });
+    QObject::connect(addPageAction(QStyle::SP_ArrowLeft, tr_("Previous page")), &QAction::triggered, this,
         [this] { setCurrentPage(m_currentPage - 1); });
     m_pageField = new QLineEdit;
     m_pageField->setValidator(new QIntValidator(1, std::max(1, pageCount()), m_pageField));
@@ -163,10 +176,17 @@ void ReportPreview::addPageTools()
     m_toolBar->addWidget(m_pageField);
     m_pageTotal = new QLabel(QStringLiteral(" / %1 ").arg(pageCount()));
     m_toolBar->addWidget(m_pageTotal);
-    QObject::connect(m_toolBar->addAction(tr_("Next page")), &QAction::triggered, this,
+    QObject::connect(addPageAction(QStyle::SP_ArrowRight, tr_("Next page")), &QAction::triggered, this,
         [this] { setCurrentPage(m_currentPage + 1); });
-    QObject::connect(m_toolBar->addAction(tr_("Last page")), &QAction::triggered, this,
+    QObject::connect(addPageAction(QStyle::SP_MediaSkipForward, tr_("Last page")), &QAction::triggered, this,
         [this] { setCurrentPage(pageCount()); });
+}
+
+QAction* ReportPreview::addPageAction(QStyle::StandardPixmap icon, const QString& text)
+{
+    QAction* action = m_toolBar->addAction(style()->standardIcon(icon), text);
+    action->setToolTip(text);
+    return action;
 }
 
 void ReportPreview::printAfterAsking()

@@ -3,9 +3,11 @@
 #include "framework/report/Report.h"
 
 #include <QDialog>
+#include <QStyle>
 
 #include <functional>
 
+class QAction;
 class QLabel;
 class QLineEdit;
 class QPrinter;
@@ -58,6 +60,7 @@ private:
     void buildToolBar();
     void addZoomTools();
     void addPageTools();
+    QAction* addPageAction(QStyle::StandardPixmap icon, const QString& text);
     void printAfterAsking();
     void setZoomMode(ZoomMode mode);
     void applyZoom(double zoom);
