@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace mv {
 
@@ -108,7 +109,13 @@ void ReportPageView::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     const QRect area = event->rect().intersected(visibleRegion().boundingRect());
     painter.fillRect(event->rect(), deskColor());
-    if (pageCount() == 0 || area.isEmpty())
+    if (pageCount() == 0) {
+        // Nothing to wait for: a report without pages is on screen once its desk is.
+        if (m_firstPainted)
+            std::exchange(m_firstPainted, nullptr)();
+        return;
+    }
+    if (area.isEmpty())
         return;
     const int first = std::clamp((area.top() - gap()) / pageStride(), 0, pageCount() - 1);
     bool drewPages = false;

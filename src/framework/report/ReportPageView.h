@@ -39,7 +39,7 @@ public:
     // The page that shows the most of itself in `visible` (the first one on a tie).
     int mostVisiblePage(const QRect& visible) const;
 
-    // Called once, after the first paint that drew pages.
+    // Called once, after the first paint that drew pages (or the desk of a report without any).
     void whenFirstPainted(std::function<void()> painted) { m_firstPainted = std::move(painted); }
 
     QSize sizeHint() const override;

@@ -85,6 +85,17 @@ TEST(ReportWindow, OpensAsAPreviewOfEveryPageAndCloses)
     EXPECT_TRUE(wasOpen);
 }
 
+TEST(ReportWindow, AReportWithoutPagesOpensAsAnEmptyPreview)
+{
+    ReportWindow::TestSeam seam;
+    int pages = -1;
+    seam.openForReal([&pages](ReportPreview& window) { pages = window.pageCount(); });
+
+    ReportWindow(Report(), QStringLiteral("Report")).run();
+
+    EXPECT_EQ(pages, 0);
+}
+
 TEST(ReportWindow, PrintsFromThePreview)
 {
     SKIP_WITHOUT_POPPLER();
