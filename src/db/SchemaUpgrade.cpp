@@ -41,7 +41,8 @@ bool abandonStep(Session& session, const UpgradeStep& step, const QString& failu
 // other's would only fail and end this opening with an upgrade error.
 bool doneMeanwhile(const UpgradeStep& step)
 {
-    const Value version = SelectSingleValue(SqlSelect(VERSION).from(DBVERSION).forUpdate());
+    const Value version
+        = SelectSingleValue(SqlSelect(VERSION).from(DBVERSION).where(isNotNull(VERSION)).forUpdate());
     // A failed read is left recorded: the step goes on and its commit reports it.
     return !Session::defaultSession().wasError() && (version.isNull() || version.toInt() != step.from);
 }

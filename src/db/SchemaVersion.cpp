@@ -143,7 +143,9 @@ std::optional<int> DbVersion()
 {
     // Only a missing table, a missing row or a NULL mean "no version"; taking any
     // other failure for that would write a second version row into a working database.
-    const Value version = SelectSingleValue(SqlSelect(VERSION).from(DBVERSION));
+    // A NULL row beside a version does not hide it: the row written after it would
+    // never be read, and every opening would write another.
+    const Value version = SelectSingleValue(SqlSelect(VERSION).from(DBVERSION).where(isNotNull(VERSION)));
     const Session& session = Session::defaultSession();
     if (session.wasError() && session.lastSqlState() != UndefinedTable)
         return std::nullopt;

@@ -212,9 +212,26 @@ TEST_F(VersionCheckTest, ExistingEmptyTablesWithoutAVersionGetTheFirstRows)
     EXPECT_TRUE(progressSeam.windows()[0].texts.isEmpty()); // nor created
 }
 
-TEST_F(VersionCheckTest, AnEmptyDbversionWithTheLoginPresentKeepsTheVersionRowAndFailsOnTheLogin)
+// A version table without a version: empty, or holding only a NULL another tool wrote.
+struct NoVersionCase {
+    const char* name;
+    const char* rowsBefore;
+};
+
+void PrintTo(const NoVersionCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class NoVersionWithTheLoginPresent : public VersionCheckTest,
+                                     public ::testing::WithParamInterface<NoVersionCase> { };
+
+TEST_P(NoVersionWithTheLoginPresent, KeepsTheVersionRowFailsOnTheLoginAndOpensNextTime)
 {
     createCurrentSchema();
+    if (*GetParam().rowsBefore)
+        exec(GetParam().rowsBefore);
+    const int versionRowsBefore = count("select 1 from DBVERSION");
     exec("insert into LOGIN (LOGIN_USERNAME, LOGIN_REALNAME) values ('" + userName() + "', 'Someone')");
 
     EXPECT_FALSE(prepare());
@@ -226,7 +243,16 @@ TEST_F(VersionCheckTest, AnEmptyDbversionWithTheLoginPresentKeepsTheVersionRowAn
     prompts.clear();
     EXPECT_TRUE(prepare()); // the next start sees version 3
     EXPECT_TRUE(prompts.shown().isEmpty());
+    EXPECT_EQ(count("select 1 from DBVERSION"), versionRowsBefore + 1) << "one version row written, once";
 }
+
+const NoVersionCase noVersionCases[] = {
+    { "Empty", "" },
+    { "OnlyANullRow", "insert into DBVERSION values (NULL)" },
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, NoVersionWithTheLoginPresent, ::testing::ValuesIn(noVersionCases),
+    [](const ::testing::TestParamInfo<NoVersionCase>& info) { return std::string(info.param.name); });
 
 TEST_F(VersionCheckTest, ALoginTableWithoutADbversionTableIsNotCreatedAgain)
 {
@@ -353,7 +379,7 @@ TEST_F(VersionCheckTest, VersionThreeOpensWithoutAnyWriteOrUpgradeWindow)
     EXPECT_EQ(count("select 1 from LOGIN"), 0);
 }
 
-TEST_F(VersionCheckTest, DbVersionReadsTheFirstRowAndMinusOneForNothing)
+TEST_F(VersionCheckTest, DbVersionReadsTheFirstVersionAndMinusOneForNothing)
 {
     EXPECT_EQ(DbVersion(), -1); // no table
     EXPECT_TRUE(session().wasError());
@@ -361,6 +387,8 @@ TEST_F(VersionCheckTest, DbVersionReadsTheFirstRowAndMinusOneForNothing)
     EXPECT_EQ(DbVersion(), -1); // no row
     exec("insert into DBVERSION values (NULL)");
     EXPECT_EQ(DbVersion(), -1);
+    exec("insert into DBVERSION values (3)");
+    EXPECT_EQ(DbVersion(), 3) << "a NULL row does not hide the version beside it";
     exec("delete from DBVERSION; insert into DBVERSION values (2); insert into DBVERSION values (5)");
     EXPECT_EQ(DbVersion(), std::stoi(scalar("select VERSION from DBVERSION")));
 }

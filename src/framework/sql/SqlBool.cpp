@@ -77,6 +77,11 @@ SqlBool isNull(const SqlVal& x)
     return comparison(operand(x) + " is NULL");
 }
 
+SqlBool isNotNull(const SqlVal& x)
+{
+    return comparison(operand(x) + " is not NULL");
+}
+
 SqlBool in(const SqlVal& x, const SqlSet& values)
 {
     if (values.isEmpty())

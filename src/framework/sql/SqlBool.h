@@ -49,6 +49,8 @@ SqlBool operator&&(const SqlBool& a, const SqlBool& b);
 
 // x is NULL
 SqlBool isNull(const SqlVal& x);
+// x is not NULL
+SqlBool isNotNull(const SqlVal& x);
 // x in (v1, v2, ...); an empty set is the false condition.
 SqlBool in(const SqlVal& x, const SqlSet& values);
 // x ilike pattern

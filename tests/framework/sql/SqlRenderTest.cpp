@@ -106,6 +106,7 @@ std::vector<RenderCase> renderCases()
         condition("both sides Null", SqlVal() == SqlVal(Value("")), "0=0"),
         condition("sum in a comparison", ITEM_CODE + 1 == ITEM_SMALL, "ITEM_CODE + 1 = ITEM_SMALL"),
         condition("is NULL", isNull(ITEM_DAY), "ITEM_DAY is NULL"),
+        condition("is not NULL", isNotNull(ITEM_DAY), "ITEM_DAY is not NULL"),
         condition("and", codeIs1 && nameIsX, "ITEM_CODE = 1 and ITEM_NAME = E'x'"),
         condition("and of three", codeIs1 && nameIsX && isNull(ITEM_DAY),
             "ITEM_CODE = 1 and ITEM_NAME = E'x' and ITEM_DAY is NULL"),
