@@ -15,6 +15,9 @@ constexpr double smallestZoom = 0.05;
 constexpr double largestZoom = 8.0;
 // Enough for the pages of a screen or two at any zoom, little enough not to hoard memory.
 constexpr qsizetype imageCacheBytes = 96 * 1024 * 1024;
+// A page is drawn at no finer a resolution than fits this, so that two fit in the cache:
+// at the largest zooms it is scaled up on screen rather than take a gigabyte.
+constexpr double largestPageImageBytes = 48.0 * 1024 * 1024;
 constexpr int shadowOffset = 3;
 const QColor shadowColor(0x5a, 0x5a, 0x5a);
 const QColor frameColor(0x30, 0x30, 0x30);
@@ -31,10 +34,11 @@ ReportPageView::ReportPageView(const Report& report, const QPageLayout& sheet, Q
 
 void ReportPageView::setZoomFactor(double zoom)
 {
-    // A widget cannot be taller than QWIDGETSIZE_MAX, so a long report caps the zoom.
+    // A widget cannot be taller than QWIDGETSIZE_MAX, so a long report caps the zoom;
+    // each sheet's height is rounded to whole pixels, which may add one to each.
     const double sheetHeight = sheetSizeAtFullZoom().height();
     const int pages = std::max(1, pageCount());
-    const double tallest = (double(QWIDGETSIZE_MAX) - gap() * (pages + 1)) / (pages * sheetHeight);
+    const double tallest = (double(QWIDGETSIZE_MAX) - (gap() + 1) * (pages + 1)) / (pages * sheetHeight);
     zoom = std::clamp(zoom, smallestZoom, std::max(smallestZoom, std::min(largestZoom, tallest)));
     if (zoom == m_zoom)
         return;
@@ -109,24 +113,21 @@ void ReportPageView::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     const QRect area = event->rect().intersected(visibleRegion().boundingRect());
     painter.fillRect(event->rect(), deskColor());
-    if (pageCount() == 0) {
-        // Nothing to wait for: a report without pages is on screen once its desk is.
-        if (m_firstPainted)
-            std::exchange(m_firstPainted, nullptr)();
-        return;
-    }
-    if (area.isEmpty())
-        return;
-    const int first = std::clamp((area.top() - gap()) / pageStride(), 0, pageCount() - 1);
-    bool drewPages = false;
-    for (int index = first; index < pageCount() && pageRect(index).top() <= area.bottom(); ++index) {
-        if (!pageRect(index).adjusted(0, 0, shadowOffset, shadowOffset).intersects(area))
-            continue;
-        drawSheet(painter, index);
-        drewPages = true;
-    }
-    if (drewPages && m_firstPainted)
+    if (pageCount() > 0 && !area.isEmpty())
+        drawSheetsIn(painter, area);
+    // What is in view is on screen now: its pages, or only the desk where none reaches
+    // (a report without pages is on screen once its desk is).
+    if (m_firstPainted && (!area.isEmpty() || pageCount() == 0))
         std::exchange(m_firstPainted, nullptr)();
+}
+
+void ReportPageView::drawSheetsIn(QPainter& painter, const QRect& area)
+{
+    const int first = std::clamp((area.top() - gap()) / pageStride(), 0, pageCount() - 1);
+    for (int index = first; index < pageCount() && pageRect(index).top() <= area.bottom(); ++index) {
+        if (pageRect(index).adjusted(0, 0, shadowOffset, shadowOffset).intersects(area))
+            drawSheet(painter, index);
+    }
 }
 
 void ReportPageView::drawSheet(QPainter& painter, int index)
@@ -159,8 +160,13 @@ const QImage& ReportPageView::pageImage(int index)
 
 QImage ReportPageView::renderPage(int index) const
 {
-    const qreal ratio = devicePixelRatioF();
-    QImage image(sheetSize() * ratio, QImage::Format_RGB32);
+    const QSize sheet = sheetSize();
+    qreal ratio = devicePixelRatioF();
+    const double bytes = 4.0 * sheet.width() * ratio * sheet.height() * ratio;
+    if (bytes > largestPageImageBytes)
+        ratio *= std::sqrt(largestPageImageBytes / bytes);
+    QImage image(QSize(std::max(1, int(sheet.width() * ratio)), std::max(1, int(sheet.height() * ratio))),
+        QImage::Format_RGB32);
     image.setDevicePixelRatio(ratio);
     image.fill(Qt::white);
     QPainter painter(&image);

@@ -39,7 +39,8 @@ public:
     // The page that shows the most of itself in `visible` (the first one on a tie).
     int mostVisiblePage(const QRect& visible) const;
 
-    // Called once, after the first paint that drew pages (or the desk of a report without any).
+    // Called once, after the first paint that showed what is in view (its pages, or the
+    // desk where none reaches).
     void whenFirstPainted(std::function<void()> painted) { m_firstPainted = std::move(painted); }
 
     QSize sizeHint() const override;
@@ -53,6 +54,7 @@ private:
     int pageStride() const { return sheetSize().height() + gap(); }
     const QImage& pageImage(int index);
     QImage renderPage(int index) const;
+    void drawSheetsIn(QPainter& painter, const QRect& area);
     void drawSheet(QPainter& painter, int index);
 
     Report m_report;

@@ -203,7 +203,11 @@ void ReportPreview::setZoomMode(ZoomMode mode)
 
 void ReportPreview::applyZoom(double zoom)
 {
+    // Shrinking the pages pulls the scroll bar back when it was lower than the new end;
+    // that is no move of the user's to another page.
+    m_movingToPage = true;
     m_pages->setZoomFactor(zoom);
+    m_movingToPage = false;
     const QSignalBlocker quiet(m_zoomBox);
     m_zoomBox->setValue(qRound(m_pages->zoomFactor() * 100));
     // The page that was in view stays in view.

@@ -4,6 +4,7 @@
 #include "framework/report/ReportWindow.h"
 
 #include <QAction>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -241,6 +242,76 @@ TEST(ReportPreview, TheZoomBoxSetsTheZoom)
     openPreview(countedReport(2, drawn), 0, [](ReportPreview& window) {
         window.toolBar()->findChild<QSpinBox*>()->setValue(50);
         EXPECT_DOUBLE_EQ(window.zoomFactor(), 0.5);
+    });
+}
+
+// A change of zoom keeps the page the user was on, also when the smaller pages pull
+// the scroll bar back from below their new end.
+struct ZoomKeepsPageCase {
+    const char* name;
+    double zoomBefore;
+    int page;
+    std::function<void(ReportPreview&)> zoom;
+};
+
+void PrintTo(const ZoomKeepsPageCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+const ZoomKeepsPageCase zoomKeepsPageCases[] = {
+    { "ZoomFarOut", 4.0, 3, [](ReportPreview& w) { w.setZoomFactor(0.1); } },
+    { "ZoomOutNearTheEnd", 2.0, 9, [](ReportPreview& w) { trigger(w, "Zoom out"); } },
+    { "FitPageNearTheEnd", 4.0, 8, [](ReportPreview& w) { trigger(w, "Fit page"); } },
+    { "FitWidthNearTheEnd", 4.0, 9, [](ReportPreview& w) { trigger(w, "Fit width"); } },
+};
+
+class ReportPreviewZoom : public ::testing::TestWithParam<ZoomKeepsPageCase> { };
+
+TEST_P(ReportPreviewZoom, KeepsThePageInView)
+{
+    const ZoomKeepsPageCase& c = GetParam();
+    const auto drawn = std::make_shared<QList<int>>();
+    openPreview(countedReport(10, drawn), 0, [&c](ReportPreview& window) {
+        window.setZoomFactor(c.zoomBefore);
+        window.setCurrentPage(c.page);
+        c.zoom(window);
+        EXPECT_EQ(window.currentPage(), c.page);
+        EXPECT_EQ(pageField(window), QString::number(c.page));
+        EXPECT_TRUE(visibleArea(window).intersects(window.pageView()->pageRect(c.page - 1)));
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReportPreviewZoom, ::testing::ValuesIn(zoomKeepsPageCases),
+    [](const ::testing::TestParamInfo<ZoomKeepsPageCase>& info) { return std::string(info.param.name); });
+
+// So long a report that its pages at the largest zoom would be taller than a widget may
+// be: the zoom gives way, and the last page can still be reached whole.
+TEST(ReportPreview, TheLastPageOfAVeryLongReportIsInsideTheView)
+{
+    const auto drawn = std::make_shared<QList<int>>();
+    openPreview(countedReport(20000, drawn), 0, [](ReportPreview& window) {
+        window.setZoomFactor(8.0);
+        EXPECT_LT(window.zoomFactor(), 8.0);
+        const ReportPageView& view = *window.pageView();
+        EXPECT_LE(view.pageRect(window.pageCount() - 1).bottom(), view.height() - 1);
+    });
+}
+
+// At the largest zoom a page is drawn at a coarser resolution than the screen's rather
+// than into an image of hundreds of megabytes.
+TEST(ReportPreview, APageAtTheLargestZoomIsDrawnIntoABoundedImage)
+{
+    auto deviceBytes = std::make_shared<double>(0);
+    Report report;
+    report.addPage([deviceBytes](QPainter& painter, const QRect&) {
+        if (const auto* image = dynamic_cast<const QImage*>(painter.device()))
+            *deviceBytes = double(image->sizeInBytes());
+    });
+    openPreview(report, 800, [&deviceBytes](ReportPreview& window) {
+        EXPECT_DOUBLE_EQ(window.zoomFactor(), 8.0);
+        EXPECT_GT(*deviceBytes, 0);
+        EXPECT_LE(*deviceBytes, 48.0 * 1024 * 1024 * 1.01);
     });
 }
 
