@@ -161,11 +161,14 @@ const QImage& ReportPageView::pageImage(int index)
 QImage ReportPageView::renderPage(int index) const
 {
     const QSize sheet = sheetSize();
-    qreal ratio = devicePixelRatioF();
+    const qreal ratio = devicePixelRatioF();
+    // The share of the screen's resolution the page is drawn at.
+    double detail = 1.0;
     const double bytes = 4.0 * sheet.width() * ratio * sheet.height() * ratio;
     if (bytes > largestPageImageBytes)
-        ratio *= std::sqrt(largestPageImageBytes / bytes);
-    QImage image(QSize(std::max(1, int(sheet.width() * ratio)), std::max(1, int(sheet.height() * ratio))),
+        detail = std::sqrt(largestPageImageBytes / bytes);
+    QImage image(QSize(std::max(1, int(sheet.width() * ratio * detail)),
+                     std::max(1, int(sheet.height() * ratio * detail))),
         QImage::Format_RGB32);
     image.setDevicePixelRatio(ratio);
     image.fill(Qt::white);
@@ -173,6 +176,7 @@ QImage ReportPageView::renderPage(int index) const
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.scale(detail, detail);
     // As a printer places it: from the top-left of the printable area, shrunk only
     // when the page is larger than that area.
     const double pixelsPerPoint = m_zoom / pointsPerInch;

@@ -315,4 +315,37 @@ TEST(ReportPreview, APageAtTheLargestZoomIsDrawnIntoABoundedImage)
     });
 }
 
+// Lines and text show at every zoom, also where a page is drawn at a coarser
+// resolution than the screen's.
+class ReportPreviewZoomDrawing : public ::testing::TestWithParam<int> { };
+
+TEST_P(ReportPreviewZoomDrawing, ShowsLinesAndText)
+{
+    Report report;
+    report.addPage([](QPainter& painter, const QRect& page) {
+        const QPoint centre = page.center();
+        painter.drawLine(centre.x() - 1000, centre.y(), centre.x() + 1000, centre.y());
+        painter.drawLine(centre.x(), centre.y() - 1000, centre.x(), centre.y() + 1000);
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(Report::pixelsForPoints(14));
+        painter.setFont(font);
+        painter.drawText(QRect(centre.x() + 20, centre.y() + 20, 2000, 400), Qt::AlignLeft | Qt::AlignTop,
+            QStringLiteral("Backlog item"));
+    });
+    openPreview(report, GetParam(), [](ReportPreview& window) {
+        const QPoint centre = window.pageView()->pageRect(0).center();
+        window.scrollArea()->ensureVisible(centre.x(), centre.y(), 250, 250);
+        const QImage shown = window.scrollArea()->viewport()->grab().toImage();
+        int dark = 0;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x)
+                dark += qGray(shown.pixel(x, y)) < 128;
+        }
+        EXPECT_GT(dark, 200) << "the cross and the text around the page's centre are missing";
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Zooms, ReportPreviewZoomDrawing, ::testing::Values(100, 400, 600, 800),
+    [](const ::testing::TestParamInfo<int>& info) { return std::to_string(info.param) + "Percent"; });
+
 } // namespace
