@@ -59,6 +59,11 @@ public:
     // area is shrunk to fit. Uses the device's own page layout; false when painting
     // could not start.
     bool render(QPagedPaintDevice& device) const;
+    // Draws page `index` at its physical size from the top-left of the printable area, on
+    // a painter whose unit is a pixel of the given size in dots; a page larger than that
+    // area is shrunk to fit.
+    void renderPage(int index, QPainter& painter, const QRectF& printableInPixels, qreal dotsToPixelsX,
+        qreal dotsToPixelsY) const;
 
     // Lays the document out in dots for pages of the given size (Qt's own paging;
     // addDocument() cuts its pages itself, see PageFlow).
@@ -68,9 +73,6 @@ public:
     static QPaintDevice* layoutDevice();
 
 private:
-    void renderPage(int index, QPainter& painter, const QRectF& printableInPixels, qreal dotsToPixelsX,
-        qreal dotsToPixelsY) const;
-
     QSize m_pageSize;
     QList<PageDrawer> m_pages;
 };

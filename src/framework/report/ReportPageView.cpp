@@ -11,8 +11,6 @@ namespace mv {
 
 namespace {
 constexpr double pointsPerInch = 72.0;
-constexpr double smallestZoom = 0.05;
-constexpr double largestZoom = 8.0;
 // Enough for the pages of a screen or two at any zoom, little enough not to hoard memory.
 constexpr qsizetype imageCacheBytes = 96 * 1024 * 1024;
 // A page is drawn at no finer a resolution than fits this, so that two fit in the cache:
@@ -39,7 +37,7 @@ void ReportPageView::setZoomFactor(double zoom)
     const double sheetHeight = sheetSizeAtFullZoom().height();
     const int pages = std::max(1, pageCount());
     const double tallest = (double(QWIDGETSIZE_MAX) - (gap() + 1) * (pages + 1)) / (pages * sheetHeight);
-    zoom = std::clamp(zoom, smallestZoom, std::max(smallestZoom, std::min(largestZoom, tallest)));
+    zoom = std::clamp(zoom, smallestZoom(), std::max(smallestZoom(), std::min(largestZoom(), tallest)));
     if (zoom == m_zoom)
         return;
     m_zoom = zoom;
@@ -177,21 +175,14 @@ QImage ReportPageView::renderPage(int index) const
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.scale(detail, detail);
-    // As a printer places it: from the top-left of the printable area, shrunk only
-    // when the page is larger than that area.
+    // As a printer places it.
     const double pixelsPerPoint = m_zoom / pointsPerInch;
     const QRectF printable = m_sheet.paintRectPoints();
-    const double dotsToPixelsX = m_zoom * logicalDpiX() / Report::dotsPerInch;
-    const double dotsToPixelsY = m_zoom * logicalDpiY() / Report::dotsPerInch;
     const QRectF printableInPixels(printable.left() * pixelsPerPoint * logicalDpiX(),
         printable.top() * pixelsPerPoint * logicalDpiY(), printable.width() * pixelsPerPoint * logicalDpiX(),
         printable.height() * pixelsPerPoint * logicalDpiY());
-    const QSize page = m_report.pageSize();
-    const double shrink = std::min({ 1.0, printableInPixels.width() / (page.width() * dotsToPixelsX),
-        printableInPixels.height() / (page.height() * dotsToPixelsY) });
-    painter.translate(printableInPixels.topLeft());
-    painter.scale(dotsToPixelsX * shrink, dotsToPixelsY * shrink);
-    m_report.drawPage(index, painter);
+    m_report.renderPage(index, painter, printableInPixels, m_zoom * logicalDpiX() / Report::dotsPerInch,
+        m_zoom * logicalDpiY() / Report::dotsPerInch);
     return image;
 }
 

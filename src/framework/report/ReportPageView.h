@@ -24,6 +24,9 @@ public:
 
     int pageCount() const { return m_report.pageCount(); }
     double zoomFactor() const { return m_zoom; }
+    // Within these, and lower still where a long report would make the view too tall.
+    static double smallestZoom() { return 0.05; }
+    static double largestZoom() { return 8.0; }
     void setZoomFactor(double zoom);
 
     // The sheet in pixels at zoom 1.0.

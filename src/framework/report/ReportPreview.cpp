@@ -27,8 +27,6 @@ namespace mv {
 
 namespace {
 constexpr double zoomStep = 1.25;
-constexpr int smallestZoomPercent = 5;
-constexpr int largestZoomPercent = 800;
 } // namespace
 
 ReportPreview::ReportPreview(const Report& report, QPrinter& printer, Printing printing, QWidget* parent)
@@ -145,7 +143,8 @@ void ReportPreview::addZoomTools()
 {
     QObject::connect(m_toolBar->addAction(tr_("Zoom out")), &QAction::triggered, this, [this] { zoomOut(); });
     m_zoomBox = new QSpinBox;
-    m_zoomBox->setRange(smallestZoomPercent, largestZoomPercent);
+    m_zoomBox->setRange(
+        qRound(ReportPageView::smallestZoom() * 100), qRound(ReportPageView::largestZoom() * 100));
     m_zoomBox->setSuffix(QStringLiteral("%"));
     m_zoomBox->setKeyboardTracking(false);
     m_zoomBox->setAccessibleName(tr_("Zoom"));
