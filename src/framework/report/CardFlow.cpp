@@ -2,6 +2,7 @@
 
 #include "framework/core/QtfFragmentReader.h"
 #include "framework/core/QtfParser.h"
+#include "framework/report/PageCutter.h"
 #include "framework/report/PageFlow.h"
 #include "framework/report/Report.h"
 
@@ -16,6 +17,7 @@
 #include <QTextTable>
 
 #include <algorithm>
+#include <deque>
 #include <map>
 #include <optional>
 #include <vector>
@@ -126,19 +128,6 @@ Place placeCard(const Card& card, bool last, qreal offset, int width, QList<Page
         elements.append(element);
     }
     return place;
-}
-
-// Each card starts where the one before it has its last, empty paragraph: in the
-// joined text that paragraph is the empty one before the next card's table.
-std::vector<Place> placeCards(const std::vector<Card>& cards, int width, QList<PageFlow::Element>& elements)
-{
-    std::vector<Place> places;
-    qreal offset = 0;
-    for (std::size_t i = 0; i < cards.size(); ++i) {
-        places.push_back(placeCard(cards.at(i), i + 1 == cards.size(), offset, width, elements));
-        offset += places.back().to - places.back().from;
-    }
-    return places;
 }
 
 bool isMark(QChar c, int fieldCount)
@@ -273,23 +262,18 @@ struct CardFlow::Data {
     // empty notes and more, and a block laid out once serves every card that holds
     // the same (a layout is drawn wherever a card places it).
     std::vector<QHash<QString, std::shared_ptr<const BlockLayout>>> blockLayouts;
-    std::vector<Card> cards;
-    // Set when the cards cannot be stacked: their joined text, laid out whole.
-    bool whole = false;
-    QString joined;
-    int wholeCards = 0;
-    // Every card's fields so far, for turning to the joined text part-way.
-    std::vector<QStringList> allFields;
+    // Whether cards can be stacked; otherwise their joined text is laid out whole.
+    bool stacks = false;
+    int cardsOnSharedLayouts = 0;
 
     bool analyse();
     const Frame& frame(const QList<qreal>& heights);
-    bool addFastCard(const QStringList& fields);
+    std::optional<Card> fastCard(const QStringList& fields);
     const BlockLayout& blockLayout(qsizetype block, const QStringList& fields);
     BlockLayout layOutBlock(const FieldBlock& block, const QStringList& fields) const;
     Card ownCard(const QStringList& fields, Card::Neighbour neighbour) const;
     bool complete(const Card& card) const;
-    QString joinedText() const;
-    std::optional<QStringList> lastFields;
+    QString joinedText(const QList<QStringList>& cards) const;
     bool readFieldBlock(
         const FieldBlock& block, const QStringList& fields, QList<Paragraph>& paragraphs) const;
     std::unique_ptr<QTextLayout> laidOut(
@@ -455,7 +439,7 @@ const BlockLayout& CardFlow::Data::blockLayout(qsizetype block, const QStringLis
     return *laid;
 }
 
-bool CardFlow::Data::addFastCard(const QStringList& fields)
+std::optional<Card> CardFlow::Data::fastCard(const QStringList& fields)
 {
     Card card;
     QList<qreal> heights;
@@ -463,14 +447,14 @@ bool CardFlow::Data::addFastCard(const QStringList& fields)
     for (qsizetype i = 0; i < blocks.size(); ++i) {
         const BlockLayout& laid = blockLayout(i, fields);
         if (!laid.fits)
-            return false;
+            return std::nullopt;
         for (const PlacedLayout& paragraph : laid.paragraphs)
             placed.push_back({ i, paragraph });
         heights.append(laid.height);
     }
     const Frame& shared = frame(heights);
     if (!shared.fitsAPage)
-        return false;
+        return std::nullopt;
     card.document = shared.document;
     card.elementCount = rootElements;
     card.shared = true;
@@ -478,8 +462,7 @@ bool CardFlow::Data::addFastCard(const QStringList& fields)
         layout.origin += shared.origins.at(block);
         card.paragraphs.push_back(std::move(layout));
     }
-    cards.push_back(std::move(card));
-    return true;
+    return card;
 }
 
 Card CardFlow::Data::ownCard(const QStringList& fields, Card::Neighbour neighbour) const
@@ -502,13 +485,119 @@ bool CardFlow::Data::complete(const Card& card) const
     return PageFlow::elements(*card.document).size() >= (card.neighbour == Card::None ? 1 : rootElements);
 }
 
-QString CardFlow::Data::joinedText() const
+QString CardFlow::Data::joinedText(const QList<QStringList>& cards) const
 {
     QString text;
-    for (const QStringList& fields : allFields)
+    for (const QStringList& fields : cards)
         text += filled(markedTemplate, fields, fieldCount);
     return text;
 }
+
+// Lays the cards out and cuts their pages a few cards at a time, as the report
+// asks for them. The pages keep the cards as they were when they were handed over.
+class CardFlow::CardPages : public Report::PageMaker {
+public:
+    CardPages(std::shared_ptr<Data> data, const QList<QStringList>& cards, int cardsPerStep)
+        : m_data(std::move(data))
+        , m_fields(cards)
+        , m_cardsPerStep(std::max(1, cardsPerStep))
+        , m_cutter(m_data->pageSize.height())
+    {
+    }
+
+    bool makeMore(QList<Report::PageDrawer>& pages) override
+    {
+        if (!m_data->stacks) {
+            addJoinedTextPages(pages);
+            return false;
+        }
+        for (int added = 0; added < m_cardsPerStep && m_next < m_fields.size(); ++added) {
+            if (!addCard(int(m_next++))) {
+                // From here on the cards go as their joined text, which stops where
+                // the fault is; the pages before it are the same either way.
+                addJoinedTextPages(pages);
+                return false;
+            }
+        }
+        if (m_next == m_fields.size())
+            m_cutter.finish();
+        addCutPages(pages);
+        return m_next < m_fields.size();
+    }
+
+private:
+    // Lays card `index` out where the one before it ends and hands its elements to
+    // the cutter; false when the card's own text breaks off in a fault (as rich text
+    // in a field can), which leaves where it stands among the others unknown.
+    bool addCard(int index)
+    {
+        const QStringList& fields = m_fields.at(index);
+        const bool last = index + 1 == m_fields.size();
+        std::optional<Card> card = m_data->fastCard(fields);
+        if (card) {
+            ++m_data->cardsOnSharedLayouts;
+        } else {
+            card = m_data->ownCard(fields, Card::After);
+            if (!m_data->complete(*card))
+                return false;
+            // The last card ends the text, as a frame's card does; one laid out on its
+            // own is laid out after a card, not before one.
+            if (last) {
+                card = m_data->ownCard(fields, index == 0 ? Card::None : Card::Before);
+                if (!m_data->complete(*card))
+                    return false;
+            }
+        }
+        QList<PageFlow::Element> elements;
+        m_cards->push_back(std::move(*card));
+        m_places->push_back(placeCard(m_cards->back(), last, m_offset, m_data->pageSize.width(), elements));
+        m_offset += m_places->back().to - m_places->back().from;
+        m_cutter.add(elements);
+        return true;
+    }
+
+    // The pages the cutter has finished: every card that reaches into one is placed.
+    void addCutPages(QList<Report::PageDrawer>& pages)
+    {
+        for (const PageFlow::Page& page : m_cutter.takePages()) {
+            const auto first = std::partition_point(m_places->begin(), m_places->end(),
+                [&page](const Place& place) { return place.offset + (place.to - place.from) <= page.top; });
+            const auto end = std::partition_point(
+                first, m_places->end(), [&page](const Place& place) { return place.offset < page.bottom; });
+            const std::size_t from = std::size_t(first - m_places->begin());
+            const std::size_t to = std::size_t(end - m_places->begin());
+            pages.append([cards = m_cards, places = m_places, page, from, to](
+                             QPainter& painter, const QRect& pageRect) {
+                for (std::size_t i = from; i < to; ++i)
+                    drawCard(cards->at(i), places->at(i), page, painter, pageRect.width());
+            });
+            ++m_made;
+        }
+    }
+
+    // The joined text's pages from the first one not made yet.
+    void addJoinedTextPages(QList<Report::PageDrawer>& pages)
+    {
+        QTextDocument document;
+        QtfParser::parse(m_data->joinedText(m_fields), document);
+        Report whole(m_data->pageSize);
+        whole.addDocument(document);
+        for (int index = m_made; index < whole.pageCount(); ++index)
+            pages.append([whole, index](QPainter& painter, const QRect&) { whole.drawPage(index, painter); });
+        m_made = std::max(m_made, whole.pageCount());
+    }
+
+    std::shared_ptr<Data> m_data;
+    QList<QStringList> m_fields;
+    int m_cardsPerStep;
+    qsizetype m_next = 0;
+    int m_made = 0;
+    qreal m_offset = 0;
+    PageCutter m_cutter;
+    // Shared with the pages that draw them; a deque keeps them in place as it grows.
+    std::shared_ptr<std::deque<Card>> m_cards = std::make_shared<std::deque<Card>>();
+    std::shared_ptr<std::deque<Place>> m_places = std::make_shared<std::deque<Place>>();
+};
 
 CardFlow::CardFlow(const QString& markedTemplate, int fieldCount, const QSize& pageSize)
     : m_data(std::make_shared<Data>())
@@ -516,88 +605,29 @@ CardFlow::CardFlow(const QString& markedTemplate, int fieldCount, const QSize& p
     m_data->markedTemplate = markedTemplate;
     m_data->fieldCount = fieldCount;
     m_data->pageSize = pageSize;
-    m_data->whole = !m_data->analyse();
+    m_data->stacks = m_data->analyse();
 }
 
 CardFlow::~CardFlow() = default;
 
 void CardFlow::addCard(const QStringList& fields)
 {
-    Data& data = *m_data;
-    if (data.whole) {
-        data.joined += filled(data.markedTemplate, fields, data.fieldCount);
-        ++data.wholeCards;
-        return;
-    }
-    data.allFields.push_back(fields);
-    if (!data.addFastCard(fields))
-        data.cards.push_back(data.ownCard(fields, Card::After));
-    data.lastFields = fields;
-    if (!data.complete(data.cards.back())) {
-        // From here on the cards go as their joined text, which stops where the fault is.
-        data.joined = data.joinedText();
-        data.wholeCards = int(data.allFields.size());
-        data.whole = true;
-        data.cards.clear();
-        data.allFields.clear();
-    }
+    m_cards.append(fields);
 }
 
 int CardFlow::cardCount() const
 {
-    return m_data->whole ? m_data->wholeCards : int(m_data->cards.size());
+    return int(m_cards.size());
 }
 
 int CardFlow::cardsOnSharedLayouts() const
 {
-    return int(std::count_if(
-        m_data->cards.begin(), m_data->cards.end(), [](const Card& card) { return card.shared; }));
+    return m_data->cardsOnSharedLayouts;
 }
 
-namespace {
-
-void addWholeText(Report& report, const QString& joined)
+void CardFlow::addPagesTo(Report& report, int cardsPerStep) const
 {
-    QTextDocument document;
-    QtfParser::parse(joined, document);
-    report.addDocument(document);
-}
-
-} // namespace
-
-void CardFlow::addPagesTo(Report& report) const
-{
-    const Data& data = *m_data;
-    if (data.whole) {
-        addWholeText(report, data.joined);
-        return;
-    }
-    // The pages keep the cards as they are now, whatever is added afterwards. The
-    // last card ends the text, as a frame's card does; one laid out on its own is
-    // laid out after a card, not before one.
-    const auto cards = std::make_shared<std::vector<Card>>(data.cards);
-    if (!cards->empty() && !cards->back().shared)
-        cards->back() = data.ownCard(*data.lastFields, cards->size() == 1 ? Card::None : Card::Before);
-    if (!cards->empty() && !data.complete(cards->back())) {
-        addWholeText(report, data.joinedText());
-        return;
-    }
-    QList<PageFlow::Element> elements;
-    const auto places
-        = std::make_shared<const std::vector<Place>>(placeCards(*cards, data.pageSize.width(), elements));
-    for (const PageFlow::Page& page : PageFlow::cutPages(elements, data.pageSize.height())) {
-        // The cards that reach into the page.
-        const auto first = std::partition_point(places->begin(), places->end(),
-            [&page](const Place& place) { return place.offset + (place.to - place.from) <= page.top; });
-        const auto end = std::partition_point(
-            first, places->end(), [&page](const Place& place) { return place.offset < page.bottom; });
-        const std::size_t from = std::size_t(first - places->begin());
-        const std::size_t to = std::size_t(end - places->begin());
-        report.addPage([cards, places, page, from, to](QPainter& painter, const QRect& pageRect) {
-            for (std::size_t i = from; i < to; ++i)
-                drawCard(cards->at(i), places->at(i), page, painter, pageRect.width());
-        });
-    }
+    report.addPagesLater(std::make_unique<CardPages>(m_data, m_cards, cardsPerStep));
 }
 
 } // namespace mv

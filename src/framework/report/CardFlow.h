@@ -39,17 +39,24 @@ public:
     // The next card; fields[i] is field i's rich text (missing ones are empty).
     void addCard(const QStringList& fields);
     int cardCount() const;
-    // How many of the cards are laid out on a shared layout of the template.
+    // How many of the cards laid out so far were laid out on a shared layout of the
+    // template.
     int cardsOnSharedLayouts() const;
-    // Appends the cards' pages to the report, whose page size must be the flow's;
-    // no cards give one empty page.
-    void addPagesTo(Report& report) const;
+    // Appends the cards added so far to the report, whose page size must be the
+    // flow's; no cards give one empty page. The cards are laid out only as the
+    // report's pages are asked for, `cardsPerStep` at a time, so that the first
+    // pages of thousands of cards can be shown at once.
+    void addPagesTo(Report& report, int cardsPerStep = defaultCardsPerStep) const;
+
+    static constexpr int defaultCardsPerStep = 1;
 
 private:
     static constexpr char16_t firstMark = 0xE000;
 
     struct Data;
+    class CardPages;
     std::shared_ptr<Data> m_data;
+    QList<QStringList> m_cards;
 };
 
 } // namespace mv

@@ -1,6 +1,7 @@
 #include "framework/report/PageFlow.h"
 
 #include "framework/core/RichTextProperties.h"
+#include "framework/report/PageCutter.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QList>
@@ -14,7 +15,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 namespace mv {
 
@@ -37,75 +37,6 @@ bool wantsKeepWithNext(const QTextFormat& format)
 }
 
 using Element = PageFlow::Element;
-
-using Span = std::pair<qreal, qreal>;
-
-void addLines(const QTextDocument& document, const QTextBlock& block, qreal offset, QList<Span>& lines)
-{
-    const qreal top = offset + document.documentLayout()->blockBoundingRect(block).top();
-    const QTextLayout* layout = block.layout();
-    for (int i = 0; i < layout->lineCount(); ++i) {
-        const QTextLine line = layout->lineAt(i);
-        lines.append({ top + line.y(), top + line.y() + line.height() });
-    }
-}
-
-void addLinesOfFrame(const QTextDocument& document, QTextFrame* frame, qreal offset, QList<Span>& lines)
-{
-    for (QTextFrame::iterator it = frame->begin(); !it.atEnd(); ++it) {
-        if (it.currentFrame())
-            addLinesOfFrame(document, it.currentFrame(), offset, lines);
-        else
-            addLines(document, it.currentBlock(), offset, lines);
-    }
-}
-
-// An element's lines by their tops, each with the lowest bottom of it and of every
-// line above: a cut splits a line exactly when a line starting above it reaches below.
-// Gathered once per element; a card of thousands of lines spans hundreds of pages.
-struct LineTops {
-    QList<Span> lines;
-    QList<qreal> reach;
-};
-
-LineTops lineTopsOf(const Element& element)
-{
-    LineTops tops;
-    if (element.frame)
-        addLinesOfFrame(*element.document, element.frame, element.offset, tops.lines);
-    else
-        addLines(*element.document, element.block, element.offset, tops.lines);
-    std::sort(tops.lines.begin(), tops.lines.end());
-    qreal lowest = -INFINITY;
-    tops.reach.reserve(tops.lines.size());
-    for (const Span& line : tops.lines) {
-        lowest = std::max(lowest, line.second);
-        tops.reach.append(lowest);
-    }
-    return tops;
-}
-
-// Where a page that must end by `limit` ends inside an element: at the lowest line
-// top that cuts through no line, so that no text is split; at `limit` when even
-// that is impossible (a single line taller than the page).
-qreal pageEndWithin(const LineTops& tops, qreal start, qreal limit)
-{
-    const auto byTop = [](const Span& line, qreal cut) { return line.first < cut; };
-    const auto first = std::lower_bound(tops.lines.begin(), tops.lines.end(), start, byTop);
-    auto candidate = std::upper_bound(
-        first, tops.lines.end(), limit, [](qreal cut, const Span& line) { return cut < line.first; });
-    while (candidate != first) {
-        --candidate;
-        const qreal cut = candidate->first;
-        if (cut <= start)
-            break;
-        const qsizetype above
-            = std::lower_bound(tops.lines.begin(), candidate, cut, byTop) - tops.lines.begin();
-        if (above == 0 || tops.reach.at(above - 1) <= cut)
-            return cut;
-    }
-    return limit;
-}
 
 struct CellGrowth {
     QTextTableCell cell;
@@ -247,36 +178,10 @@ void PageFlow::growCellsToMinimumHeight(QTextDocument& document)
 
 QList<PageFlow::Page> PageFlow::cutPages(const QList<Element>& elements, qreal pageHeight)
 {
-    QList<Page> pages;
-    qreal start = 0;
-    for (qsizetype i = 0; i < elements.size(); ++i) {
-        qsizetype last = i;
-        while (elements.at(last).withNext && last + 1 < elements.size())
-            ++last;
-        const Element& first = elements.at(i);
-        const qreal bottom = elements.at(last).bottom;
-        const bool kept = first.keep || last > i;
-        if (kept && bottom - start > pageHeight && first.top > start && bottom - first.top <= pageHeight) {
-            // Whole on the next page rather than split over two.
-            pages.append({ start, first.top });
-            start = first.top;
-        }
-        for (qsizetype k = i; k <= last; ++k) {
-            std::optional<LineTops> tops;
-            while (elements.at(k).bottom - start > pageHeight) {
-                if (!tops)
-                    tops = lineTopsOf(elements.at(k));
-                const qreal end = pageEndWithin(*tops, start, start + pageHeight);
-                pages.append({ start, end });
-                start = end;
-            }
-        }
-        i = last;
-    }
-    const qreal end = elements.isEmpty() ? 0 : elements.last().bottom;
-    if (pages.isEmpty() || end > start)
-        pages.append({ start, end });
-    return pages;
+    PageCutter cutter(pageHeight);
+    cutter.add(elements);
+    cutter.finish();
+    return cutter.takePages();
 }
 
 } // namespace mv

@@ -44,12 +44,45 @@ bool fitsInside(const QSizeF& inner, const QSizeF& outer)
 
 Report::Report(const QSize& pageSizeInDots)
     : m_pageSize(pageSizeInDots)
+    , m_pages(std::make_shared<Pages>())
 {
 }
 
 void Report::addPage(PageDrawer draw)
 {
-    m_pages.append(std::move(draw));
+    detachForAdding();
+    m_pages->made.append(std::move(draw));
+}
+
+void Report::addPagesLater(std::unique_ptr<PageMaker> maker)
+{
+    detachForAdding();
+    m_pages->maker = std::move(maker);
+}
+
+void Report::detachForAdding()
+{
+    makeAllPages();
+    if (m_pages.use_count() > 1)
+        m_pages = std::make_shared<Pages>(Pages { m_pages->made, nullptr });
+}
+
+int Report::pageCount() const
+{
+    makeAllPages();
+    return pagesMade();
+}
+
+bool Report::makeMorePages() const
+{
+    if (m_pages->maker && !m_pages->maker->makeMore(m_pages->made))
+        m_pages->maker.reset();
+    return !allPagesMade();
+}
+
+void Report::makeAllPages() const
+{
+    while (makeMorePages()) { }
 }
 
 QPaintDevice* Report::layoutDevice()
@@ -85,7 +118,8 @@ void Report::drawPage(int index, QPainter& painter) const
 {
     painter.save();
     painter.setClipRect(pageRect());
-    m_pages.at(index)(painter, pageRect());
+    while (index >= pagesMade() && makeMorePages()) { }
+    m_pages->made.at(index)(painter, pageRect());
     painter.restore();
 }
 

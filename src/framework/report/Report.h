@@ -6,6 +6,7 @@
 #include <QSize>
 
 #include <functional>
+#include <memory>
 
 class QPagedPaintDevice;
 class QPaintDevice;
@@ -26,6 +27,15 @@ public:
     // Draws one page; pageRect is (0, 0) and the page size, in dots.
     using PageDrawer = std::function<void(QPainter& painter, const QRect& pageRect)>;
 
+    // Makes a report's pages a few at a time, so that a long report can be shown
+    // before all of its pages are made (see addPagesLater()).
+    class PageMaker {
+    public:
+        virtual ~PageMaker() = default;
+        // Appends the next pages, if any; returns false once no more are to come.
+        virtual bool makeMore(QList<PageDrawer>& pages) = 0;
+    };
+
     static constexpr int dotsPerInch = 600;
 
     // The drawing area of an A4 sheet inside its usual margins, portrait.
@@ -45,9 +55,20 @@ public:
     // pixel lengths (1/96 inch) in the document keep their physical size.
     void addDocument(const QTextDocument& document);
 
-    int pageCount() const { return int(m_pages.size()); }
-    bool isEmpty() const { return m_pages.isEmpty(); }
-    // Draws page `index` with the painter set up so that one unit is one dot.
+    // Pages that the maker makes only as they are asked for, after the pages already
+    // there. Copies of the report share them; adding anything more makes them all.
+    void addPagesLater(std::unique_ptr<PageMaker> maker);
+
+    // All the pages: any still to be made are made first.
+    int pageCount() const;
+    bool isEmpty() const { return pageCount() == 0; }
+    // The pages made so far, without making more.
+    int pagesMade() const { return int(m_pages->made.size()); }
+    bool allPagesMade() const { return !m_pages->maker; }
+    // Makes the next few pages; returns whether more are to come.
+    bool makeMorePages() const;
+    // Draws page `index` (made first if need be) with the painter set up so that one
+    // unit is one dot.
     void drawPage(int index, QPainter& painter) const;
 
     // The sheet the report is meant for: A4 in the page's orientation with the page
@@ -73,8 +94,17 @@ public:
     static QPaintDevice* layoutDevice();
 
 private:
+    struct Pages {
+        QList<PageDrawer> made;
+        std::unique_ptr<PageMaker> maker; // null once every page is made
+    };
+
+    void makeAllPages() const;
+    // Gives this report pages of its own, all made, before it adds to them.
+    void detachForAdding();
+
     QSize m_pageSize;
-    QList<PageDrawer> m_pages;
+    std::shared_ptr<Pages> m_pages;
 };
 
 } // namespace mv

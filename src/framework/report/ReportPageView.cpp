@@ -1,5 +1,6 @@
 #include "framework/report/ReportPageView.h"
 
+#include <QElapsedTimer>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -16,6 +17,8 @@ constexpr qsizetype imageCacheBytes = 96 * 1024 * 1024;
 // A page is drawn at no finer a resolution than fits this, so that two fit in the cache:
 // at the largest zooms it is scaled up on screen rather than take a gigabyte.
 constexpr double largestPageImageBytes = 48.0 * 1024 * 1024;
+// Pages are made in slices this long, so that the view answers the user meanwhile.
+constexpr int makingSliceMs = 10;
 constexpr int shadowOffset = 3;
 const QColor shadowColor(0x5a, 0x5a, 0x5a);
 const QColor frameColor(0x30, 0x30, 0x30);
@@ -27,17 +30,50 @@ ReportPageView::ReportPageView(const Report& report, const QPageLayout& sheet, Q
     , m_sheet(sheet)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    m_making.setSingleShot(true);
+    m_making.setInterval(0);
+    QObject::connect(&m_making, &QTimer::timeout, this, [this] { makeMorePagesWhileIdle(); });
+    // The first page is there when the view first shows.
+    while (m_report.pagesMade() == 0 && m_report.makeMorePages()) { }
+    m_pagesShown = pageCount();
+    m_allPagesShown = allPagesMade();
     resize(sizeHint());
+}
+
+void ReportPageView::makePages(int count)
+{
+    while (m_report.pagesMade() < count && m_report.makeMorePages()) { }
+    takeNewPages();
+}
+
+void ReportPageView::makeMorePagesWhileIdle()
+{
+    QElapsedTimer slice;
+    slice.start();
+    while (m_report.makeMorePages() && slice.elapsed() < makingSliceMs) { }
+    takeNewPages();
+    if (!allPagesMade())
+        m_making.start();
+}
+
+void ReportPageView::takeNewPages()
+{
+    if (pageCount() == m_pagesShown && allPagesMade() == m_allPagesShown)
+        return;
+    m_pagesShown = pageCount();
+    m_allPagesShown = allPagesMade();
+    // More pages may lower the largest zoom the view can have.
+    if (m_zoom > largestZoomForLength())
+        setZoomFactor(m_zoom);
+    else
+        resize(sizeHint());
+    if (m_pagesAdded)
+        m_pagesAdded();
 }
 
 void ReportPageView::setZoomFactor(double zoom)
 {
-    // A widget cannot be taller than QWIDGETSIZE_MAX, so a long report caps the zoom;
-    // each sheet's height is rounded to whole pixels, which may add one to each.
-    const double sheetHeight = sheetSizeAtFullZoom().height();
-    const int pages = std::max(1, pageCount());
-    const double tallest = (double(QWIDGETSIZE_MAX) - (gap() + 1) * (pages + 1)) / (pages * sheetHeight);
-    zoom = std::clamp(zoom, smallestZoom(), std::max(smallestZoom(), std::min(largestZoom(), tallest)));
+    zoom = std::clamp(zoom, smallestZoom(), largestZoomForLength());
     if (zoom == m_zoom)
         return;
     m_zoom = zoom;
@@ -45,6 +81,16 @@ void ReportPageView::setZoomFactor(double zoom)
     m_imageOrder.clear();
     resize(sizeHint());
     update();
+}
+
+double ReportPageView::largestZoomForLength() const
+{
+    // A widget cannot be taller than QWIDGETSIZE_MAX, so a long report caps the zoom;
+    // each sheet's height is rounded to whole pixels, which may add one to each.
+    const double sheetHeight = sheetSizeAtFullZoom().height();
+    const int pages = std::max(1, pageCount());
+    const double tallest = (double(QWIDGETSIZE_MAX) - (gap() + 1) * (pages + 1)) / (pages * sheetHeight);
+    return std::max(smallestZoom(), std::min(largestZoom(), tallest));
 }
 
 QSizeF ReportPageView::sheetSizeAtFullZoom() const
@@ -117,6 +163,9 @@ void ReportPageView::paintEvent(QPaintEvent* event)
     // (a report without pages is on screen once its desk is).
     if (m_firstPainted && (!area.isEmpty() || pageCount() == 0))
         std::exchange(m_firstPainted, nullptr)();
+    // The pages still to come are made once the first ones are on screen.
+    if (!allPagesMade() && !m_making.isActive())
+        m_making.start();
 }
 
 void ReportPageView::drawSheetsIn(QPainter& painter, const QRect& area)

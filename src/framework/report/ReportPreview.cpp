@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace mv {
 
@@ -49,6 +50,7 @@ ReportPreview::ReportPreview(const Report& report, QPrinter& printer, Printing p
     m_scroll->viewport()->installEventFilter(this);
     QObject::connect(
         m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { followScrolling(); });
+    m_pages->whenPagesAdded([this] { takeNewPages(); });
     buildToolBar();
 
     auto* layout = new QVBoxLayout(this);
@@ -70,6 +72,8 @@ ReportPreview::ReportPreview(const Report& report, QPrinter& printer, Printing p
 
 void ReportPreview::print()
 {
+    // Printing makes every page: the view shows them all from then on.
+    m_pages->makeAllPages();
     m_printing(*m_printer);
 }
 
@@ -85,6 +89,7 @@ double ReportPreview::zoomFactor() const
 
 void ReportPreview::setCurrentPage(int page)
 {
+    m_pages->makePages(page);
     if (pageCount() == 0)
         return;
     m_currentPage = std::clamp(page, 1, pageCount());
@@ -165,20 +170,47 @@ void ReportPreview::addPageTools()
     QObject::connect(addPageAction(QStyle::SP_ArrowLeft, tr_("Previous page")), &QAction::triggered, this,
         [this] { setCurrentPage(m_currentPage - 1); });
     m_pageField = new QLineEdit;
-    m_pageField->setValidator(new QIntValidator(1, std::max(1, pageCount()), m_pageField));
+    m_pageRange = new QIntValidator(m_pageField);
+    m_pageField->setValidator(m_pageRange);
     m_pageField->setAlignment(Qt::AlignRight);
     m_pageField->setAccessibleName(tr_("Page"));
-    const int digits = int(QString::number(std::max(1, pageCount())).size());
-    m_pageField->setFixedWidth(
-        m_pageField->fontMetrics().horizontalAdvance(QString(digits + 2, QLatin1Char('0'))));
     QObject::connect(m_pageField, &QLineEdit::editingFinished, this, [this] { takePageNumber(); });
     m_toolBar->addWidget(m_pageField);
-    m_pageTotal = new QLabel(QStringLiteral(" / %1 ").arg(pageCount()));
+    m_pageTotal = new QLabel;
     m_toolBar->addWidget(m_pageTotal);
+    showPageTotal();
     QObject::connect(addPageAction(QStyle::SP_ArrowRight, tr_("Next page")), &QAction::triggered, this,
         [this] { setCurrentPage(m_currentPage + 1); });
     QObject::connect(addPageAction(QStyle::SP_MediaSkipForward, tr_("Last page")), &QAction::triggered, this,
-        [this] { setCurrentPage(pageCount()); });
+        [this] { showLastPage(); });
+}
+
+void ReportPreview::showPageTotal()
+{
+    const int total = std::max(1, pageCount());
+    // While pages are still coming, a page beyond them may be asked for.
+    m_pageRange->setRange(1, m_pages->allPagesMade() ? total : std::numeric_limits<int>::max());
+    const int digits = int(QString::number(total).size());
+    m_pageField->setFixedWidth(
+        m_pageField->fontMetrics().horizontalAdvance(QString(digits + 2, QLatin1Char('0'))));
+    m_pageTotal->setText(QStringLiteral(" / %1 ").arg(pageCount()));
+}
+
+void ReportPreview::showLastPage()
+{
+    m_pages->makeAllPages();
+    setCurrentPage(pageCount());
+}
+
+void ReportPreview::takeNewPages()
+{
+    showPageTotal();
+    // More pages may have lowered the zoom the view can have.
+    if (m_zoomBox->value() != qRound(zoomFactor() * 100)) {
+        const QSignalBlocker quiet(m_zoomBox);
+        m_zoomBox->setValue(qRound(zoomFactor() * 100));
+        scrollToCurrentPage();
+    }
 }
 
 QAction* ReportPreview::addPageAction(QStyle::StandardPixmap icon, const QString& text)

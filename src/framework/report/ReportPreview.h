@@ -8,6 +8,7 @@
 #include <functional>
 
 class QAction;
+class QIntValidator;
 class QLabel;
 class QLineEdit;
 class QPrinter;
@@ -33,6 +34,8 @@ public:
     // Prints to the printer as it is set up, asking nothing.
     void print();
 
+    // The pages shown so far: a long report's pages are made while it is shown, and
+    // a move to a page not made yet makes the pages up to it.
     int pageCount() const;
     // Counted from 1; the page the view is on.
     int currentPage() const { return m_currentPage; }
@@ -69,6 +72,9 @@ private:
     void followScrolling();
     void showPageNumber();
     void takePageNumber();
+    void showPageTotal();
+    void showLastPage();
+    void takeNewPages();
 
     QPrinter* m_printer;
     Printing m_printing;
@@ -77,6 +83,7 @@ private:
     QToolBar* m_toolBar;
     QSpinBox* m_zoomBox = nullptr;
     QLineEdit* m_pageField = nullptr;
+    QIntValidator* m_pageRange = nullptr;
     QLabel* m_pageTotal = nullptr;
     ZoomMode m_zoomMode = ZoomMode::FitPage;
     int m_currentPage = 1;

@@ -41,6 +41,12 @@ ReportWindow::TestSeam::~TestSeam()
     innermostSeam() = m_outer;
 }
 
+void ReportWindow::TestSeam::record(const ReportWindow& window)
+{
+    m_shown.append(Shown { window.m_title, window.m_report.pageCount(), window.m_report.pageSize(),
+        window.m_zoomPercent, bool(window.m_pdfExport) });
+}
+
 ReportWindow::TestSeam* ReportWindow::TestSeam::active()
 {
     return innermostSeam();
@@ -55,11 +61,9 @@ ReportWindow::ReportWindow(const Report& report, const QString& title)
 void ReportWindow::run(QWidget* parent)
 {
     TestSeam* seam = TestSeam::active();
-    if (seam) {
-        seam->m_shown.append(TestSeam::Shown {
-            m_title, m_report.pageCount(), m_report.pageSize(), m_zoomPercent, bool(m_pdfExport) });
-        if (!seam->m_whileOpen)
-            return;
+    if (seam && !seam->m_whileOpen) {
+        seam->record(*this);
+        return;
     }
 
     const OpenerActivation keyboardBack;
@@ -83,6 +87,8 @@ void ReportWindow::run(QWidget* parent)
         });
     }
     window.exec();
+    if (seam)
+        seam->record(*this);
 }
 
 void ReportWindow::print(QPrinter& printer) const

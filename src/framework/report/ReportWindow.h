@@ -63,6 +63,8 @@ public:
 
     private:
         friend class ReportWindow;
+        // Counts every page, so that a window that opened for real records it once closed.
+        void record(const ReportWindow& window);
         TestSeam* m_outer = nullptr;
         std::function<void(ReportPreview&)> m_whileOpen;
         QList<Shown> m_shown;

@@ -123,6 +123,11 @@ const FlowCase flowCases[] = {
         { { u"1"_s, u"One"_s, u"5"_s, u"x]"_s }, { u"2"_s, u"Two"_s, u"6"_s, u"y"_s },
             { u"3"_s, u"Three"_s, u"7"_s, u"z"_s } },
         0 },
+    { "FieldFaultingAfterSeveralPages", cardTemplate(),
+        manyCards(9)
+            + QList<QStringList> { { u"10"_s, u"Ten"_s, u"5"_s, u"x]}}"_s },
+                { u"11"_s, u"Eleven"_s, u"6"_s, u"y"_s } },
+        9 },
     // Paragraph breaks at a field's edges.
     { "TitleStartingWithAParagraphBreak", cardTemplate(),
         { { u"1"_s, u"&Title"_s, u"5"_s, u"x"_s }, { u"2"_s, u"Two"_s, u"6"_s, u"y"_s } }, 1 },
@@ -158,28 +163,82 @@ class CardFlowPages : public testing::TestWithParam<FlowCase> { };
 
 } // namespace
 
-// The cards must look exactly as their joined text laid out as one document does.
+// The cards must look exactly as their joined text laid out as one document does,
+// however many of them are laid out at a time: a page made early stays as it is.
 TEST_P(CardFlowPages, LookAsTheJoinedTextLaidOutWhole)
 {
     const FlowCase& flowCase = GetParam();
-    CardFlow flow(flowCase.markedTemplate, fieldCount, Report::defaultPageSize());
     QString joined;
-    for (const QStringList& fields : flowCase.cards) {
-        flow.addCard(fields);
+    for (const QStringList& fields : flowCase.cards)
         joined += filled(flowCase.markedTemplate, fields);
-    }
-    EXPECT_EQ(flow.cardCount(), flowCase.cards.size());
-    Report shown;
-    flow.addPagesTo(shown);
-
     QTextDocument document;
     QtfParser::parse(joined, document);
     Report expected;
     expected.addDocument(document);
 
-    EXPECT_EQ(shown.pageCount(), expected.pageCount());
-    EXPECT_EQ(differingPages(shown, expected), QList<int>());
-    EXPECT_EQ(flow.cardsOnSharedLayouts(), flowCase.onSharedLayouts);
+    for (const int cardsPerStep : { 1, CardFlow::defaultCardsPerStep }) {
+        SCOPED_TRACE(cardsPerStep);
+        CardFlow flow(flowCase.markedTemplate, fieldCount, Report::defaultPageSize());
+        for (const QStringList& fields : flowCase.cards)
+            flow.addCard(fields);
+        EXPECT_EQ(flow.cardCount(), flowCase.cards.size());
+        Report shown;
+        flow.addPagesTo(shown, cardsPerStep);
+
+        EXPECT_EQ(shown.pageCount(), expected.pageCount());
+        EXPECT_EQ(differingPages(shown, expected), QList<int>());
+        EXPECT_EQ(flow.cardsOnSharedLayouts(), flowCase.onSharedLayouts);
+    }
+}
+
+// Thousands of cards are shown before they are all laid out: the first pages are
+// made from the first cards alone, and the rest only when asked for.
+TEST(CardFlow, MakesTheFirstPagesFromTheFirstCards)
+{
+    const QList<QStringList> cards = manyCards(60);
+    CardFlow flow(cardTemplate(), fieldCount, Report::defaultPageSize());
+    for (const QStringList& fields : cards)
+        flow.addCard(fields);
+    Report shown;
+    flow.addPagesTo(shown, 4);
+    EXPECT_EQ(shown.pagesMade(), 0);
+    while (shown.pagesMade() == 0)
+        ASSERT_TRUE(shown.makeMorePages());
+    EXPECT_FALSE(shown.allPagesMade());
+    EXPECT_LE(flow.cardsOnSharedLayouts(), 8) << "more cards were laid out than the first page needs";
+
+    // Drawing a page not made yet makes the pages up to it.
+    const Report copy = shown;
+    const int wanted = shown.pagesMade() + 2;
+    reportPageImage(copy, wanted);
+    EXPECT_GT(shown.pagesMade(), wanted) << "a copy shares the pages made";
+    EXPECT_FALSE(shown.allPagesMade());
+
+    Report whole;
+    CardFlow all(cardTemplate(), fieldCount, Report::defaultPageSize());
+    for (const QStringList& fields : cards)
+        all.addCard(fields);
+    all.addPagesTo(whole, 1000);
+    EXPECT_EQ(shown.pageCount(), whole.pageCount());
+    EXPECT_TRUE(shown.allPagesMade());
+    EXPECT_EQ(differingPages(shown, whole), QList<int>());
+}
+
+// Cards added after the pages were handed over are not on them.
+TEST(CardFlow, PagesKeepTheCardsHandedOver)
+{
+    CardFlow flow(cardTemplate(), fieldCount, Report::defaultPageSize());
+    flow.addCard({ u"1"_s, u"First"_s, u"5"_s, u"x"_s });
+    Report one;
+    flow.addPagesTo(one);
+    for (const QStringList& fields : manyCards(20))
+        flow.addCard(fields);
+    Report expected;
+    CardFlow single(cardTemplate(), fieldCount, Report::defaultPageSize());
+    single.addCard({ u"1"_s, u"First"_s, u"5"_s, u"x"_s });
+    single.addPagesTo(expected);
+    EXPECT_EQ(one.pageCount(), 1);
+    EXPECT_EQ(differingPages(one, expected), QList<int>());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CardFlowPages, testing::ValuesIn(flowCases), flowCaseName);

@@ -1,6 +1,7 @@
 #include "ReportPdfProbe.h"
 
 #include "framework/core/QtfParser.h"
+#include "framework/report/PageCutter.h"
 #include "framework/report/PageFlow.h"
 #include "framework/report/PdfOutput.h"
 #include "framework/report/Report.h"
@@ -122,6 +123,56 @@ TEST(PageFlow, PagesFollowEachOtherWithoutGapOrOverlap)
         if (i > 0) {
             EXPECT_EQ(pages.at(i).top, pages.at(i - 1).bottom) << i;
         }
+    }
+}
+
+// Pages cut as the elements come, one at a time, are the pages cut from them all:
+// a run kept with what follows waits for it, a kept table moves whole.
+TEST(PageFlow, PagesCutAsTheElementsComeAreThoseCutFromThemAll)
+{
+    const QString keptWithNext = QStringLiteral("[K Heading %1]&[K Subheading %1]&");
+    QString text;
+    for (int part = 1; part <= 9; ++part) {
+        text += keptWithNext.arg(part) + lines(QStringLiteral("Line"), part + 2) + u'&';
+        if (part % 3 == 0)
+            text += fillerThenTable(part % 2 == 0) + u'&';
+    }
+    text += keptWithNext.arg(7);
+    QTextDocument document;
+    QString error;
+    ASSERT_TRUE(QtfParser::parse(text, document, &error)) << error.toStdString();
+    Report::layOutForPages(document, shortPage);
+    PageFlow::layOutUnpaged(document, shortPage.width());
+    const QList<PageFlow::Element> elements = PageFlow::elements(document);
+    ASSERT_TRUE(std::any_of(elements.begin(), elements.end(), [](const auto& e) { return e.withNext; }));
+    const QList<PageFlow::Page> all = PageFlow::cutPages(elements, shortPage.height());
+    ASSERT_GE(all.size(), 5);
+    int headingsMoved = 0;
+    for (const PageFlow::Element& element : elements) {
+        for (const PageFlow::Page& page : all) {
+            EXPECT_FALSE(element.withNext && page.bottom == element.bottom) << "a heading ends a page";
+            headingsMoved += element.withNext && page.bottom == element.top;
+        }
+    }
+    EXPECT_GT(headingsMoved, 0) << "no heading met a page end";
+
+    PageCutter cutter(shortPage.height());
+    QList<PageFlow::Page> cut;
+    for (const PageFlow::Element& element : elements) {
+        cutter.add({ element });
+        cut += cutter.takePages();
+        // A page is cut only once nothing to come can change it.
+        for (qsizetype i = 0; i < cut.size(); ++i)
+            EXPECT_TRUE(
+                i < all.size() && cut.at(i).top == all.at(i).top && cut.at(i).bottom == all.at(i).bottom)
+                << "page " << i;
+    }
+    cutter.finish();
+    cut += cutter.takePages();
+    ASSERT_EQ(cut.size(), all.size());
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        EXPECT_EQ(cut.at(i).top, all.at(i).top) << i;
+        EXPECT_EQ(cut.at(i).bottom, all.at(i).bottom) << i;
     }
 }
 

@@ -17,9 +17,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 using namespace mv;
 
@@ -37,6 +39,38 @@ Report countedReport(
         });
     }
     return report;
+}
+
+// Makes one page a step, each taking a millisecond, as laying out a long report does.
+class SlowPages : public Report::PageMaker {
+public:
+    explicit SlowPages(int pages)
+        : m_pages(pages)
+    {
+    }
+    bool makeMore(QList<Report::PageDrawer>& pages) override
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        pages.append([](QPainter& painter, const QRect& page) {
+            painter.drawRect(page.adjusted(100, 100, -100, -100));
+        });
+        return pages.size() < m_pages;
+    }
+
+private:
+    int m_pages;
+};
+
+Report slowReport(int pages)
+{
+    Report report;
+    report.addPagesLater(std::make_unique<SlowPages>(pages));
+    return report;
+}
+
+QString pageTotal(const ReportPreview& window)
+{
+    return window.toolBar()->findChild<QLabel*>()->text().trimmed();
 }
 
 // Opens the report's window for real, with the zoom given, and hands it to `look`.
@@ -284,6 +318,65 @@ TEST_P(ReportPreviewZoom, KeepsThePageInView)
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReportPreviewZoom, ::testing::ValuesIn(zoomKeepsPageCases),
     [](const ::testing::TestParamInfo<ZoomKeepsPageCase>& info) { return std::string(info.param.name); });
+
+// A report whose pages are made as they are asked for opens on its first page; the
+// rest come while it is open, and the view and the page count grow with them.
+TEST(ReportPreview, ShowsTheFirstPagesBeforeTheRestAreMade)
+{
+    const Report report = slowReport(300);
+    ReportWindow::TestSeam seam;
+    seam.openForReal([](ReportPreview& window) {
+        const int first = window.pageCount();
+        EXPECT_GE(first, 1);
+        EXPECT_LT(first, 300) << "every page was made before the window showed";
+        EXPECT_EQ(pageTotal(window), QStringLiteral("/ %1").arg(first));
+        QTRY_VERIFY_WITH_TIMEOUT(window.pageView()->allPagesMade(), 20000);
+        EXPECT_EQ(window.pageCount(), 300);
+        EXPECT_EQ(pageTotal(window), QStringLiteral("/ 300"));
+        EXPECT_LE(window.pageView()->pageRect(299).bottom(), window.pageView()->height() - 1);
+        EXPECT_EQ(window.currentPage(), 1) << "the pages that came moved the view";
+    });
+    ReportWindow window(report, QStringLiteral("Report"));
+    window.setZoomPercent(100);
+    window.run();
+    ASSERT_EQ(seam.shown().size(), 1);
+    EXPECT_EQ(seam.shown().first().pageCount, 300);
+}
+
+struct ReachCase {
+    const char* name;
+    std::function<void(ReportPreview&)> move;
+    int page;
+};
+
+void PrintTo(const ReachCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class ReportPreviewReachesPagesNotMadeYet : public ::testing::TestWithParam<ReachCase> { };
+
+const ReachCase reachCases[] = {
+    { "LastPage", [](ReportPreview& window) { trigger(window, "Last page"); }, 300 },
+    { "PageField", [](ReportPreview& window) { typePage(window, "150"); }, 150 },
+};
+
+// A move to a page not made yet makes the pages up to it first.
+TEST_P(ReportPreviewReachesPagesNotMadeYet, MakesThePagesUpToIt)
+{
+    const ReachCase& reach = GetParam();
+    openPreview(slowReport(300), 100, [&reach](ReportPreview& window) {
+        ASSERT_LT(window.pageCount(), reach.page);
+        reach.move(window);
+        EXPECT_GE(window.pageCount(), reach.page);
+        EXPECT_EQ(window.currentPage(), reach.page);
+        EXPECT_EQ(pageField(window), QString::number(reach.page));
+        EXPECT_TRUE(window.pageView()->pageRect(reach.page - 1).intersects(visibleArea(window)));
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReportPreviewReachesPagesNotMadeYet, ::testing::ValuesIn(reachCases),
+    [](const ::testing::TestParamInfo<ReachCase>& info) { return std::string(info.param.name); });
 
 // So long a report that its pages at the largest zoom would be taller than a widget may
 // be: the zoom gives way, and the last page can still be reached whole.
