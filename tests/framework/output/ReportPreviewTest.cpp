@@ -330,7 +330,7 @@ TEST(ReportPreview, ShowsTheFirstPagesBeforeTheRestAreMade)
         EXPECT_GE(first, 1);
         EXPECT_LT(first, 300) << "every page was made before the window showed";
         EXPECT_EQ(pageTotal(window), QStringLiteral("/ %1").arg(first));
-        QTRY_VERIFY_WITH_TIMEOUT(window.pageView()->allPagesMade(), 20000);
+        ASSERT_TRUE(QTest::qWaitFor([&window] { return window.pageView()->allPagesMade(); }, 20000));
         EXPECT_EQ(window.pageCount(), 300);
         EXPECT_EQ(pageTotal(window), QStringLiteral("/ 300"));
         EXPECT_LE(window.pageView()->pageRect(299).bottom(), window.pageView()->height() - 1);
