@@ -176,7 +176,7 @@ TEST_P(CardFlowPages, LookAsTheJoinedTextLaidOutWhole)
     Report expected;
     expected.addDocument(document);
 
-    for (const int cardsPerStep : { 1, CardFlow::defaultCardsPerStep }) {
+    for (const int cardsPerStep : { 1, 3, 1000 }) {
         SCOPED_TRACE(cardsPerStep);
         CardFlow flow(flowCase.markedTemplate, fieldCount, Report::defaultPageSize());
         for (const QStringList& fields : flowCase.cards)
