@@ -205,8 +205,10 @@ void ReportPreview::showLastPage()
 void ReportPreview::takeNewPages()
 {
     showPageTotal();
-    // More pages may have lowered the zoom the view can have.
-    if (m_zoomBox->value() != qRound(zoomFactor() * 100)) {
+    // More pages may have lowered the zoom the view can have, often by less than the
+    // zoom box shows; the pages then move, and the page that was in view goes with them.
+    if (zoomFactor() != m_zoomApplied) {
+        m_zoomApplied = zoomFactor();
         const QSignalBlocker quiet(m_zoomBox);
         m_zoomBox->setValue(qRound(zoomFactor() * 100));
         scrollToCurrentPage();
@@ -239,6 +241,7 @@ void ReportPreview::applyZoom(double zoom)
     m_movingToPage = true;
     m_pages->setZoomFactor(zoom);
     m_movingToPage = false;
+    m_zoomApplied = m_pages->zoomFactor();
     const QSignalBlocker quiet(m_zoomBox);
     m_zoomBox->setValue(qRound(m_pages->zoomFactor() * 100));
     // The page that was in view stays in view.

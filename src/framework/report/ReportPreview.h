@@ -86,6 +86,7 @@ private:
     QIntValidator* m_pageRange = nullptr;
     QLabel* m_pageTotal = nullptr;
     ZoomMode m_zoomMode = ZoomMode::FitPage;
+    double m_zoomApplied = 0; // the view's zoom when the page in view was last scrolled to
     int m_currentPage = 1;
     bool m_movingToPage = false;
 };

@@ -41,16 +41,18 @@ Report countedReport(
     return report;
 }
 
-// Makes one page a step, each taking a millisecond, as laying out a long report does.
+// Makes one page a step, each taking a while (a millisecond unless told otherwise), as
+// laying out a long report does.
 class SlowPages : public Report::PageMaker {
 public:
-    explicit SlowPages(int pages)
+    SlowPages(int pages, std::chrono::milliseconds each)
         : m_pages(pages)
+        , m_each(each)
     {
     }
     bool makeMore(QList<Report::PageDrawer>& pages) override
     {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(m_each);
         pages.append([](QPainter& painter, const QRect& page) {
             painter.drawRect(page.adjusted(100, 100, -100, -100));
         });
@@ -59,12 +61,13 @@ public:
 
 private:
     int m_pages;
+    std::chrono::milliseconds m_each;
 };
 
-Report slowReport(int pages)
+Report slowReport(int pages, std::chrono::milliseconds each = std::chrono::milliseconds(1))
 {
     Report report;
-    report.addPagesLater(std::make_unique<SlowPages>(pages));
+    report.addPagesLater(std::make_unique<SlowPages>(pages, each));
     return report;
 }
 
@@ -377,6 +380,21 @@ TEST_P(ReportPreviewReachesPagesNotMadeYet, MakesThePagesUpToIt)
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReportPreviewReachesPagesNotMadeYet, ::testing::ValuesIn(reachCases),
     [](const ::testing::TestParamInfo<ReachCase>& info) { return std::string(info.param.name); });
+
+// Each page that comes to a report long enough to cap the zoom lowers the zoom a little,
+// often by less than the zoom box shows: the page the view is on stays in view.
+TEST(ReportPreview, ThePageInViewStaysWhileComingPagesLowerTheZoom)
+{
+    openPreview(slowReport(100000, std::chrono::milliseconds(0)), 800, [](ReportPreview& window) {
+        typePage(window, "2000");
+        ASSERT_LT(window.zoomFactor(), 8.0) << "the report is too short to cap the zoom";
+        for (int step = 0; step < 10; ++step) {
+            window.pageView()->makePages(window.pageCount() + 1);
+            EXPECT_EQ(window.currentPage(), 2000);
+            EXPECT_TRUE(window.pageView()->pageRect(1999).intersects(visibleArea(window))) << "step " << step;
+        }
+    });
+}
 
 // So long a report that its pages at the largest zoom would be taller than a widget may
 // be: the zoom gives way, and the last page can still be reached whole.
