@@ -10,6 +10,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 
 namespace mv {
@@ -62,14 +63,14 @@ void Report::addPagesLater(std::unique_ptr<PageMaker> maker)
 
 void Report::detachForAdding()
 {
-    makeAllPages();
+    makePages(std::numeric_limits<int>::max());
     if (m_pages.use_count() > 1)
         m_pages = std::make_shared<Pages>(Pages { m_pages->made, nullptr });
 }
 
 int Report::pageCount() const
 {
-    makeAllPages();
+    makePages(std::numeric_limits<int>::max());
     return pagesMade();
 }
 
@@ -80,9 +81,9 @@ bool Report::makeMorePages() const
     return !allPagesMade();
 }
 
-void Report::makeAllPages() const
+void Report::makePages(int count) const
 {
-    while (makeMorePages()) { }
+    while (pagesMade() < count && makeMorePages()) { }
 }
 
 QPaintDevice* Report::layoutDevice()
@@ -118,7 +119,7 @@ void Report::drawPage(int index, QPainter& painter) const
 {
     painter.save();
     painter.setClipRect(pageRect());
-    while (index >= pagesMade() && makeMorePages()) { }
+    makePages(index + 1);
     m_pages->made.at(index)(painter, pageRect());
     painter.restore();
 }

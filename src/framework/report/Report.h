@@ -67,6 +67,8 @@ public:
     bool allPagesMade() const { return !m_pages->maker; }
     // Makes the next few pages; returns whether more are to come.
     bool makeMorePages() const;
+    // Makes pages until there are `count` of them or no more are to come.
+    void makePages(int count) const;
     // Draws page `index` (made first if need be) with the painter set up so that one
     // unit is one dot.
     void drawPage(int index, QPainter& painter) const;
@@ -99,7 +101,6 @@ private:
         std::unique_ptr<PageMaker> maker; // null once every page is made
     };
 
-    void makeAllPages() const;
     // Gives this report pages of its own, all made, before it adds to them.
     void detachForAdding();
 

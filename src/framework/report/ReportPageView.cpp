@@ -34,7 +34,7 @@ ReportPageView::ReportPageView(const Report& report, const QPageLayout& sheet, Q
     m_making.setInterval(0);
     QObject::connect(&m_making, &QTimer::timeout, this, [this] { makeMorePagesWhileIdle(); });
     // The first page is there when the view first shows.
-    while (m_report.pagesMade() == 0 && m_report.makeMorePages()) { }
+    m_report.makePages(1);
     m_pagesShown = pageCount();
     m_allPagesShown = allPagesMade();
     resize(sizeHint());
@@ -42,7 +42,7 @@ ReportPageView::ReportPageView(const Report& report, const QPageLayout& sheet, Q
 
 void ReportPageView::makePages(int count)
 {
-    while (m_report.pagesMade() < count && m_report.makeMorePages()) { }
+    m_report.makePages(count);
     takeNewPages();
 }
 
