@@ -16,8 +16,6 @@
 #include "framework/ui/Prompt.h"
 #include "topics/RegisterHelpTopics.h"
 
-#include <QHash>
-
 using mv::tr_;
 
 namespace {
@@ -66,34 +64,40 @@ PlaceholderValues StoryCards::CardValues(const S_STORY& story, const TagMap& tag
     return values;
 }
 
+QStringList StoryCards::CardFields(const Content& content, qsizetype card)
+{
+    const PlaceholderValues values
+        = CardValues(content.stories.value(content.cardStoryIds.at(card)), content.tags);
+    QStringList fields;
+    for (const QString& name : content.fieldNames)
+        fields.append(values.value(name).toQString());
+    return fields;
+}
+
 StoryCards::Cards StoryCards::Build(
     const QList<mv::Value>& storyIds, const mv::Value& productId, mv::ProgressWindow* progress)
 {
     Cards cards;
     cards.asked = int(storyIds.size());
+    auto content = std::make_shared<Content>();
     PlaceholderTemplate card;
     card.Parse(mv::HelpTopicStore::text(StoryCardTemplateTopic));
+    content->fieldNames = card.names();
     cards.fieldCount = int(card.names().size());
     for (int field = 0; field < cards.fieldCount; ++field)
         cards.markedTemplate += card.literals().at(field) + mv::CardFlow::fieldMark(field);
     cards.markedTemplate += card.tail();
-    TagMap tags;
-    cards.tagsLoaded = LoadProductTags(tags, productId);
-    const QHash<int, S_STORY> stories = ReadStories(storyIds);
+    cards.tagsLoaded = LoadProductTags(content->tags, productId);
+    content->stories = ReadStories(storyIds);
     for (int index = 0; index < cards.asked; ++index) {
-        const auto found = stories.constFind(storyIds.at(index).toInt());
-        if (found != stories.constEnd()) {
-            const PlaceholderValues values = CardValues(*found, tags);
-            card.Fill(values, cards.qtf);
-            QStringList fields;
-            for (const QString& name : card.names())
-                fields.append(values.value(name).toQString());
-            cards.fields.append(fields);
-            ++cards.printed;
-        }
+        const int id = storyIds.at(index).toInt();
+        if (content->stories.contains(id))
+            content->cardStoryIds.append(id);
         if (progress)
             progress->setPos(index);
     }
+    cards.printed = int(content->cardStoryIds.size());
+    cards.content = std::move(content);
     return cards;
 }
 
@@ -101,8 +105,8 @@ mv::Report StoryCards::CardReport(const Cards& cards)
 {
     mv::Report report;
     mv::CardFlow flow(cards.markedTemplate, cards.fieldCount, report.pageSize());
-    for (const QStringList& fields : cards.fields)
-        flow.addCard(fields);
+    flow.addCards(
+        cards.printed, [content = cards.content](qsizetype card) { return CardFields(*content, card); });
     flow.addPagesTo(report);
     return report;
 }

@@ -5,8 +5,12 @@
 #include "db/SchemaRecords.h"
 #include "framework/core/Value.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
+
+#include <memory>
 
 class QWidget;
 
@@ -20,25 +24,34 @@ class Report;
 // preview, printing and PDF. Only reads the database.
 class StoryCards {
 public:
+    // What the cards are filled from.
+    struct Content {
+        QHash<int, S_STORY> stories; // by id
+        QList<int> cardStoryIds; // a card's story, in the order of the ids asked for
+        TagMap tags;
+        QStringList fieldNames; // the template's fields, in its order
+    };
+
     struct Cards {
-        QString qtf; // the filled cards, in the order of the ids asked for
-        // The same cards as the template with marks for its fields and each card's
-        // field values, which the report lays out without reading the joined text.
+        // The template with marks for its fields, which the report lays out card by
+        // card, making each card's fields only then (CardFields).
         QString markedTemplate;
         int fieldCount = 0;
-        QList<QStringList> fields;
+        std::shared_ptr<const Content> content = std::make_shared<const Content>();
         int asked = 0;
         int printed = 0;
         bool tagsLoaded = true;
     };
 
-    // Reads all the stories with one select and fills a card for each one found,
+    // Reads all the stories with one select and makes a card for each one found,
     // in the order of `storyIds`; the tags come from the product's tag map. The
     // progress position follows the cards.
     static Cards Build(
         const QList<mv::Value>& storyIds, const mv::Value& productId, mv::ProgressWindow* progress = nullptr);
     // The fields of one card.
     static PlaceholderValues CardValues(const S_STORY& story, const TagMap& tags);
+    // Card `card`'s field values in the template's order.
+    static QStringList CardFields(const Content& content, qsizetype card);
     // The cards as a report on the default portrait page.
     static mv::Report CardReport(const Cards& cards);
 

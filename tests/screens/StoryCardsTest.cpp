@@ -6,6 +6,7 @@
 #include "backlog/StoryCards.h"
 #include "framework/core/QtfParser.h"
 #include "framework/core/Translation.h"
+#include "framework/help/HelpTopicStore.h"
 #include "framework/report/PdfOutput.h"
 #include "framework/report/Report.h"
 #include "framework/report/ReportWindow.h"
@@ -53,6 +54,18 @@ protected:
         const QString path = m_folder.filePath(QStringLiteral("cards.pdf"));
         EXPECT_TRUE(mv::writePdf(StoryCards::CardReport(cards), path));
         return path;
+    }
+
+    // The cards filled from the template one after another, as one rich text: what
+    // the report must show.
+    static QString joinedCards(const StoryCards::Cards& cards)
+    {
+        PlaceholderTemplate card;
+        card.Parse(mv::HelpTopicStore::text(StoryCardTemplateTopic));
+        QString text;
+        for (const int id : cards.content->cardStoryIds)
+            card.Fill(StoryCards::CardValues(cards.content->stories.value(id), cards.content->tags), text);
+        return text;
     }
 
     StoryBrowse list;
@@ -122,7 +135,7 @@ TEST_F(StoryCardsTest, PagesAreThoseOfTheJoinedCardsLaidOutAsOneDocument)
     const StoryCards::Cards cards = StoryCards::Build({ Value(1), Value(2), Value(3), Value(4) }, Value(1));
     const mv::Report shown = StoryCards::CardReport(cards);
     QTextDocument document;
-    mv::QtfParser::parse(cards.qtf, document);
+    mv::QtfParser::parse(joinedCards(cards), document);
     mv::Report expected;
     expected.addDocument(document);
 
@@ -197,7 +210,7 @@ TEST_F(StoryCardsTest, StoriesThatCannotBeReadAreReportedAndTheOthersPrint)
     ASSERT_EQ(reports.shown().size(), 1);
     const StoryCards::Cards cards = StoryCards::Build({ Value(1), Value(2), Value(3) }, Value(1));
     EXPECT_EQ(cards.printed, 2);
-    EXPECT_EQ(cards.qtf.count(u"Backlog item"_s), 2);
+    EXPECT_EQ(joinedCards(cards).count(u"Backlog item"_s), 2);
 }
 
 TEST_F(StoryCardsTest, AFailedTagLoadIsReportedAndTheCardsPrintWithoutTags)
@@ -214,7 +227,7 @@ TEST_F(StoryCardsTest, AFailedTagLoadIsReportedAndTheCardsPrintWithoutTags)
     EXPECT_EQ(reports.shown().size(), 1);
     EXPECT_FALSE(cards.tagsLoaded);
     EXPECT_EQ(cards.printed, 1);
-    EXPECT_FALSE(cards.qtf.contains(u"Urgent"_s));
+    EXPECT_FALSE(joinedCards(cards).contains(u"Urgent"_s));
 }
 
 // Stories with texts of every kind (rich-text codes, breaks, long words, other
@@ -252,7 +265,7 @@ TEST_F(StoryCardsTest, StoriesOfVariedTextsPrintAsTheirJoinedText)
     const StoryCards::Cards cards = StoryCards::Build(ids, Value(1));
     const mv::Report shown = StoryCards::CardReport(cards);
     QTextDocument document;
-    mv::QtfParser::parse(cards.qtf, document);
+    mv::QtfParser::parse(joinedCards(cards), document);
     mv::Report expected;
     expected.addDocument(document);
     EXPECT_EQ(shown.pageCount(), expected.pageCount());

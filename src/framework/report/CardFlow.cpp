@@ -273,7 +273,7 @@ struct CardFlow::Data {
     BlockLayout layOutBlock(const FieldBlock& block, const QStringList& fields) const;
     Card ownCard(const QStringList& fields, Card::Neighbour neighbour) const;
     bool complete(const Card& card) const;
-    QString joinedText(const QList<QStringList>& cards) const;
+    QString joinedText(const CardList& cards) const;
     bool readFieldBlock(
         const FieldBlock& block, const QStringList& fields, QList<Paragraph>& paragraphs) const;
     std::unique_ptr<QTextLayout> laidOut(
@@ -485,11 +485,40 @@ bool CardFlow::Data::complete(const Card& card) const
     return PageFlow::elements(*card.document).size() >= (card.neighbour == Card::None ? 1 : rootElements);
 }
 
-QString CardFlow::Data::joinedText(const QList<QStringList>& cards) const
+// The cards as they were handed over, their fields made when asked for.
+class CardFlow::CardList {
+public:
+    explicit CardList(const std::vector<Run>& runs)
+        : m_runs(runs)
+    {
+        qsizetype start = 0;
+        for (const Run& run : m_runs) {
+            m_starts.push_back(start);
+            start += run.count;
+        }
+        m_size = start;
+    }
+
+    qsizetype size() const { return m_size; }
+
+    QStringList fields(qsizetype index) const
+    {
+        const std::size_t run
+            = std::size_t(std::upper_bound(m_starts.begin(), m_starts.end(), index) - m_starts.begin()) - 1;
+        return m_runs.at(run).fieldsOf(index - m_starts.at(run));
+    }
+
+private:
+    std::vector<Run> m_runs;
+    std::vector<qsizetype> m_starts; // of each run's first card
+    qsizetype m_size = 0;
+};
+
+QString CardFlow::Data::joinedText(const CardList& cards) const
 {
     QString text;
-    for (const QStringList& fields : cards)
-        text += filled(markedTemplate, fields, fieldCount);
+    for (qsizetype index = 0; index < cards.size(); ++index)
+        text += filled(markedTemplate, cards.fields(index), fieldCount);
     return text;
 }
 
@@ -497,9 +526,9 @@ QString CardFlow::Data::joinedText(const QList<QStringList>& cards) const
 // asks for them. The pages keep the cards as they were when they were handed over.
 class CardFlow::CardPages : public Report::PageMaker {
 public:
-    CardPages(std::shared_ptr<Data> data, const QList<QStringList>& cards, int cardsPerStep)
+    CardPages(std::shared_ptr<Data> data, const std::vector<Run>& cards, int cardsPerStep)
         : m_data(std::move(data))
-        , m_fields(cards)
+        , m_list(cards)
         , m_cardsPerStep(std::max(1, cardsPerStep))
         , m_cutter(m_data->pageSize.height())
     {
@@ -511,7 +540,7 @@ public:
             addJoinedTextPages(pages);
             return false;
         }
-        for (int added = 0; added < m_cardsPerStep && m_next < m_fields.size(); ++added) {
+        for (int added = 0; added < m_cardsPerStep && m_next < m_list.size(); ++added) {
             if (!addCard(int(m_next++))) {
                 // From here on the cards go as their joined text, which stops where
                 // the fault is; the pages before it are the same either way.
@@ -519,10 +548,10 @@ public:
                 return false;
             }
         }
-        if (m_next == m_fields.size())
+        if (m_next == m_list.size())
             m_cutter.finish();
         addCutPages(pages);
-        return m_next < m_fields.size();
+        return m_next < m_list.size();
     }
 
 private:
@@ -531,8 +560,8 @@ private:
     // in a field can), which leaves where it stands among the others unknown.
     bool addCard(int index)
     {
-        const QStringList& fields = m_fields.at(index);
-        const bool last = index + 1 == m_fields.size();
+        const QStringList fields = m_list.fields(index);
+        const bool last = index + 1 == m_list.size();
         std::optional<Card> card = m_data->fastCard(fields);
         if (card) {
             ++m_data->cardsOnSharedLayouts;
@@ -579,7 +608,7 @@ private:
     void addJoinedTextPages(QList<Report::PageDrawer>& pages)
     {
         QTextDocument document;
-        QtfParser::parse(m_data->joinedText(m_fields), document);
+        QtfParser::parse(m_data->joinedText(m_list), document);
         Report whole(m_data->pageSize);
         whole.addDocument(document);
         for (int index = m_made; index < whole.pageCount(); ++index)
@@ -588,7 +617,7 @@ private:
     }
 
     std::shared_ptr<Data> m_data;
-    QList<QStringList> m_fields;
+    CardList m_list;
     int m_cardsPerStep;
     qsizetype m_next = 0;
     int m_made = 0;
@@ -612,12 +641,20 @@ CardFlow::~CardFlow() = default;
 
 void CardFlow::addCard(const QStringList& fields)
 {
-    m_cards.append(fields);
+    addCards(1, [fields](qsizetype) { return fields; });
+}
+
+void CardFlow::addCards(qsizetype count, FieldMaker fieldsOf)
+{
+    if (count <= 0)
+        return;
+    m_runs.push_back(Run { count, std::move(fieldsOf) });
+    m_cardCount += count;
 }
 
 int CardFlow::cardCount() const
 {
-    return int(m_cards.size());
+    return int(m_cardCount);
 }
 
 int CardFlow::cardsOnSharedLayouts() const
@@ -627,7 +664,7 @@ int CardFlow::cardsOnSharedLayouts() const
 
 void CardFlow::addPagesTo(Report& report, int cardsPerStep) const
 {
-    report.addPagesLater(std::make_unique<CardPages>(m_data, m_cards, cardsPerStep));
+    report.addPagesLater(std::make_unique<CardPages>(m_data, m_runs, cardsPerStep));
 }
 
 } // namespace mv

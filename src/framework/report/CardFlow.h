@@ -5,7 +5,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace mv {
 
@@ -36,8 +38,15 @@ public:
     CardFlow(const CardFlow&) = delete;
     CardFlow& operator=(const CardFlow&) = delete;
 
+    // Makes card `index` of a run of cards: fields[i] is field i's rich text
+    // (missing ones are empty). It must make the same fields each time it is asked.
+    using FieldMaker = std::function<QStringList(qsizetype index)>;
+
     // The next card; fields[i] is field i's rich text (missing ones are empty).
     void addCard(const QStringList& fields);
+    // The next `count` cards, whose fields are made only as each card is laid out:
+    // the first page of thousands of cards waits for the fields of its own alone.
+    void addCards(qsizetype count, FieldMaker fieldsOf);
     int cardCount() const;
     // How many of the cards laid out so far were laid out on a shared layout of the
     // template.
@@ -54,9 +63,15 @@ private:
     static constexpr char16_t firstMark = 0xE000;
 
     struct Data;
+    class CardList;
     class CardPages;
+    struct Run {
+        qsizetype count = 0;
+        FieldMaker fieldsOf;
+    };
     std::shared_ptr<Data> m_data;
-    QList<QStringList> m_cards;
+    std::vector<Run> m_runs;
+    qsizetype m_cardCount = 0;
 };
 
 } // namespace mv

@@ -6,6 +6,8 @@
 
 #include <QTextDocument>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 using namespace mv;
@@ -197,15 +199,30 @@ TEST(CardFlow, MakesTheFirstPagesFromTheFirstCards)
 {
     const QList<QStringList> cards = manyCards(60);
     CardFlow flow(cardTemplate(), fieldCount, Report::defaultPageSize());
-    for (const QStringList& fields : cards)
+    // The first cards one by one, the rest as runs whose fields are made when asked for.
+    constexpr int single = 3;
+    for (const QStringList& fields : cards.first(single))
         flow.addCard(fields);
+    int asked = 0; // the last card whose fields were made, plus one
+    const auto run = [&cards, &asked](qsizetype from) {
+        return [&cards, &asked, from](qsizetype index) {
+            asked = std::max(asked, int(from + index) + 1);
+            return cards.at(from + index);
+        };
+    };
+    flow.addCards(20, run(single));
+    flow.addCards(0, run(single + 20));
+    flow.addCards(cards.size() - single - 20, run(single + 20));
+    EXPECT_EQ(flow.cardCount(), cards.size());
     Report shown;
     flow.addPagesTo(shown, 4);
     EXPECT_EQ(shown.pagesMade(), 0);
+    EXPECT_EQ(asked, 0) << "fields were made before any card was laid out";
     while (shown.pagesMade() == 0)
         ASSERT_TRUE(shown.makeMorePages());
     EXPECT_FALSE(shown.allPagesMade());
     EXPECT_LE(flow.cardsOnSharedLayouts(), 8) << "more cards were laid out than the first page needs";
+    EXPECT_LE(asked, 8) << "fields were made for more cards than the first page needs";
 
     // Drawing a page not made yet makes the pages up to it.
     const Report copy = shown;
