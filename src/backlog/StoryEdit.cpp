@@ -283,14 +283,19 @@ void StoryEdit::ForgetUndoneCode()
 bool StoryEdit::SaveTagsAndVelocity()
 {
     insert_written = true;
-    SetStoryTags(editor.id(), m_tag_ids.getData().toString());
+    // Another user may have given the story other tags or moved it to another sprint
+    // while the dialog was open (an unchanged column is not written back): the tag
+    // rows follow the tag text the row keeps now, or the tag filter would find the
+    // story by tags it does not show, and the figure that counts the story's points is
+    // that of the sprint the row is in now.
+    SqlCursor row;
+    row.execute(SqlSelect(STORY_TAG_IDS, STORY_SPRINT_ID).from(STORY).where(STORY_ID == editor.id()));
+    const bool read = row.fetch();
     if (errorRollback())
         return false;
-    // Another user may have moved the story to another sprint while the dialog was
-    // open (an unchanged sprint is not written back): the figure that counts the
-    // story's points is that of the sprint the row is in now.
-    const Value sprint
-        = SelectSingleValue(SqlSelect(STORY_SPRINT_ID).from(STORY).where(STORY_ID == editor.id()));
+    const Value tags = read ? row.value(0) : m_tag_ids.getData();
+    const Value sprint = read ? row.value(1) : Value();
+    SetStoryTags(editor.id(), tags.toString());
     if (errorRollback())
         return false;
     return RecalcSprintVelocity(sprint);

@@ -333,6 +333,29 @@ TEST_F(StoryEditTest, APointsChangeCountsInTheSprintAnotherUserMovedTheStoryTo)
     EXPECT_EQ(velocity(from), "NULL");
 }
 
+// Another user gives the story other tags while its dialog is open; a save that
+// changes something else here keeps their tags, and the tag rows, which the tag
+// filter reads, must still agree with the tag text the row keeps.
+TEST_F(StoryEditTest, ASaveOfOtherFieldsLeavesTheTagRowsAgreeingWithTagsAnotherUserChangedMeanwhile)
+{
+    const int id = addStory("STORY_PRODUCT_ID, STORY_NAME, STORY_TAG_IDS", "1, 'Tagged', '1'");
+    const std::string story = std::to_string(id);
+    exec("insert into STORYTAG values (1, " + story + ")");
+    OtherUser other { database().connectString() };
+    StoryEdit edit;
+    RunSteps steps(edit, { [&] {
+        other.exec("update STORY set STORY_TAG_IDS = '2,3' where STORY_ID = " + story);
+        other.exec("delete from STORYTAG where STORYTAG_STORY_ID = " + story);
+        other.exec("insert into STORYTAG values (2, " + story + "), (3, " + story + ")");
+        QTest::keyClicks(&edit.m_name, QStringLiteral(" renamed"));
+        edit.ok.click();
+    } });
+    EXPECT_TRUE(edit.Edit(id));
+    EXPECT_EQ(this->story(id, "STORY_NAME"), "Tagged renamed");
+    EXPECT_EQ(this->story(id, "STORY_TAG_IDS"), "2,3") << "an unchanged column is not written back";
+    EXPECT_EQ(storyTags(id), "2,3");
+}
+
 TEST_F(StoryEditTest, AStoryDeletedMeanwhileIsAFailedSaveThatWritesNoTagRows)
 {
     const int id = addStory("STORY_PRODUCT_ID, STORY_NAME, STORY_TAG_IDS", "1, 'Doomed', '1'");
