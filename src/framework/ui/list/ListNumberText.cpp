@@ -4,7 +4,7 @@
 
 #include <QLocale>
 
-#include <cstdio>
+#include <charconv>
 
 namespace mv {
 
@@ -12,9 +12,11 @@ QString listNumberText(double value)
 {
     if (isNullDouble(value))
         return {};
+    // Not printf: it writes the C library's decimal mark, which in a Qt program follows
+    // the desktop's language; a comma there would leave every trailing zero standing.
     char buffer[400];
-    std::snprintf(buffer, sizeof buffer, "%.6f", value);
-    QString text = QString::fromLatin1(buffer);
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
+    QString text = QString::fromLatin1(buffer, written.ptr - buffer);
     if (text.contains(u'.')) {
         while (text.endsWith(u'0'))
             text.chop(1);
