@@ -22,6 +22,11 @@ bool cLibraryUsesUtf8()
 void Application::setDefaultCharsetUtf8()
 {
     std::setlocale(LC_ALL, "");
+    // Numbers the program writes and reads itself (SQL values, numbers kept as text)
+    // take the point whatever the language: under a language with a decimal comma the
+    // C library would write 12.5 as "12,5" and read "12.5" as 12. The numbers the
+    // user sees follow the language through QLocale, which does not use the C library.
+    std::setlocale(LC_NUMERIC, "C");
     if (cLibraryUsesUtf8())
         return;
     // The environment names no UTF-8 locale (often just "C"): keep its rules for

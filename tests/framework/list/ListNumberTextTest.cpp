@@ -1,17 +1,14 @@
 #include "framework/ui/list/ListNumberText.h"
 #include "framework/core/Value.h"
 
-#include <QFile>
+#include "support/CommaLocale.h"
+
 #include <QLocale>
-#include <QProcess>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <clocale>
 #include <cstdio>
-#include <cstdlib>
-#include <optional>
 #include <ostream>
 #include <string>
 
@@ -51,24 +48,10 @@ class ListNumberTextUnderACommaLocale : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!m_dir.isValid())
-            GTEST_SKIP() << "no temporary folder";
-        const QString source = m_dir.filePath(QStringLiteral("comma.def"));
-        QFile definition(source);
-        ASSERT_TRUE(definition.open(QIODevice::WriteOnly));
-        definition.write("LC_NUMERIC\ndecimal_point \"<U002C>\"\nthousands_sep \"<U002E>\"\ngrouping 3\n"
-                         "END LC_NUMERIC\n");
-        definition.close();
-        QProcess localedef;
-        localedef.start(QStringLiteral("localedef"),
-            { QStringLiteral("-c"), QStringLiteral("-i"), source, QStringLiteral("-f"),
-                QStringLiteral("ANSI_X3.4-1968"), m_dir.filePath(QStringLiteral("comma")) });
-        if (!localedef.waitForFinished()
-            || !QFile::exists(m_dir.filePath(QStringLiteral("comma/LC_NUMERIC"))))
+        if (!m_comma.built())
             GTEST_SKIP() << "localedef cannot build a locale here";
         m_numeric = std::setlocale(LC_NUMERIC, nullptr);
-        setenv("LOCPATH", m_dir.path().toLocal8Bit().constData(), 1);
-        if (!std::setlocale(LC_NUMERIC, "comma"))
+        if (!std::setlocale(LC_NUMERIC, mv::test::CommaLocale::name))
             GTEST_SKIP() << "the comma locale cannot be set";
         m_language = QLocale();
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
@@ -78,23 +61,12 @@ protected:
     {
         if (!m_numeric.empty())
             std::setlocale(LC_NUMERIC, m_numeric.c_str());
-        if (m_path)
-            setenv("LOCPATH", m_path->c_str(), 1);
-        else
-            unsetenv("LOCPATH");
         QLocale::setDefault(m_language);
     }
 
 private:
-    static std::optional<std::string> environment(const char* name)
-    {
-        const char* value = std::getenv(name);
-        return value ? std::optional<std::string>(value) : std::nullopt;
-    }
-
-    QTemporaryDir m_dir;
+    mv::test::CommaLocale m_comma;
     std::string m_numeric;
-    const std::optional<std::string> m_path = environment("LOCPATH");
     QLocale m_language;
 };
 
