@@ -22,6 +22,10 @@ constexpr mode_t NewFileMode = 0644;
 // Readable by nobody else until it has the replaced file's mode.
 constexpr mode_t PrivateMode = 0600;
 constexpr int SuffixLength = 6;
+// Six letters or digits alone are what people name their own copies ("backup", a date
+// such as "261215"), which the removal of stale temporaries would take for ours.
+constexpr char TemporaryTag[] = ".tmp";
+constexpr int TagLength = sizeof TemporaryTag - 1;
 constexpr int NameAttempts = 100;
 constexpr char SuffixCharacters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
@@ -44,7 +48,7 @@ bool isUtf8Continuation(char byte)
 // name of exactly that length), and never inside a character.
 QByteArray temporaryStem(const QByteArray& fileName)
 {
-    constexpr qsizetype longest = NAME_MAX - 1 - SuffixLength;
+    constexpr qsizetype longest = NAME_MAX - 1 - SuffixLength - TagLength;
     if (fileName.size() <= longest)
         return fileName;
     qsizetype cut = longest;
@@ -57,10 +61,11 @@ bool isOurTemporaryName(const QString& name, const QString& base)
 {
     const QByteArray encoded = QFile::encodeName(name);
     const QByteArray stem = temporaryStem(QFile::encodeName(base));
-    if (encoded.size() != stem.size() + 1 + SuffixLength || !encoded.startsWith(stem + '.'))
+    if (encoded.size() != stem.size() + 1 + SuffixLength + TagLength || !encoded.startsWith(stem + '.')
+        || !encoded.endsWith(TemporaryTag))
         return false;
     const std::string_view allowed(SuffixCharacters);
-    for (const char character : encoded.right(SuffixLength)) {
+    for (const char character : encoded.mid(stem.size() + 1, SuffixLength)) {
         if (allowed.find(character) == allowed.npos)
             return false;
     }
@@ -83,7 +88,7 @@ int createTemporary(const QByteArray& target, mode_t mode, QByteArray& name)
     const qsizetype nameStart = target.lastIndexOf('/') + 1;
     const QByteArray temporaryPrefix = target.left(nameStart) + temporaryStem(target.mid(nameStart)) + '.';
     for (int attempt = 0; attempt < NameAttempts; ++attempt) {
-        name = temporaryPrefix + randomSuffix();
+        name = temporaryPrefix + randomSuffix() + TemporaryTag;
         const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST)
             return fd;

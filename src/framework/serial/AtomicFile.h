@@ -6,8 +6,8 @@
 namespace mv {
 
 // Every file the program writes (exports and the settings file) is written whole or not
-// at all: into a temporary file "<name>.XXXXXX" beside it, synced, then renamed over it.
-// A name too long to take the suffix is cut short in the temporary's name.
+// at all: into a temporary file "<name>.XXXXXX.tmp" beside it, synced, then renamed over
+// it. A name too long to take the suffix is cut short in the temporary's name.
 class AtomicFile {
 public:
     // A replaced file keeps its mode (a private file stays private); a new file is made

@@ -39,16 +39,19 @@ void PrintTo(const LeftoverCase& c, std::ostream* out)
 constexpr int hour = 3600;
 
 const LeftoverCase leftoverCases[] = {
-    { "OldTemporaryOfACrashedSave", "Marvolane.cfg.a1B2c3", Kind::File, hour, true },
-    { "OldTemporaryOfDigitsOnly", "Marvolane.cfg.123456", Kind::File, 30 * 24 * hour, true },
-    { "FreshTemporaryOfASaveInProgress", "Marvolane.cfg.a1B2c3", Kind::File, 0, false },
-    { "FiveCharacterSuffix", "Marvolane.cfg.a1B2c", Kind::File, hour, false },
-    { "SevenCharacterSuffix", "Marvolane.cfg.a1B2c3d", Kind::File, hour, false },
-    { "SuffixWithAPunctuationMark", "Marvolane.cfg.a1-2c3", Kind::File, hour, false },
-    { "AnotherFilesTemporary", "Other.cfg.a1B2c3", Kind::File, hour, false },
-    { "NoDotBeforeTheSuffix", "Marvolane.cfga1B2c3", Kind::File, hour, false },
-    { "AFolderNamedLikeATemporary", "Marvolane.cfg.a1B2c3", Kind::Folder, hour, false },
-    { "ALinkNamedLikeATemporary", "Marvolane.cfg.a1B2c3", Kind::Link, hour, false },
+    { "OldTemporaryOfACrashedSave", "Marvolane.cfg.a1B2c3.tmp", Kind::File, hour, true },
+    { "OldTemporaryOfDigitsOnly", "Marvolane.cfg.123456.tmp", Kind::File, 30 * 24 * hour, true },
+    { "FreshTemporaryOfASaveInProgress", "Marvolane.cfg.a1B2c3.tmp", Kind::File, 0, false },
+    { "FiveCharacterSuffix", "Marvolane.cfg.a1B2c.tmp", Kind::File, hour, false },
+    { "SevenCharacterSuffix", "Marvolane.cfg.a1B2c3d.tmp", Kind::File, hour, false },
+    { "SuffixWithAPunctuationMark", "Marvolane.cfg.a1-2c3.tmp", Kind::File, hour, false },
+    { "AnotherFilesTemporary", "Other.cfg.a1B2c3.tmp", Kind::File, hour, false },
+    { "NoDotBeforeTheSuffix", "Marvolane.cfga1B2c3.tmp", Kind::File, hour, false },
+    { "AFolderNamedLikeATemporary", "Marvolane.cfg.a1B2c3.tmp", Kind::Folder, hour, false },
+    { "ALinkNamedLikeATemporary", "Marvolane.cfg.a1B2c3.tmp", Kind::Link, hour, false },
+    // Copies the user keeps beside the file, under names of six letters or digits.
+    { "TheUsersBackupCopy", "Marvolane.cfg.backup", Kind::File, 30 * 24 * hour, false },
+    { "TheUsersDatedCopy", "Marvolane.cfg.261215", Kind::File, 30 * 24 * hour, false },
 };
 
 class SettingsLeftovers : public ::testing::TestWithParam<LeftoverCase> {
