@@ -4,15 +4,20 @@
 #include "framework/serial/WindowPlacement.h"
 #include "framework/ui/ScreenArea.h"
 
+#include <QGuiApplication>
 #include <QWidget>
 
 namespace mv {
 
 namespace {
 
-QRect workArea(const QWidget& window)
+// The work area of the screen the stored rectangle lies on, so that a window left on a
+// second screen comes back there; the window's own screen (the first one, for a window
+// not shown yet) only when the rectangle lies on no screen any more.
+QRect workArea(const QWidget& window, const QRect& stored)
 {
-    return workAreaOf(window.screen());
+    const QScreen* there = QGuiApplication::screenAt(stored.center());
+    return workAreaOf(there ? there : window.screen());
 }
 
 } // namespace
@@ -30,7 +35,8 @@ void serializeWindowPlacement(SerialStream& stream, QWidget& window)
     placement.serialize(stream);
     if (!stream.isLoading() || stream.isError())
         return;
-    const WindowPlacement::Fit fit = placement.fit(workArea(window), windowFrameMargins(window));
+    const QRect& stored = placement.minimized ? placement.normal : placement.current;
+    const WindowPlacement::Fit fit = placement.fit(workArea(window, stored), windowFrameMargins(window));
     if (!fit.maximized) {
         window.setGeometry(fit.rect);
         window.setWindowState(Qt::WindowNoState);
@@ -40,7 +46,7 @@ void serializeWindowPlacement(SerialStream& stream, QWidget& window)
     WindowPlacement normal = placement;
     normal.current = placement.normal;
     normal.minimized = normal.maximized = false;
-    window.setGeometry(normal.fit(workArea(window), windowFrameMargins(window)).rect);
+    window.setGeometry(normal.fit(workArea(window, normal.current), windowFrameMargins(window)).rect);
     window.setWindowState(Qt::WindowMaximized);
 }
 
