@@ -91,6 +91,18 @@ bool Value::isNumber() const
         || m_kind == ValueKind::Bool;
 }
 
+namespace {
+// A number beyond the 64-bit range (or not a number at all) has no whole-number value:
+// it is Null, where a plain cast would be undefined.
+std::int64_t wholePart(double value)
+{
+    constexpr double beyond = 9223372036854775808.0; // 2^63
+    if (!(value > -beyond && value < beyond))
+        return NullInt64;
+    return static_cast<std::int64_t>(value);
+}
+} // namespace
+
 std::int64_t Value::toInt64() const
 {
     if (isNull())
@@ -101,7 +113,7 @@ std::int64_t Value::toInt64() const
     case ValueKind::Int64:
         return m_payload.l;
     case ValueKind::Double:
-        return static_cast<std::int64_t>(m_payload.d);
+        return wholePart(m_payload.d);
     case ValueKind::Bool:
         return m_payload.b ? 1 : 0;
     case ValueKind::String:
@@ -109,9 +121,7 @@ std::int64_t Value::toInt64() const
         const char* begin = m_text.c_str();
         char* end = nullptr;
         const double parsed = std::strtod(begin, &end);
-        if (end == begin || !std::isfinite(parsed))
-            return NullInt64;
-        return static_cast<std::int64_t>(parsed);
+        return end == begin ? NullInt64 : wholePart(parsed);
     }
     default:
         return NullInt64;

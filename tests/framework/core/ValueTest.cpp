@@ -57,6 +57,28 @@ TEST(ValueTest, ConversionsKeepNull)
     EXPECT_EQ(Value("2026-01-31").toDate(), Date(2026, 1, 31));
 }
 
+// A whole number out of range has no value: Null, never what an undefined cast gives.
+TEST(ValueTest, WholeNumbersBeyondTheRangeAreNull)
+{
+    const std::pair<Value, std::int64_t> cases[] = {
+        { Value(-3.9), -3 },
+        { Value(-9223372036854774784.0), -9223372036854774784 },
+        { Value(9223372036854774784.0), 9223372036854774784 },
+        { Value(9223372036854775808.0), mv::NullInt64 },
+        { Value(1e300), mv::NullInt64 },
+        { Value(-1e19), mv::NullInt64 },
+        { Value(std::numeric_limits<double>::infinity()), mv::NullInt64 },
+        { Value(std::nan("")), mv::NullInt64 },
+        { Value("1e300"), mv::NullInt64 },
+        { Value("-9.3e18"), mv::NullInt64 },
+        { Value("nan"), mv::NullInt64 },
+        { Value("123456789012"), 123456789012 },
+    };
+    for (const auto& [value, expected] : cases)
+        EXPECT_EQ(value.toInt64(), expected) << value.toString();
+    EXPECT_EQ(Value(1e300).toInt(), mv::NullInt);
+}
+
 TEST(ValueTest, CompareSortsNullFirstAndNumbersByValue)
 {
     EXPECT_LT(Value().compare(Value(-5)), 0);
