@@ -42,11 +42,14 @@ void serializeWindowPlacement(SerialStream& stream, QWidget& window)
         window.setWindowState(Qt::WindowNoState);
         return;
     }
-    // A maximized window keeps the normal rectangle it returns to when restored.
+    // A maximized window keeps the normal rectangle it returns to when restored, on the
+    // screen it was maximized on: moved there maximized, it kept the rectangle it had on
+    // the screen it left.
     WindowPlacement normal = placement;
     normal.current = placement.normal;
     normal.minimized = normal.maximized = false;
-    window.setGeometry(normal.fit(workArea(window, normal.current), windowFrameMargins(window)).rect);
+    const QRect& screenOf = QGuiApplication::screenAt(stored.center()) ? stored : normal.current;
+    window.setGeometry(normal.fit(workArea(window, screenOf), windowFrameMargins(window)).rect);
     window.setWindowState(Qt::WindowMaximized);
 }
 

@@ -22,6 +22,7 @@ struct StoredPlaceCase {
     bool maximized;
     const char* screen; // the screen the window comes back on
     QRect expected; // empty: anywhere on that screen
+    QRect normal = {}; // the rectangle a maximized window returns to, when not `stored`
 };
 
 void PrintTo(const StoredPlaceCase& placeCase, std::ostream* out)
@@ -29,10 +30,11 @@ void PrintTo(const StoredPlaceCase& placeCase, std::ostream* out)
     *out << placeCase.name;
 }
 
-QByteArray placementBytes(const QRect& rect, bool maximized)
+QByteArray placementBytes(const QRect& rect, const QRect& normal, bool maximized)
 {
     WindowPlacement placement;
-    placement.normal = placement.current = rect;
+    placement.current = rect;
+    placement.normal = normal.isEmpty() ? rect : normal;
     placement.maximized = maximized;
     SerialStream stream = SerialStream::forStoring();
     placement.serialize(stream);
@@ -58,7 +60,8 @@ TEST_P(WindowPlacementIOOnTwoScreens, AStoredPlaceComesBackOnItsOwnScreen)
     QWidget window;
     window.setGeometry(100, 100, 300, 200);
 
-    SerialStream stream = SerialStream::forLoading(placementBytes(GetParam().stored, GetParam().maximized));
+    SerialStream stream = SerialStream::forLoading(
+        placementBytes(GetParam().stored, GetParam().normal, GetParam().maximized));
     serializeWindowPlacement(stream, window);
 
     ASSERT_FALSE(stream.isError());
@@ -75,7 +78,11 @@ INSTANTIATE_TEST_SUITE_P(Places, WindowPlacementIOOnTwoScreens,
         StoredPlaceCase {
             "MaximizedOnTheOtherScreen", { 1300, 200, 400, 300 }, true, "right", { 1300, 200, 400, 300 } },
         StoredPlaceCase { "OnTheFirstScreen", { 300, 250, 400, 300 }, false, "left", { 300, 250, 400, 300 } },
-        StoredPlaceCase { "OnNoScreen", { 5000, 200, 400, 300 }, false, "left", {} }),
+        StoredPlaceCase { "OnNoScreen", { 5000, 200, 400, 300 }, false, "left", {} },
+        // Maximized on the other screen after it was last restored on the first one: it
+        // comes back maximized there, and a restore keeps it there.
+        StoredPlaceCase { "MaximizedOnTheOtherScreenRestoringToTheFirst", { 1024, 0, 1024, 768 }, true,
+            "right", {}, { 300, 250, 400, 300 } }),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
