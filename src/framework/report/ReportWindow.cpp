@@ -8,7 +8,9 @@
 #include "framework/ui/Prompt.h"
 
 #include <QAction>
+#include <QPageRanges>
 #include <QPaintEngine>
+#include <QPainter>
 #include <QPrinter>
 #include <QTimer>
 #include <QToolBar>
@@ -28,6 +30,23 @@ bool printsToFile(QPrinter& printer)
     return printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()
         && printer.paintEngine() && printer.paintEngine()->type() == QPaintEngine::Pdf;
 }
+
+// The pages the user picked in the print dialog, or all of them; Qt leaves the choice
+// for the program to follow.
+Report chosenPages(const Report& report, const QPrinter& printer)
+{
+    const QPageRanges ranges = printer.pageRanges();
+    if (printer.printRange() != QPrinter::PageRange || ranges.isEmpty())
+        return report;
+    Report chosen(report.pageSize());
+    for (int index = 0; index < report.pageCount(); ++index) {
+        if (ranges.contains(index + 1))
+            chosen.addPage(
+                [report, index](QPainter& painter, const QRect&) { report.drawPage(index, painter); });
+    }
+    return chosen;
+}
+
 } // namespace
 
 ReportWindow::TestSeam::TestSeam()
@@ -93,13 +112,17 @@ void ReportWindow::run(QWidget* parent)
 
 void ReportWindow::print(QPrinter& printer) const
 {
+    const Report pages = chosenPages(m_report, printer);
+    // A range past the last page holds nothing to print.
+    if (pages.isEmpty() && !m_report.isEmpty())
+        return;
     if (!printsToFile(printer)) {
-        m_report.render(printer);
+        pages.render(printer);
         return;
     }
     // The printer's own file output would empty the old file before writing and report
     // neither a place it may not write to nor a full disk.
-    if (!writePdfOnSheet(m_report, printer.outputFileName(), printer.pageLayout(), printer.docName()))
+    if (!writePdfOnSheet(pages, printer.outputFileName(), printer.pageLayout(), printer.docName()))
         Prompt::warning(tr_("Error saving file!"));
 }
 

@@ -119,6 +119,28 @@ TEST(ReportWindow, PrintsFromThePreview)
     EXPECT_NEAR(sheet.height(), 595.28, 0.5);
 }
 
+// The pages the user picked in the print dialog, and only those, in the file.
+TEST(ReportWindow, PrintsOnlyThePagesChosen)
+{
+    SKIP_WITHOUT_POPPLER();
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("printed.pdf"));
+    ReportWindow::TestSeam seam;
+    seam.openForReal([&path](ReportPreview& window) {
+        QPrinter* printer = window.printer();
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(path);
+        printer->setPrintRange(QPrinter::PageRange);
+        printer->setFromTo(2, 2);
+        window.print();
+    });
+
+    ReportWindow(twoPageReport(), QStringLiteral("Report")).run();
+
+    EXPECT_EQ(pdfPageCount(path), 1);
+    EXPECT_TRUE(pdfText(path, 1).contains(QStringLiteral("Preview page two")));
+}
+
 // Printing to a file from the preview's print dialog.
 struct PrintToFileCase {
     const char* name;
