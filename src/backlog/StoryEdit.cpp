@@ -35,13 +35,6 @@ constexpr std::int64_t HighestStoryCode = std::numeric_limits<std::int32_t>::max
 
 // The usual estimates of a story, from half a point up, then "none".
 const double PointChoices[] = { 0, 0.5, 1, 2, 3, 5, 8, 13, 20, 40, 100 };
-
-// A control the user does not operate but whose value is shown and saved.
-void makeDisplayOnly(QWidget& control)
-{
-    control.setFocusPolicy(Qt::NoFocus);
-}
-
 } // namespace
 
 StoryEdit::StoryEdit(QWidget* parent)
@@ -78,18 +71,17 @@ void StoryEdit::SetupControls()
     m_tag_ids.setAction([this] { PickTags(); });
     m_name.setMaxCharacters(200);
     m_sum_of_task_hours_estimated.setAlignment(Qt::AlignRight);
-    m_sum_of_task_hours_estimated.setReadOnly(true);
-    makeDisplayOnly(m_sum_of_task_hours_estimated);
+    m_sum_of_task_hours_estimated.setDisplayOnly();
     m_points.setRange(0, 100000);
     // The creator is who made the story; it is shown, never chosen.
     m_created_login_id.setEnabled(false);
-    makeDisplayOnly(m_created_login_id);
+    m_created_login_id.setFocusPolicy(Qt::NoFocus);
     InitWorkItemStateList(m_state);
     m_state.setChangeAction([this] { OnStateChanged(); });
-    makeDisplayOnly(m_date_done);
+    m_date_done.setFocusPolicy(Qt::NoFocus);
     // Planning a story is the sprint's business, not the story editor's.
     m_planned.setAttribute(Qt::WA_TransparentForMouseEvents);
-    makeDisplayOnly(m_planned);
+    m_planned.setFocusPolicy(Qt::NoFocus);
     for (EditInt* hidden : { &product_field, &sprint_field }) {
         hidden->setParent(this);
         hidden->hide();

@@ -22,13 +22,6 @@ constexpr int StateDone = 2;
 // small enough that the story's sum of its tasks' hours stays a number its
 // fields can show (a sum near the largest double would overflow or be refused).
 constexpr double MostTaskHours = 100000;
-
-// A control the user does not operate but whose value is shown and saved.
-void makeDisplayOnly(QWidget& control)
-{
-    control.setFocusPolicy(Qt::NoFocus);
-}
-
 } // namespace
 
 TaskEdit::TaskEdit(QWidget* parent)
@@ -61,21 +54,19 @@ TaskEdit::~TaskEdit() = default;
 void TaskEdit::SetupControls()
 {
     m_story_code.setAlignment(Qt::AlignRight);
-    m_story_code.setReadOnly(true);
-    makeDisplayOnly(m_story_code);
-    m_story_name.setReadOnly(true);
-    makeDisplayOnly(m_story_name);
+    m_story_code.setDisplayOnly();
+    m_story_name.setDisplayOnly();
     m_name.setMaxCharacters(200);
     m_hours_estimated.setAlignment(Qt::AlignRight);
     m_hours_estimated.setMinimum(0);
     m_hours_estimated.setMaximum(MostTaskHours);
     m_hours_estimated.setStep(1);
-    makeDisplayOnly(m_importance);
+    m_importance.setFocusPolicy(Qt::NoFocus);
     // The creator is who made the task; it is shown, never chosen.
     m_created_login_id.setEnabled(false);
-    makeDisplayOnly(m_created_login_id);
+    m_created_login_id.setFocusPolicy(Qt::NoFocus);
     m_state.setChangeAction([this] { OnStateChanged(); });
-    makeDisplayOnly(m_date_closed);
+    m_date_closed.setFocusPolicy(Qt::NoFocus);
     story_field.setParent(this);
     story_field.hide();
 }

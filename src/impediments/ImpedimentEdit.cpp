@@ -51,17 +51,14 @@ void ImpedimentEdit::SetupControls()
 {
     // The id, the importance, the creator and the dates are shown, never typed: the
     // program sets them.
-    m_id.setReadOnly(true);
+    m_id.setDisplayOnly();
     m_id.setAlignment(Qt::AlignRight);
-    m_id.setFocusPolicy(Qt::NoFocus);
     m_name.setMaxCharacters(200);
-    m_importance.setReadOnly(true);
-    m_importance.setFocusPolicy(Qt::NoFocus);
+    m_importance.setDisplayOnly();
     m_created_login_id.setEnabled(false);
     m_created_login_id.setFocusPolicy(Qt::NoFocus);
     for (EditDate* date : { &m_date_entered, &m_date_last_change, &m_date_resolved }) {
-        date->setReadOnly(true);
-        date->setFocusPolicy(Qt::NoFocus);
+        date->setDisplayOnly();
     }
     product_field.setParent(this);
     product_field.hide();

@@ -49,8 +49,7 @@ private:
 
 void makeComputedFigure(EditDouble& field, const char* tip)
 {
-    field.setReadOnly(true);
-    field.setFocusPolicy(Qt::NoFocus);
+    field.setDisplayOnly();
     field.setAlignment(Qt::AlignRight);
     if (tip)
         field.setToolTip(tr_(tip));

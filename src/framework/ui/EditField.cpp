@@ -2,6 +2,8 @@
 
 #include "framework/ui/CharacterLimit.h"
 
+#include <QPalette>
+
 #include <limits>
 
 namespace mv {
@@ -25,6 +27,16 @@ void EditField::setMaxCharacters(int count)
 int EditField::maxCharacters() const
 {
     return m_limit && validator() == m_limit ? m_limit->limit() : 0;
+}
+
+void EditField::setDisplayOnly()
+{
+    setReadOnly(true);
+    setFocusPolicy(Qt::NoFocus);
+    QPalette shown = palette();
+    for (const QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled })
+        shown.setBrush(group, QPalette::Base, shown.brush(group, QPalette::Window));
+    setPalette(shown);
 }
 
 void EditField::setTextByProgram(const QString& text)

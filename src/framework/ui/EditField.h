@@ -24,6 +24,11 @@ public:
     // The limit set, or 0 when there is none.
     int maxCharacters() const;
 
+    // Shown, never typed: read-only, never takes the focus (by click or Tab), and drawn
+    // on the window's colour. A field that looked editable but let a click go by left
+    // the user typing into the field focused before.
+    void setDisplayOnly();
+
 protected:
     void setTextByProgram(const QString& text);
 

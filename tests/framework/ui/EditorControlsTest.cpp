@@ -490,6 +490,36 @@ struct BoundThing {
     BoundThing() { binding(name, THING_NAME)(day, THING_DAY)(notes, THING_NOTES); }
 };
 
+// The colour inside a field, away from its frame and its text.
+QColor insideColour(QWidget& field)
+{
+    const QImage image = field.grab().toImage();
+    return image.pixelColor(image.width() - 6, image.height() / 2);
+}
+
+TEST(EditField, ADisplayOnlyFieldIsPassedByClickAndTabAndLooksUnlikeOneToTypeIn)
+{
+    EditorHost host;
+    auto& typed = host.add<EditString>();
+    auto& shown = host.add<EditString>();
+    auto& after = host.add<EditString>();
+    shown.setDisplayOnly();
+    shown.setData(Value("figure"));
+    host.window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host.window()));
+    typed.setFocus();
+
+    QTest::mouseClick(&shown, Qt::LeftButton);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
+    EXPECT_EQ(shown.text(), QStringLiteral("figure"));
+    EXPECT_EQ(typed.text(), QStringLiteral("7")) << "the click leaves the focus where it was";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), &after) << "Tab passes it by";
+
+    EXPECT_EQ(insideColour(shown), host.window().palette().color(QPalette::Window));
+    EXPECT_NE(insideColour(shown), insideColour(typed));
+}
+
 TEST(RecordBinding, SelectsAndInsertsEveryBoundColumnInBindingOrder)
 {
     BoundThing thing;
