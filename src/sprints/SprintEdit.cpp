@@ -173,8 +173,20 @@ bool SprintEdit::LoadData(const Value& sprintId)
 
 void SprintEdit::Reload()
 {
-    if (!editor.id().isNull())
-        LoadData(editor.id());
+    if (editor.id().isNull())
+        return;
+    // The row is read again for the figures the story change left. What the user has
+    // not touched stays unmarked: written back at OK, the values read now would undo
+    // what another user changes meanwhile (the goal, the dates, the estimated velocity
+    // a story save of theirs recomputes).
+    std::vector<bool> touched;
+    for (int index = 0; index < ctrls.count(); ++index)
+        touched.push_back(ctrls.control(index).isModified());
+    LoadData(editor.id());
+    for (int index = 0; index < ctrls.count(); ++index) {
+        if (!touched[std::size_t(index)])
+            ctrls.control(index).clearModify();
+    }
 }
 
 bool SprintEdit::Save()

@@ -235,8 +235,8 @@ TEST_F(SprintEditTest, AfterAStoryChangeTheSprintRowIsReadAgain)
     EXPECT_EQ(estimateAfterReload, QStringLiteral("13"));
 }
 
-// After a story change the fields are read again and written by the next OK: a long
-// address and a name of 200 characters outside the basic plane come back unchanged.
+// After a story change the fields are read again, and the next OK writes none of what
+// was read: a long address and a name of 200 characters outside the basic plane stay.
 TEST_F(SprintEditTest, TextsReadAgainAfterAStoryChangeAreWrittenBackWhole)
 {
     const int sprint = addSprint("S", 0);
@@ -252,6 +252,37 @@ TEST_F(SprintEditTest, TextsReadAgainAfterAStoryChangeAreWrittenBackWhole)
     EXPECT_EQ(scalar("select row_to_json(s)::text from SPRINT s"), before);
     EXPECT_TRUE(prompts.shown().isEmpty());
 }
+
+// Another user may change the sprint while its dialog is open after a story change (a
+// story save of theirs recomputes the estimated velocity): the values the dialog read
+// again must not undo that at OK, while what the user typed afterwards is saved.
+class SprintEditAfterStoryChange : public SprintEditTest, public ::testing::WithParamInterface<bool> { };
+
+TEST_P(SprintEditAfterStoryChange, OkKeepsWhatAnotherUserChangedMeanwhile)
+{
+    const bool userRenames = GetParam();
+    const int sprint = addSprint("Mine", 0);
+    exec("update SPRINT set SPRINT_GOAL = 'Ours', SPRINT_ESTIMATED_VELOCITY = 5");
+    SprintEdit edit;
+    RunSteps steps(edit, { [&] {
+        edit.StoryList().after_change();
+        exec("update SPRINT set SPRINT_GOAL = 'Theirs', SPRINT_ESTIMATED_VELOCITY = 8");
+        if (userRenames) {
+            edit.m_name.selectAll();
+            QTest::keyClicks(&edit.m_name, QStringLiteral("Renamed"));
+        }
+        edit.ok.click();
+    } });
+    EXPECT_TRUE(edit.Edit(sprint));
+    EXPECT_EQ(sprintColumn(sprint, "SPRINT_GOAL"), "Theirs");
+    EXPECT_EQ(sprintColumn(sprint, "SPRINT_ESTIMATED_VELOCITY"), "8");
+    EXPECT_EQ(sprintColumn(sprint, "SPRINT_NAME"), userRenames ? "Renamed" : "Mine");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SprintEditAfterStoryChange, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
+        return std::string(info.param ? "UserRenames" : "UserChangesNothing");
+    });
 
 TEST_F(SprintEditTest, TheSettingsBlockKeepsTheStoryListLayoutForTheNextDialog)
 {
