@@ -47,6 +47,15 @@ bool isPlainIdentifier(std::string_view name)
     });
 }
 
+// Taken before the sum is read, and held until the caller's commit: another user's
+// change to the parts, committed while this transaction waits for the row, is then
+// counted. Read first and written after such a wait, the sum would leave out that
+// change for good.
+void lockRowToSumInto(SqlId table, SqlId keyColumn, const Value& id)
+{
+    SelectSingleValue(SqlSelect(keyColumn).from(table).where(keyColumn == id).forNoKeyUpdate());
+}
+
 // Writes a recomputed sum and reports a failure of either statement once.
 bool storeSum(const SqlUpdate& update, const QString& messageFormat, const Value& id)
 {
@@ -110,6 +119,7 @@ bool RecalcStoryTaskHours(const Value& storyId)
 {
     if (storyId.isNull())
         return true;
+    lockRowToSumInto(STORY, STORY_ID, storyId);
     const Value sum = SelectSingleValue(
         SqlSelect(sumOf(TASK_HOURS_ESTIMATED)).from(TASK).where(TASK_STORY_ID == storyId));
     return storeSum(SqlUpdate(STORY).set(STORY_SUM_OF_TASK_HOURS_ESTIMATED, sum).where(STORY_ID == storyId),
@@ -120,6 +130,7 @@ bool RecalcSprintVelocity(const Value& sprintId)
 {
     if (sprintId.isNull())
         return true;
+    lockRowToSumInto(SPRINT, SPRINT_ID, sprintId);
     const Value sum
         = SelectSingleValue(SqlSelect(sumOf(STORY_POINTS)).from(STORY).where(STORY_SPRINT_ID == sprintId));
     return storeSum(SqlUpdate(SPRINT)

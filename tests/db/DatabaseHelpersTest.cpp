@@ -4,6 +4,10 @@
 #include "db/SchemaIds.h"
 #include "db/SchemaScripts.h"
 #include "framework/sql/Sql.h"
+#include "framework/sql/StatementWait.h"
+#include "support/OtherUser.h"
+
+#include <functional>
 
 using namespace mv;
 using namespace schematest;
@@ -199,6 +203,89 @@ TEST_F(DatabaseHelpersTest, NullIdsSendNothing)
     EXPECT_TRUE(failureKept());
     EXPECT_TRUE(errorReports.reports().isEmpty());
 }
+
+// Another user changes a part of the same sum and holds the row the sum goes into
+// (their own save recomputes it) until the program's recalculation waits for it.
+struct ConcurrentSumCase {
+    const char* name;
+    const char* rows;
+    const char* othersChange; // what the other user commits while the program waits
+    const char* ourChange;
+    std::function<bool()> recalc;
+    const char* sumSelect;
+    const char* expected;
+};
+
+void PrintTo(const ConcurrentSumCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+// Ends the other user's transaction once the program's statement waits for its lock.
+class CommitWhenWaiting : public StatementWaitHandler {
+public:
+    explicit CommitWhenWaiting(OtherUser& other)
+        : m_other(other)
+    {
+        setStatementWaitHandler(this);
+    }
+    ~CommitWhenWaiting() override { setStatementWaitHandler(nullptr); }
+    CommitWhenWaiting(const CommitWhenWaiting&) = delete;
+    CommitWhenWaiting& operator=(const CommitWhenWaiting&) = delete;
+
+    bool waiting() override
+    {
+        if (!m_committed)
+            m_other.commit();
+        m_committed = true;
+        return false;
+    }
+    void finished() override { }
+    bool committed() const { return m_committed; }
+
+private:
+    OtherUser& m_other;
+    bool m_committed = false;
+};
+
+class ConcurrentSumTest : public DatabaseHelpersTest,
+                          public ::testing::WithParamInterface<ConcurrentSumCase> { };
+
+TEST_P(ConcurrentSumTest, AChangeCommittedWhileTheRecalculationWaitsIsCounted)
+{
+    exec(GetParam().rows);
+    OtherUser other(database().connectString());
+    other.hold(GetParam().othersChange);
+    ASSERT_TRUE(session().begin());
+    ASSERT_TRUE(SqlCursor().execute(GetParam().ourChange));
+    {
+        CommitWhenWaiting handler(other);
+        EXPECT_TRUE(GetParam().recalc());
+        EXPECT_TRUE(handler.committed());
+    }
+    ASSERT_TRUE(session().commit());
+    EXPECT_EQ(scalar(GetParam().sumSelect), GetParam().expected);
+    EXPECT_TRUE(errorReports.reports().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sums, ConcurrentSumTest,
+    ::testing::Values(
+        ConcurrentSumCase { "SprintVelocity",
+            "insert into SPRINT (SPRINT_ID, SPRINT_STATE, SPRINT_ESTIMATED_VELOCITY) values (7, 0, 8);"
+            "insert into STORY (STORY_ID, STORY_SPRINT_ID, STORY_POINTS) values (1, 7, 3), (2, 7, 5)",
+            "update STORY set STORY_POINTS = 8 where STORY_ID = 2;"
+            "update SPRINT set SPRINT_ESTIMATED_VELOCITY = 11 where SPRINT_ID = 7",
+            "update STORY set STORY_POINTS = 1 where STORY_ID = 1", [] { return RecalcSprintVelocity(7); },
+            "select SPRINT_ESTIMATED_VELOCITY from SPRINT where SPRINT_ID = 7", "9" },
+        ConcurrentSumCase { "StoryTaskHours",
+            "insert into STORY (STORY_ID, STORY_SUM_OF_TASK_HOURS_ESTIMATED) values (1, 5);"
+            "insert into TASK (TASK_ID, TASK_STORY_ID, TASK_HOURS_ESTIMATED) values (1, 1, 2), (2, 1, 3)",
+            "update TASK set TASK_HOURS_ESTIMATED = 10 where TASK_ID = 2;"
+            "update STORY set STORY_SUM_OF_TASK_HOURS_ESTIMATED = 12 where STORY_ID = 1",
+            "update TASK set TASK_HOURS_ESTIMATED = 4 where TASK_ID = 1",
+            [] { return RecalcStoryTaskHours(1); },
+            "select STORY_SUM_OF_TASK_HOURS_ESTIMATED from STORY where STORY_ID = 1", "14" }),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct RecalcFailure {
     const char* name;
