@@ -3,6 +3,7 @@
 #include "admin/TagBrowse.h"
 #include "common/CurrentLogin.h"
 #include "common/LookupLoaders.h"
+#include "common/ServerDate.h"
 #include "db/DatabaseHelpers.h"
 #include "db/SchemaIds.h"
 #include "framework//core/Qtf.h"
@@ -58,6 +59,7 @@ StoryEdit::StoryEdit(QWidget* parent)
         .commitMessage = {},
     });
     editor.useSettingsBlock(SettingsBlockName, [this](SerialStream& stream) { Serialize(stream); });
+    editor.setSaveGate([this] { return StampMissingDoneDate(m_state, m_date_done); });
 }
 
 StoryEdit::~StoryEdit() = default;

@@ -2,6 +2,7 @@
 
 #include "common/CurrentLogin.h"
 #include "common/LookupLoaders.h"
+#include "common/ServerDate.h"
 #include "db/DatabaseHelpers.h"
 #include "db/SchemaIds.h"
 #include "framework//core/Translation.h"
@@ -47,6 +48,7 @@ TaskEdit::TaskEdit(QWidget* parent)
         .commitMessage = {},
     });
     editor.useSettingsBlock(SettingsBlockName, [this](SerialStream& stream) { Serialize(stream); });
+    editor.setSaveGate([this] { return StampMissingDoneDate(m_state, m_date_closed); });
 }
 
 TaskEdit::~TaskEdit() = default;

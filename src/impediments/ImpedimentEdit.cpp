@@ -2,14 +2,12 @@
 
 #include "common/CurrentLogin.h"
 #include "common/LookupLoaders.h"
+#include "common/ServerDate.h"
 #include "db/DatabaseHelpers.h"
 #include "db/SchemaIds.h"
-#include "framework//core/Qtf.h"
 #include "framework/core/Translation.h"
 #include "framework/serial/SerialStream.h"
-#include "framework/sql/Session.h"
 #include "framework/ui/LayoutZoom.h"
-#include "framework/ui/Prompt.h"
 #include "framework/ui/WindowPlacementIO.h"
 
 using namespace mv;
@@ -17,15 +15,6 @@ using namespace mv;
 namespace {
 
 const QString SettingsBlockName = QStringLiteral("ImpedimentEdit");
-
-void warnDateUnreadable()
-{
-    QString detail = tr_("The database server's date cannot be read.");
-    const std::string& error = Session::defaultSession().lastError();
-    if (!error.empty())
-        detail += u'\n' + QString::fromStdString(error);
-    Prompt::warning(fillFormat(tr_("Unable to save data.&&%s"), { qtfEscape(detail) }));
-}
 
 } // namespace
 
@@ -124,7 +113,7 @@ bool ImpedimentEdit::StampDates()
         return true;
     const Value today = DbCurrentDate();
     if (today.isNull()) {
-        warnDateUnreadable();
+        WarnServerDateUnreadable();
         return false;
     }
     if (changed) {

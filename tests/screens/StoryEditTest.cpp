@@ -7,6 +7,8 @@
 
 #include <QScreen>
 
+#include <libpq-fe.h>
+
 #include <algorithm>
 #include <vector>
 
@@ -300,6 +302,57 @@ TEST_F(StoryEditTest, ChoosingDoneStampsTheServerDateAndAnotherStateEmptiesIt)
     EXPECT_TRUE(edit.Edit(id));
     EXPECT_EQ(afterDone.toStdString(), serverDate());
     EXPECT_TRUE(afterInProgress.isEmpty());
+    EXPECT_EQ(story(id, "STORY_STATE"), "2");
+    EXPECT_EQ(story(id, "STORY_DATE_DONE"), serverDate());
+}
+
+TEST_F(StoryEditTest, DoneChosenWhileTheConnectionIsLostIsSavedWithTheServerDate)
+{
+    const int sprint = addSprint(1);
+    const int id = addStory("STORY_PRODUCT_ID, STORY_NAME, STORY_SPRINT_ID, STORY_STATE",
+        "1, 'Ship', " + std::to_string(sprint) + ", 1");
+    StoryEdit edit;
+    QString shownAtThePick;
+    RunSteps steps(edit, { [&] {
+        // The server restarts while the dialog is open: the date cannot be read at the pick.
+        exec("select pg_terminate_backend(" + std::to_string(PQbackendPID(session().connection()))
+            + ", 10000)");
+        choose(edit.m_state, 2);
+        shownAtThePick = edit.m_date_done.text();
+        edit.ok.click();
+    } });
+    EXPECT_TRUE(edit.Edit(id));
+    EXPECT_TRUE(shownAtThePick.isEmpty()) << "the pick met the lost connection";
+    EXPECT_EQ(story(id, "STORY_STATE"), "2");
+    EXPECT_EQ(story(id, "STORY_DATE_DONE"), serverDate()) << "a done story on no day never burns down";
+}
+
+TEST_F(StoryEditTest, DoneWhoseDateCannotBeReadAtTheSaveEitherIsRefusedWithNothingWritten)
+{
+    const int sprint = addSprint(1);
+    const int id = addStory("STORY_PRODUCT_ID, STORY_NAME, STORY_SPRINT_ID, STORY_STATE",
+        "1, 'Ship', " + std::to_string(sprint) + ", 1");
+    StoryEdit edit;
+    std::string stateAfterFirstOk;
+    RunSteps steps(edit,
+        { [&] {
+             // Dates in a form the program does not read: the session's date style was
+             // changed after the program set it.
+             session().run("SET DateStyle TO German");
+             choose(edit.m_state, 2);
+             edit.ok.click();
+         },
+            [&] {
+                stateAfterFirstOk = story(id, "STORY_STATE");
+                session().run("SET DateStyle TO ISO");
+                edit.ok.click();
+            } });
+    EXPECT_TRUE(edit.Edit(id));
+    EXPECT_EQ(steps.runs(), 2) << "the dialog stays open after the refused save";
+    EXPECT_EQ(stateAfterFirstOk, "1");
+    ASSERT_EQ(prompts.shownTexts().size(), 1);
+    EXPECT_EQ(prompts.shownTexts().front(),
+        QStringLiteral("Unable to save data.&&The database server`'s date cannot be read`."));
     EXPECT_EQ(story(id, "STORY_STATE"), "2");
     EXPECT_EQ(story(id, "STORY_DATE_DONE"), serverDate());
 }

@@ -4,6 +4,8 @@
 #include "framework/core/Qtf.h"
 #include "support/OtherUser.h"
 
+#include <libpq-fe.h>
+
 using namespace mv;
 using namespace Qt::StringLiterals;
 using namespace tasktest;
@@ -155,6 +157,26 @@ TEST_F(TaskTest, ChoosingDoneStampsTheServerDateAndAnotherStateClearsIt)
         EXPECT_EQ(task(id, "TASK_STATE"), std::to_string(c.state));
         EXPECT_EQ(task(id, "TASK_DATE_CLOSED"), c.stamped ? serverDate() : std::string("NULL"));
     }
+}
+
+TEST_F(TaskTest, DoneChosenWhileTheConnectionIsLostIsSavedWithTheServerDate)
+{
+    const int story = addStory(1, "Checkout");
+    const int id = addTask(story, "t", 1, 10);
+    TaskEdit edit;
+    QString shownAtThePick;
+    RunSteps steps(edit, { [&] {
+        // The server restarts while the dialog is open: the date cannot be read at the pick.
+        exec("select pg_terminate_backend(" + std::to_string(PQbackendPID(session().connection()))
+            + ", 10000)");
+        choose(edit.m_state, 2);
+        shownAtThePick = edit.m_date_closed.text();
+        edit.ok.click();
+    } });
+    EXPECT_TRUE(edit.Edit(id));
+    EXPECT_TRUE(shownAtThePick.isEmpty()) << "the pick met the lost connection";
+    EXPECT_EQ(task(id, "TASK_STATE"), "2");
+    EXPECT_EQ(task(id, "TASK_DATE_CLOSED"), serverDate());
 }
 
 TEST_F(TaskTest, ATaskDeletedBeforeEditWarnsWithoutOpening)
