@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -44,8 +45,9 @@ QString dateText(const mv::Date& date)
 }
 
 // The points of the sprint's done stories per done date, in date order; only stories
-// still in the sprint and done within its dates count. A failed query gives no days.
-std::vector<DailyDone> donePointsByDay(const S_SPRINT& sprint)
+// still in the sprint and done within its dates count. Nothing when they could not be
+// read: no days at all would draw the sprint as if nothing had been done.
+std::optional<std::vector<DailyDone>> donePointsByDay(const S_SPRINT& sprint)
 {
     mv::SqlCursor cursor;
     const bool ran = cursor.execute(
@@ -55,15 +57,17 @@ std::vector<DailyDone> donePointsByDay(const S_SPRINT& sprint)
                 && mv::between(STORY_DATE_DONE, sprint.SPRINT_DATE_START, sprint.SPRINT_DATE_DEMO))
             .groupBy(STORY_DATE_DONE)
             .orderBy(STORY_DATE_DONE));
-    std::vector<DailyDone> days;
     if (!ran)
-        return days;
+        return std::nullopt;
+    std::vector<DailyDone> days;
     const int start = sprint.SPRINT_DATE_START.dayNumber();
     while (cursor.fetch()) {
         // Stories without points burn nothing down.
         const double points = cursor.value(0).isNull() ? 0.0 : cursor.value(0).toDouble();
         days.push_back({ cursor.value(1).toDate().dayNumber() - start, points });
     }
+    if (cursor.session().wasError())
+        return std::nullopt;
     return days;
 }
 
@@ -187,10 +191,15 @@ void BurnDownChart::Load(const mv::Value& sprintId)
     }
     m_scatter.setXRange(days);
 
+    const std::optional<std::vector<DailyDone>> doneDays = donePointsByDay(sprint);
+    if (!doneDays) {
+        mv::Prompt::warning(FailureMessage(mv::tr_("Unable to load Sprint data from database.")));
+        return;
+    }
     // A sprint without stories has no estimate: its lines start from zero.
     const double startPoints = hasVelocity ? velocity : 0.0;
-    m_scatter.addSeries(actualPoints(startPoints, donePointsByDay(sprint)), mv::tr_("Actual"), true,
-        QColor(255, 0, 0), ActualMarkSize, LineThickness);
+    m_scatter.addSeries(actualPoints(startPoints, *doneDays), mv::tr_("Actual"), true, QColor(255, 0, 0),
+        ActualMarkSize, LineThickness);
     const int ideal = m_scatter.addSeries({ { 0.0, startPoints }, { double(days), 0.0 } }, mv::tr_("Ideal"),
         true, QColor(0, 0, 255), ActualMarkSize, LineThickness);
     m_scatter.setMarkStyle(ideal, mv::MarkStyle::Square);

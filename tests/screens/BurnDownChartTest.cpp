@@ -3,6 +3,7 @@
 #include "framework/chart/ChartPainter.h"
 #include "framework/chart/ChartSeries.h"
 #include "sprints/BurnDownChart.h"
+#include "support/OtherUser.h"
 
 #include <QFrame>
 #include <QImage>
@@ -184,6 +185,25 @@ TEST_F(BurnDownChartTest, MissingSprintIsReportedAndLeavesNoLines)
     // The rest of the chart stays as it was.
     EXPECT_EQ(chart.Title(), QStringLiteral("Burn Down Chart of First (2009-03-02 - 2009-03-16)"));
     EXPECT_EQ(data().xAxis().range, 14.0);
+}
+
+TEST_F(BurnDownChartTest, DoneStoriesThatCannotBeReadAreReportedAndDrawNoLines)
+{
+    const int sprint = insertSprint("First", "1", "2009-03-02", "2009-03-16", "40");
+    insertStory(sprint, "5", 2, "2009-03-04");
+    // Another user holds the stories; the sprint itself can still be read.
+    OtherUser other { database().connectString() };
+    other.hold("lock table STORY in access exclusive mode");
+    session().run("set lock_timeout to '50ms'");
+    prompts.queue(PromptAnswer::Ok);
+
+    chart.Load(sprint);
+
+    session().run("reset lock_timeout");
+    other.release();
+    ASSERT_EQ(prompts.shownTexts().size(), 1);
+    EXPECT_EQ(prompts.shown().first().kind, mv::PromptKind::Warning);
+    EXPECT_EQ(data().seriesCount(), 0) << "no line may show the sprint as not burnt down";
 }
 
 struct UnusableDates {
