@@ -22,8 +22,11 @@ std::optional<QDate> readDate(const QString& text)
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return QDate();
+    // Qt reads the date at the start and ignores what follows it: "2024-03-01 to
+    // 2024-03-14" would be taken as the first date without a word.
+    constexpr qsizetype IsoDateLength = 10;
     const QDate date = QDate::fromString(trimmed, Qt::ISODate);
-    if (!date.isValid())
+    if (trimmed.size() != IsoDateLength || !date.isValid())
         return std::nullopt;
     return date;
 }

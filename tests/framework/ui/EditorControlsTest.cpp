@@ -138,7 +138,9 @@ INSTANTIATE_TEST_SUITE_P(Texts, EditDateText,
         DateTextCase { "NoLeapDay", "2023-02-29", Date(), false },
         DateTextCase { "Month13", "2024-13-01", Date(), false },
         DateTextCase { "NotIso", "1.2.2024", Date(), false },
-        DateTextCase { "Word", "tomorrow", Date(), false }),
+        DateTextCase { "Word", "tomorrow", Date(), false },
+        DateTextCase { "TwoDates", "2024-03-01 to 2024-03-14", Date(), false },
+        DateTextCase { "TextAfterTheDate", "2024-03-01x", Date(), false }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EditDate, ShowsDatesAsIsoText)
