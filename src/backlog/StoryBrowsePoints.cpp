@@ -18,6 +18,9 @@ QString GroupedNumberText(double value)
     if (end == point + separator.size())
         end = point;
     text.truncate(end);
+    // A value that rounds to zero from below (an importance of -0.0000001) is zero, unsigned.
+    if (text == locale.negativeSign() + locale.zeroDigit())
+        return locale.zeroDigit();
     return text;
 }
 

@@ -454,6 +454,9 @@ TEST(StoryBrowsePointsTest, NumbersHaveAtMostSixDecimalsAndTheLanguagesSeparator
         { QLocale::English, 1.0 / 3, u"0.333333"_s },
         { QLocale::English, 2.0000001, u"2"_s },
         { QLocale::German, 1234.5, u"1.234,5"_s },
+        { QLocale::English, -2.5, u"-2.5"_s },
+        { QLocale::English, -0.0000001, u"0"_s },
+        { QLocale::German, -0.0000004, u"0"_s },
     };
     for (const Case& c : cases) {
         QLocale::setDefault(QLocale(c.language));
