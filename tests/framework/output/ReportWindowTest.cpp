@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <string>
 
 using namespace mv;
@@ -96,20 +98,29 @@ TEST(ReportWindow, AReportWithoutPagesOpensAsAnEmptyPreview)
     EXPECT_EQ(pages, 0);
 }
 
+// Prints the two-page report from its preview into the file at `path`, with what the
+// user chose in the print dialog.
+void printTwoPagesFromThePreview(const QString& path, const std::function<void(QPrinter&)>& choose = {})
+{
+    ReportWindow::TestSeam seam;
+    seam.openForReal([&path, &choose](ReportPreview& window) {
+        QPrinter* printer = window.printer();
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(path);
+        if (choose)
+            choose(*printer);
+        window.print();
+    });
+    ReportWindow(twoPageReport(), QStringLiteral("Report")).run();
+}
+
 TEST(ReportWindow, PrintsFromThePreview)
 {
     SKIP_WITHOUT_POPPLER();
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("printed.pdf"));
-    ReportWindow::TestSeam seam;
-    seam.openForReal([&path](ReportPreview& window) {
-        QPrinter* printer = window.printer();
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(path);
-        window.print();
-    });
 
-    ReportWindow(twoPageReport(), QStringLiteral("Report")).run();
+    printTwoPagesFromThePreview(path);
 
     EXPECT_EQ(pdfPageCount(path), 2);
     EXPECT_TRUE(pdfText(path, 1).contains(QStringLiteral("Preview page one")));
@@ -125,17 +136,11 @@ TEST(ReportWindow, PrintsOnlyThePagesChosen)
     SKIP_WITHOUT_POPPLER();
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("printed.pdf"));
-    ReportWindow::TestSeam seam;
-    seam.openForReal([&path](ReportPreview& window) {
-        QPrinter* printer = window.printer();
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(path);
-        printer->setPrintRange(QPrinter::PageRange);
-        printer->setFromTo(2, 2);
-        window.print();
-    });
 
-    ReportWindow(twoPageReport(), QStringLiteral("Report")).run();
+    printTwoPagesFromThePreview(path, [](QPrinter& printer) {
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(2, 2);
+    });
 
     EXPECT_EQ(pdfPageCount(path), 1);
     EXPECT_TRUE(pdfText(path, 1).contains(QStringLiteral("Preview page two")));
