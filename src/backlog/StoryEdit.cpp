@@ -112,19 +112,11 @@ bool StoryEdit::BeforeTaskChange()
 
 void StoryEdit::AfterTaskChange()
 {
-    // The story is read again for the sum the task change left. What the user has not
-    // touched stays unmarked: written back at OK, the values read now would undo what
-    // another user changes meanwhile (a move to another sprint, a new order, hours of
-    // their own tasks). A story deleted meanwhile is reported by the load; the dialog
-    // keeps its values.
-    std::vector<bool> touched;
-    for (int index = 0; index < ctrls.count(); ++index)
-        touched.push_back(ctrls.control(index).isModified());
-    editor.load(editor.id());
-    for (int index = 0; index < ctrls.count(); ++index) {
-        if (!touched[std::size_t(index)])
-            ctrls.control(index).clearModify();
-    }
+    // The story is read again for the sum the task change left; what the user has not
+    // touched is not written back at OK (another user may have moved it to another
+    // sprint, given it a new order or hours of their own tasks meanwhile). A story
+    // deleted meanwhile is reported by the load; the dialog keeps its values.
+    ctrls.rereadKeepingMarks([this] { editor.load(editor.id()); });
 }
 
 void StoryEdit::BindRecord()

@@ -175,18 +175,10 @@ void SprintEdit::Reload()
 {
     if (editor.id().isNull())
         return;
-    // The row is read again for the figures the story change left. What the user has
-    // not touched stays unmarked: written back at OK, the values read now would undo
-    // what another user changes meanwhile (the goal, the dates, the estimated velocity
-    // a story save of theirs recomputes).
-    std::vector<bool> touched;
-    for (int index = 0; index < ctrls.count(); ++index)
-        touched.push_back(ctrls.control(index).isModified());
-    LoadData(editor.id());
-    for (int index = 0; index < ctrls.count(); ++index) {
-        if (!touched[std::size_t(index)])
-            ctrls.control(index).clearModify();
-    }
+    // The row is read again for the figures the story change left; what the user has
+    // not touched is not written back at OK (another user may have changed the goal,
+    // the dates, or the estimated velocity by a story save of theirs meanwhile).
+    ctrls.rereadKeepingMarks([this] { LoadData(editor.id()); });
 }
 
 bool SprintEdit::Save()

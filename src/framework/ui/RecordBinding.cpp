@@ -92,6 +92,18 @@ void RecordBinding::clearModify() const
         pair.control->clearModify();
 }
 
+void RecordBinding::rereadKeepingMarks(const std::function<void()>& reread) const
+{
+    std::vector<bool> marked;
+    for (const Pair& pair : m_pairs)
+        marked.push_back(pair.control->isModified());
+    reread();
+    for (std::size_t index = 0; index < m_pairs.size(); ++index) {
+        if (!marked[index])
+            m_pairs[index].control->clearModify();
+    }
+}
+
 void RecordBinding::setNull() const
 {
     for (const Pair& pair : m_pairs)

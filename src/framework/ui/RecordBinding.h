@@ -6,6 +6,7 @@
 #include "framework/sql/SqlUpdate.h"
 #include "framework/ui/ValueControl.h"
 
+#include <functional>
 #include <vector>
 
 namespace mv {
@@ -48,6 +49,10 @@ public:
 
     bool isModified() const;
     void clearModify() const;
+    // Runs `reread`, which reads the row into the controls again, and leaves marked only
+    // the controls the user had marked before: written back at a save, the values only
+    // read again would undo what another user changed meanwhile.
+    void rereadKeepingMarks(const std::function<void()>& reread) const;
     // Puts Null into every bound control (which marks those that mark on a change).
     void setNull() const;
 
